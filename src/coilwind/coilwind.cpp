@@ -1,0 +1,170 @@
+#include "coilwind/coilwind.h"
+
+#include <charconv>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "coilwind/coil.h"
+#include "coilwind/number_text.h"
+#include "platform/line_console.h"
+
+namespace coilwind {
+
+namespace {
+
+constexpr std::string_view not_a_number_msg = "Please enter a number.";
+constexpr std::string_view not_whole_msg = "Please enter a whole number.";
+constexpr std::string_view negative_inductance_msg = "The inductance must not be negative.";
+constexpr std::string_view diameter_msg = "The diameter must be greater than 0.";
+constexpr std::string_view no_turns_msg = "These values give no number of turns; please enter them again.";
+
+// Which values a real question accepts.
+enum class Accept { non_negative, positive };
+
+// v with exactly `decimals` decimals, right-aligned in at least `width`
+// characters and never cut.
+std::string fixed_text(double v, std::size_t width, int decimals)
+{
+    // Room for the largest double in fixed point.
+    char buf[400];
+    const std::to_chars_result res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    std::string s(buf, res.ptr);
+    if (s.size() < width) {
+        s.insert(0, width - s.size(), ' ');
+    }
+    return s;
+}
+
+void write_introduction(std::ostream& out)
+{
+    platform::write_out_line(out, "  This program calculates the number of turns for an air-");
+    platform::write_out_line(out, "wound inductor of solenoidal form.");
+    platform::write_out_line(out, "  It is assumed to be free of ground influences.");
+    platform::write_out_line(out);
+    platform::write_out_line(out);
+    platform::write_out_line(out);
+    platform::write_out_line(out, "   AWG wire gage in the range of 8 to 40 (EVEN numbers ONLY)");
+    platform::write_out_line(out, "is taken as input, and coil dimensions calculated.");
+    platform::write_out_line(out);
+    platform::write_out_line(out);
+}
+
+// Asks until an even gauge from 8 to 40 is typed.  False when input ends.
+bool ask_gauge(std::istream& in, std::ostream& out, int& gauge)
+{
+    std::string line;
+    for (;;) {
+        platform::write_prompt(out, "   What is the wire gage?  ");
+        if (!out || !platform::read_typed_line(in, line)) {
+            return false;
+        }
+        const WholeNumber g = parse_leading_whole(line);
+        if (g.status == WholeStatus::not_a_number) {
+            platform::write_out_line(out, not_a_number_msg);
+            continue;
+        }
+        if (g.status == WholeStatus::not_whole) {
+            platform::write_out_line(out, not_whole_msg);
+            continue;
+        }
+        const bool odd = g.value % 2 != 0;
+        const bool out_of_range = g.value < min_gauge || g.value > max_gauge;
+        if (odd) {
+            platform::write_out_line(out, "EVEN gages only!");
+        }
+        if (out_of_range) {
+            platform::write_out_line(out, "8 to 40 ga only");
+        }
+        if (!odd && !out_of_range) {
+            gauge = static_cast<int>(g.value);
+            return true;
+        }
+    }
+}
+
+// Asks until a number of the accepted kind is typed.  False when input ends.
+bool ask_real(std::istream& in, std::ostream& out, std::string_view prompt, Accept accept,
+              double& value)
+{
+    std::string line;
+    for (;;) {
+        platform::write_prompt(out, prompt);
+        if (!out || !platform::read_typed_line(in, line)) {
+            return false;
+        }
+        const std::optional<double> v = parse_leading_real(line);
+        if (!v) {
+            platform::write_out_line(out, not_a_number_msg);
+        } else if (accept == Accept::non_negative && *v < 0.0) {
+            platform::write_out_line(out, negative_inductance_msg);
+        } else if (accept == Accept::positive && !(*v > 0.0)) {
+            platform::write_out_line(out, diameter_msg);
+        } else {
+            value = *v;
+            return true;
+        }
+    }
+}
+
+// One calculation.  False when the input ended before it was complete.
+bool one_calculation(std::istream& in, std::ostream& out, bool is_terminal)
+{
+    platform::clear_terminal(out, is_terminal);
+    write_introduction(out);
+    int gauge = 0;
+    if (!ask_gauge(in, out, gauge)) {
+        return false;
+    }
+    std::optional<double> turns;
+    while (!turns) {
+        platform::write_out_line(out);
+        double inductance = 0.0;
+        double diameter = 0.0;
+        if (!ask_real(in, out, "Now enter the desired inductance in microhenries: ",
+                      Accept::non_negative, inductance) ||
+            !ask_real(in, out, "What is the inside diameter of the coil? (mills) ",
+                      Accept::positive, diameter)) {
+            return false;
+        }
+        turns = turns_required(gauge, inductance, diameter);
+        if (!turns) {
+            platform::write_out_line(out, no_turns_msg);
+        }
+    }
+    platform::write_out_line(out);
+    platform::write_out_line(out);
+    platform::write_out_line(out);
+    platform::write_out_line(out, "The number of turns required is " + fixed_text(*turns, 3, 2));
+    platform::write_out_line(out);
+    return true;
+}
+
+} // namespace
+
+void run_coilwind(std::istream& in, std::ostream& out, bool is_terminal)
+{
+    std::string answer;
+    for (;;) {
+        if (!one_calculation(in, out, is_terminal)) {
+            // The input ended at a question: finish its line.
+            platform::write_out_line(out);
+            out.flush();
+            return;
+        }
+        platform::write_out_line(out, "Do you want another? (Y to continue) ");
+        out.flush();
+        if (!out || !platform::read_typed_line(in, answer)) {
+            return;
+        }
+        if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) {
+            out.flush();
+            return;
+        }
+    }
+}
+
+} // namespace coilwind

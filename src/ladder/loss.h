@@ -1,0 +1,16 @@
+// Mid-band insertion loss of a band-pass ladder from its prototype and the
+// unloaded Q of its resonators.
+#pragma once
+
+#include "shell/design_state.h"
+
+namespace tvx {
+
+// The Q used when the user enters 0.
+constexpr double default_unloaded_q = 500;
+
+// 4.343 * (g(1) + ... + g(n)) * f / (bw * q) in dB; f the centre frequency
+// and bw the bandwidth, both in Hz.  A negative q gives a negative loss.
+double bp_insertion_loss(const RealArray& g, int n, double f, double bw, double q);
+
+} // namespace tvx

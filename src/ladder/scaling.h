@@ -1,0 +1,26 @@
+// Scaling of a normalized prototype to component values (farads, henries)
+// for low-pass, high-pass, band-pass and band-reject ladders.
+#pragma once
+
+#include "shell/design_state.h"
+
+namespace tvx {
+
+// LowPass: odd i capacitor g/(omega R), even i inductor g R/omega.
+// HighPass and BandReject (inverted prototype): odd i inductor g R/omega,
+// even i capacitor g/(omega R).  R = zsrc.
+void scale_lphp(const RealArray& g, RealArray& e, double omega, double zsrc, int ftype, int n);
+
+// Band-pass main elements from the pass bandwidth bw in Hz: odd i shunt
+// capacitor, even i series inductor.
+void scale_bp(const RealArray& g, RealArray& e, double zsrc, double bw, int n);
+
+// p(i) = 1 / (omega^2 e(i)): the partner that resonates e(i) at omega.
+void resonate_partners(const RealArray& e, RealArray& p, double omega, int n);
+
+// The computing part of a Butterworth/Chebychev ladder design: omega from
+// freq, the prototype into gval, and for LP/HP/BP/BR the element values
+// into elem (and elem2 for BP/BR).  NarrowBP stops after the prototype.
+void compute_ladder(DesignState& ds);
+
+} // namespace tvx

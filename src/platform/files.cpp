@@ -1,0 +1,188 @@
+#include "platform/files.h"
+
+#include "platform/failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int open_failure_code(int err)
+{
+    switch (err) {
+    case ENOENT: return fail_file_not_found;
+    case ENOTDIR: return fail_path_not_found;
+    case EMFILE:
+    case ENFILE: return fail_too_many_files;
+    case ENOSPC:
+    case EDQUOT:
+    case EIO: return fail_disk_write;
+    default: return fail_access_denied;
+    }
+}
+
+// Writes all bytes, retrying short writes and interrupted calls.
+bool write_all(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string with_crlf(std::string_view line)
+{
+    std::string s(line);
+    s += "\r\n";
+    return s;
+}
+
+} // namespace
+
+bool file_exists(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool regular = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+CreateResult create_text_file(TextOut& f, const std::string& path)
+{
+    if (f.fd >= 0)
+        close_text_file(f);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT || err == ENOTDIR || err == EISDIR || path.empty())
+            return CreateResult::PathNotFound;
+        throw RuntimeFailure(open_failure_code(err), "cannot create " + path + ": " + std::strerror(err));
+    }
+    f.fd = fd;
+    f.name = path;
+    return CreateResult::Ok;
+}
+
+void write_text_line(TextOut& f, std::string_view line)
+{
+    if (f.fd < 0)
+        throw RuntimeFailure(103, "file not open");
+    if (!write_all(f.fd, with_crlf(line))) {
+        int err = errno;
+        throw RuntimeFailure(fail_disk_write, "cannot write " + f.name + ": " + std::strerror(err));
+    }
+}
+
+void close_text_file(TextOut& f)
+{
+    if (f.fd < 0)
+        return;
+    int fd = f.fd;
+    f.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        int err = errno;
+        throw RuntimeFailure(fail_disk_write, "cannot close " + f.name + ": " + std::strerror(err));
+    }
+}
+
+bool open_text_in(TextIn& f, const std::string& path)
+{
+    close_text_in(f);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    f.fd = fd;
+    f.name = path;
+    f.buffer.clear();
+    f.at_eof = false;
+    return true;
+}
+
+bool read_text_line(TextIn& f, std::string& line)
+{
+    line.clear();
+    for (;;) {
+        std::size_t end = f.buffer.find_first_of("\r\n");
+        if (end != std::string::npos && (f.buffer[end] == '\n' || end + 1 < f.buffer.size() || f.at_eof)) {
+            line = f.buffer.substr(0, end);
+            std::size_t skip = 1;
+            if (f.buffer[end] == '\r' && end + 1 < f.buffer.size() && f.buffer[end + 1] == '\n')
+                skip = 2;
+            f.buffer.erase(0, end + skip);
+            return true;
+        }
+        if (f.at_eof) {
+            if (f.buffer.empty())
+                return false;
+            line.swap(f.buffer);
+            f.buffer.clear();
+            return true;
+        }
+        char chunk[4096];
+        ssize_t n = f.fd >= 0 ? ::read(f.fd, chunk, sizeof chunk) : 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            throw RuntimeFailure(100, "cannot read " + f.name + ": " + std::strerror(err));
+        }
+        if (n == 0)
+            f.at_eof = true;
+        else
+            f.buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+void close_text_in(TextIn& f)
+{
+    if (f.fd >= 0)
+        ::close(f.fd);
+    f.fd = -1;
+    f.buffer.clear();
+    f.at_eof = false;
+}
+
+void printer_write_line(PrinterChannel& p, std::string_view line)
+{
+    if (p.fd < 0) {
+        p.fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (p.fd < 0) {
+            int err = errno;
+            throw RuntimeFailure(fail_device_write, "cannot open the printer spool " + p.path + ": " +
+                                                        std::strerror(err));
+        }
+    }
+    if (!write_all(p.fd, with_crlf(line))) {
+        int err = errno;
+        throw RuntimeFailure(fail_device_write, "cannot write the printer spool " + p.path + ": " +
+                                                    std::strerror(err));
+    }
+}
+
+void printer_close(PrinterChannel& p)
+{
+    if (p.fd >= 0)
+        ::close(p.fd);
+    p.fd = -1;
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+// Text files and the printer channel.  Lines end with CR LF.  Every write is
+// checked: a failed write throws RuntimeFailure, and what was written before
+// it stays in the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct TextOut {
+    int fd = -1;
+    std::string name;
+};
+
+enum class CreateResult { Ok, PathNotFound };
+
+// True when the name opens for reading as a regular file.
+bool file_exists(const std::string& path);
+// Creates or truncates the file.  A missing directory (or a name that is a
+// directory) gives PathNotFound; any other failure throws RuntimeFailure.
+CreateResult create_text_file(TextOut& f, const std::string& path);
+void write_text_line(TextOut& f, std::string_view line);
+void close_text_file(TextOut& f);
+
+// Open text file for reading, line by line.
+struct TextIn {
+    int fd = -1;
+    std::string name;
+    std::string buffer;
+    bool at_eof = false;
+};
+bool open_text_in(TextIn& f, const std::string& path);
+// Reads one line without its line end (CR LF, LF or CR); false at the end.
+bool read_text_line(TextIn& f, std::string& line);
+void close_text_in(TextIn& f);
+
+// The printer: there is no parallel port, so printed lines are appended to
+// a spool file in the current directory, created at the first print.
+constexpr const char* printer_spool_name = "trovex.prn";
+struct PrinterChannel {
+    int fd = -1;
+    std::string path = printer_spool_name;
+};
+void printer_write_line(PrinterChannel& p, std::string_view line);
+void printer_close(PrinterChannel& p);
+
+} // namespace platform

@@ -1,0 +1,68 @@
+// Turns the bytes a terminal sends for key presses into the keys a DOS
+// program reads.  Decoding depends only on the bytes and on how long ago the
+// last one arrived, so the caller owns the clock and the waiting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One key as a DOS program receives it: code 0 with a scan code for extended
+// keys, otherwise the character code (code page 437) with scan 0.
+struct DosKey {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    bool operator==(const DosKey&) const = default;
+};
+
+enum class InputKind { Key, Interrupt /* Ctrl-C */, Suspend /* Ctrl-Z */ };
+
+struct InputEvent {
+    InputKind kind = InputKind::Key;
+    DosKey key{};
+    bool operator==(const InputEvent&) const = default;
+};
+
+// How long an incomplete escape or UTF-8 sequence waits for its remaining
+// bytes before it is taken as typed.
+constexpr int esc_timeout_ms = 100;
+
+// Scan codes of the extended keys.
+constexpr std::uint8_t scan_ctrl_2 = 3;     // Ctrl-2 / Ctrl-@, the NUL byte
+constexpr std::uint8_t scan_backtab = 15;   // Shift-Tab
+constexpr std::uint8_t scan_f1 = 59;
+constexpr std::uint8_t scan_f2 = 60;
+constexpr std::uint8_t scan_f3 = 61;
+constexpr std::uint8_t scan_f4 = 62;
+constexpr std::uint8_t scan_f5 = 63;
+constexpr std::uint8_t scan_f6 = 64;
+constexpr std::uint8_t scan_f7 = 65;
+constexpr std::uint8_t scan_f8 = 66;
+constexpr std::uint8_t scan_f9 = 67;
+constexpr std::uint8_t scan_f10 = 68;
+constexpr std::uint8_t scan_home = 71;
+constexpr std::uint8_t scan_up = 72;
+constexpr std::uint8_t scan_pgup = 73;
+constexpr std::uint8_t scan_left = 75;
+constexpr std::uint8_t scan_right = 77;
+constexpr std::uint8_t scan_end = 79;
+constexpr std::uint8_t scan_down = 80;
+constexpr std::uint8_t scan_pgdn = 81;
+constexpr std::uint8_t scan_ins = 82;
+constexpr std::uint8_t scan_del = 83;
+constexpr std::uint8_t scan_f11 = 133;
+constexpr std::uint8_t scan_f12 = 134;
+
+// Decodes as many whole keys as `pending` holds, appends them to `out` and
+// removes their bytes.  elapsed_ms is the time since the last byte arrived.
+// An incomplete escape sequence is left in `pending` until more bytes come or
+// esc_timeout_ms passes; then a lone Esc becomes key 27 and the bytes after
+// it are decoded afresh.  An incomplete UTF-8 sequence waits the same way and
+// is dropped at the timeout.
+// Returns how many ms the caller should wait for more bytes before calling
+// again with no new bytes, or -1 when nothing is pending.
+int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out);
+
+}  // namespace platform

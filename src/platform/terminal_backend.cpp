@@ -1,0 +1,441 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/terminal_backend.h"
+
+#include "platform/cp437.h"
+#include "platform/terminfo_caps.h"
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Process-wide terminal bookkeeping for the signal handlers: the handlers
+// cannot reach the backend object, so they get the few facts they need here.
+struct TerminalRescue {
+    bool saved = false;
+    termios original{};
+    char restore[256] = {};
+    std::size_t restore_len = 0;
+    int signal_pipe[2] = {-1, -1};
+    TerminalBackend* owner = nullptr;
+};
+TerminalRescue rescue;
+
+constexpr std::array<short, 16> palette256 = {16, 19, 34, 37, 124, 127, 130, 248,
+                                              240, 63, 83, 87, 203, 207, 227, 231};
+// DOS colour order to ANSI colour order.
+constexpr std::array<short, 8> dos_to_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_cap(const char* name)
+{
+    std::string s = terminfo_string(name);
+    std::size_t n = s.size();
+    if (rescue.restore_len + n < sizeof rescue.restore) {
+        std::memcpy(rescue.restore + rescue.restore_len, s.data(), n);
+        rescue.restore_len += n;
+    }
+}
+
+// Async-signal-safe: puts the terminal back for a crash or a fatal signal.
+void emergency_restore()
+{
+    if (rescue.restore_len > 0) {
+        ssize_t r = ::write(STDOUT_FILENO, rescue.restore, rescue.restore_len);
+        (void)r;
+    }
+    if (rescue.saved)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &rescue.original);
+}
+
+extern "C" void on_fatal_signal(int sig)
+{
+    emergency_restore();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+extern "C" void on_async_signal(int sig)
+{
+    int saved_errno = errno;
+    if (rescue.signal_pipe[1] >= 0) {
+        auto b = static_cast<unsigned char>(sig);
+        ssize_t r = ::write(rescue.signal_pipe[1], &b, 1);
+        (void)r;
+    }
+    errno = saved_errno;
+}
+
+extern "C" void restore_at_exit()
+{
+    if (rescue.owner != nullptr)
+        terminal_stop(*rescue.owner);
+}
+
+void install_handler(int sig, void (*fn)(int))
+{
+    struct sigaction sa {};
+    sa.sa_handler = fn;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(sig, &sa, nullptr);
+}
+
+short colour_pair(int fg, int bg, int mode)
+{
+    if (mode >= 16)
+        return static_cast<short>(bg * 16 + fg + 1);
+    return static_cast<short>(bg * 8 + (fg & 7) + 1);
+}
+
+void init_colours(TerminalBackend& t)
+{
+    t.colour_mode = 0;
+    if (!has_colors())
+        return;
+    start_color();
+    if (COLORS >= 256 && COLOR_PAIRS > 128)
+        t.colour_mode = 256;
+    else if (COLORS >= 16 && COLOR_PAIRS > 128)
+        t.colour_mode = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS > 64)
+        t.colour_mode = 8;
+    else
+        return;
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < (t.colour_mode >= 16 ? 16 : 8); ++fg) {
+            short f = 0, b = 0;
+            if (t.colour_mode == 256) {
+                f = palette256[static_cast<std::size_t>(fg)];
+                b = palette256[static_cast<std::size_t>(bg)];
+            } else {
+                f = static_cast<short>(dos_to_ansi[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
+                b = dos_to_ansi[static_cast<std::size_t>(bg)];
+            }
+            init_pair(colour_pair(fg, bg, t.colour_mode), f, b);
+        }
+    }
+}
+
+attr_t cell_attrs(const TerminalBackend& t, std::uint8_t attr, short& pair)
+{
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x07;
+    attr_t a = A_NORMAL;
+    pair = 0;
+    if (t.colour_mode == 0) {
+        // Monochrome: light backgrounds become reverse video.
+        if (bg == 7 || bg == 3 || bg == 2 || bg == 6)
+            a |= A_REVERSE;
+        if (fg >= 8)
+            a |= A_BOLD;
+        return a;
+    }
+    pair = colour_pair(fg, bg, t.colour_mode);
+    if (t.colour_mode == 8 && fg >= 8)
+        a |= A_BOLD;
+    return a;
+}
+
+chtype acs_for(std::uint8_t ch)
+{
+    switch (static_cast<AcsPiece>(cp437_acs_class(ch))) {
+    case AcsPiece::ULCorner: return ACS_ULCORNER;
+    case AcsPiece::URCorner: return ACS_URCORNER;
+    case AcsPiece::LLCorner: return ACS_LLCORNER;
+    case AcsPiece::LRCorner: return ACS_LRCORNER;
+    case AcsPiece::HLine: return ACS_HLINE;
+    case AcsPiece::VLine: return ACS_VLINE;
+    case AcsPiece::LTee: return ACS_LTEE;
+    case AcsPiece::RTee: return ACS_RTEE;
+    case AcsPiece::TTee: return ACS_TTEE;
+    case AcsPiece::BTee: return ACS_BTEE;
+    case AcsPiece::Plus: return ACS_PLUS;
+    case AcsPiece::Board: return ACS_CKBOARD;
+    case AcsPiece::Block: return ACS_BLOCK;
+    default: break;
+    }
+    return static_cast<chtype>(static_cast<unsigned char>(cp437_ascii_fallback(ch)));
+}
+
+void draw_cell(const TerminalBackend& t, int sx, int sy, const Cell& cell)
+{
+    short pair = 0;
+    attr_t a = cell_attrs(t, cell.attr, pair);
+    if (t.utf8) {
+        wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
+        cchar_t cc;
+        setcchar(&cc, wc, a, pair, nullptr);
+        mvadd_wch(sy, sx, &cc);
+    } else {
+        chtype c = acs_for(cell.ch) | a | static_cast<chtype>(COLOR_PAIR(pair));
+        mvaddch(sy, sx, c);
+    }
+}
+
+void query_size(TerminalBackend& t)
+{
+    winsize ws {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        t.cols = ws.ws_col;
+        t.rows = ws.ws_row;
+        if (is_term_resized(t.rows, t.cols))
+            resize_term(t.rows, t.cols);
+    } else {
+        t.cols = COLS;
+        t.rows = LINES;
+    }
+    t.too_small = t.cols < screen_cols || t.rows < screen_rows;
+    t.full_repaint = true;
+}
+
+void show_enlarge_message(TerminalBackend& t)
+{
+    attrset(A_NORMAL);
+    erase();
+    mvaddnstr(0, 0, enlarge_message, std::max(1, t.cols));
+    curs_set(0);
+    refresh();
+}
+
+void suspend(TerminalBackend& t)
+{
+    endwin();
+    std::signal(SIGTSTP, SIG_DFL);
+    ::kill(::getpid(), SIGTSTP);
+    // Back after fg: take the terminal again and repaint it whole.
+    install_handler(SIGTSTP, on_async_signal);
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    query_size(t);
+}
+
+[[noreturn]] void end_now(TerminalBackend& t, int status)
+{
+    terminal_stop(t);
+    std::exit(status);
+}
+
+// Handles the signals that arrived through the self-pipe.
+void drain_signals(TerminalBackend& t, Console& con)
+{
+    unsigned char sigs[32];
+    ssize_t n = ::read(rescue.signal_pipe[0], sigs, sizeof sigs);
+    for (ssize_t i = 0; i < n; ++i) {
+        int sig = sigs[i];
+        if (sig == SIGWINCH || sig == SIGCONT) {
+            query_size(t);
+            if (t.too_small)
+                show_enlarge_message(t);
+            else
+                t.present(con);
+        } else if (sig == SIGTSTP) {
+            suspend(t);
+            t.present(con);
+        } else if (sig == SIGINT) {
+            end_now(t, 130);
+        } else {
+            end_now(t, 128 + sig);
+        }
+    }
+}
+
+// Reads what the keyboard has sent into the decoder; waits at most wait_ms
+// (-1: until something happens).  Returns false when nothing arrived.
+bool pump_input(TerminalBackend& t, Console& con, int wait_ms)
+{
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {rescue.signal_pipe[0], POLLIN, 0}};
+    int r = ::poll(fds, 2, wait_ms);
+    if (r < 0)
+        return false;
+    if (fds[1].revents & POLLIN)
+        drain_signals(t, con);
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        char buf[256];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            end_now(t, 129); // the terminal has gone away
+        if (n > 0) {
+            t.pending.append(buf, static_cast<std::size_t>(n));
+            t.last_byte = std::chrono::steady_clock::now();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Decodes pending bytes; returns how long to wait for the rest of a sequence.
+int decode_pending(TerminalBackend& t, Console& con)
+{
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                         t.last_byte)
+                       .count();
+    std::vector<InputEvent> events;
+    int wait = decode_keys(t.pending, static_cast<int>(elapsed), events);
+    for (const InputEvent& e : events) {
+        if (e.kind == InputKind::Interrupt)
+            end_now(t, 130);
+        if (e.kind == InputKind::Suspend) {
+            suspend(t);
+            t.present(con);
+            continue;
+        }
+        t.queue.push_back(DosKey{e.key.code, e.key.scan});
+    }
+    return wait;
+}
+
+} // namespace
+
+bool have_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+
+void terminal_start(TerminalBackend& t)
+{
+    if (t.active)
+        return;
+    std::setlocale(LC_ALL, "");
+    const char* cs = nl_langinfo(CODESET);
+    t.utf8 = cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+
+    if (::tcgetattr(STDIN_FILENO, &rescue.original) == 0)
+        rescue.saved = true;
+    if (rescue.signal_pipe[0] < 0 && ::pipe(rescue.signal_pipe) == 0) {
+        for (int fd : rescue.signal_pipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        std::fprintf(stderr, "trovex: cannot use this terminal (TERM=%s)\n",
+                     std::getenv("TERM") ? std::getenv("TERM") : "");
+        std::exit(2);
+    }
+    raw();
+    noecho();
+    nonl();
+    typeahead(-1);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    init_colours(t);
+
+    rescue.restore_len = 0;
+    append_cap("sgr0");
+    append_cap("cnorm");
+    append_cap("rmcup");
+    rescue.owner = &t;
+
+    install_handler(SIGWINCH, on_async_signal);
+    install_handler(SIGCONT, on_async_signal);
+    install_handler(SIGTSTP, on_async_signal);
+    install_handler(SIGINT, on_async_signal);
+    install_handler(SIGTERM, on_async_signal);
+    install_handler(SIGHUP, on_async_signal);
+    install_handler(SIGQUIT, on_async_signal);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        install_handler(sig, on_fatal_signal);
+    static bool registered = false;
+    if (!registered) {
+        std::atexit(restore_at_exit);
+        registered = true;
+    }
+    t.active = true;
+    query_size(t);
+}
+
+void terminal_stop(TerminalBackend& t)
+{
+    if (!t.active)
+        return;
+    t.active = false;
+    attrset(A_NORMAL);
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+    if (rescue.saved)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &rescue.original);
+    rescue.owner = nullptr;
+    rescue.restore_len = 0;
+}
+
+void TerminalBackend::present(const Console& con)
+{
+    if (!active)
+        return;
+    if (too_small) {
+        show_enlarge_message(*this);
+        return;
+    }
+    const int ox = (cols - screen_cols) / 2;
+    const int oy = (rows - screen_rows) / 2;
+    if (full_repaint) {
+        attrset(A_NORMAL);
+        erase();
+    }
+    for (int y = 1; y <= screen_rows; ++y) {
+        for (int x = 1; x <= screen_cols; ++x) {
+            const Cell& c = cell_at(con.screen, x, y);
+            Cell& s = cell_at(shown, x, y);
+            if (!full_repaint && c == s)
+                continue;
+            draw_cell(*this, ox + x - 1, oy + y - 1, c);
+            s = c;
+        }
+    }
+    full_repaint = false;
+    if (con.cursor_visible) {
+        curs_set(1);
+        move(oy + con.wy1 + con.cy - 2, ox + con.wx1 + con.cx - 2);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+DosKey TerminalBackend::next_key(Console& con)
+{
+    for (;;) {
+        if (!queue.empty() && !too_small) {
+            DosKey k = queue.front();
+            queue.pop_front();
+            return k;
+        }
+        int wait = decode_pending(*this, con);
+        if (!queue.empty() && !too_small)
+            continue;
+        if (too_small)
+            queue.clear(); // keys typed at the enlarge message mean nothing
+        pump_input(*this, con, too_small ? -1 : wait);
+    }
+}
+
+bool TerminalBackend::key_waiting(Console& con)
+{
+    if (!queue.empty())
+        return true;
+    pump_input(*this, con, 0);
+    decode_pending(*this, con);
+    return !queue.empty();
+}
+
+void TerminalBackend::tone(int, int)
+{
+    if (active)
+        beep();
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+// The terminal backend: shows the 80x25 cell screen in a real terminal with
+// ncursesw and reads its keys, decoded into DOS key codes by our own decoder
+// so every terminal's keys arrive the same way.
+#pragma once
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+
+#include <chrono>
+#include <deque>
+#include <string>
+
+namespace platform {
+
+struct TerminalBackend : Backend {
+    bool active = false;
+    bool utf8 = true;
+    int colour_mode = 0; // 0 none, 8, 16 or 256
+    int cols = 0, rows = 0;
+    bool too_small = false;
+    bool full_repaint = true;
+    Screen shown{};          // what the terminal shows now
+    std::string pending;     // bytes not yet decoded
+    std::deque<DosKey> queue; // decoded keys not yet read
+    std::chrono::steady_clock::time_point last_byte{};
+
+    void present(const Console& con) override;
+    DosKey next_key(Console& con) override;
+    bool key_waiting(Console& con) override;
+    void tone(int hz, int ms) override;
+};
+
+// True when standard input and output are both terminals.
+bool have_terminal();
+// Takes over the terminal (alternate screen, raw keys, colours) and installs
+// the handlers that give it back however the program ends.
+void terminal_start(TerminalBackend& t);
+// Gives the terminal back as it was found.  Safe to call more than once.
+void terminal_stop(TerminalBackend& t);
+// Minimum size for the 80x25 screen.
+constexpr const char* enlarge_message = "Please enlarge the terminal to 80x25 to use TroVex.";
+
+} // namespace platform

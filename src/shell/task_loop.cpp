@@ -1,0 +1,120 @@
+#include "shell/task_loop.h"
+
+#include "ladder/flows.h"
+#include "numeric/fixed_format.h"
+#include "ui/field.h"
+#include "ui/menu.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr const char* author_credit = " TroVex for Linux terminals -- the TroVex developers";
+
+} // namespace
+
+void title_bar(Ui& ui)
+{
+    platform::Console& c = ui.con;
+    platform::text_window(c, 1, 1, platform::screen_cols, platform::screen_rows);
+    platform::text_attr(c, 0x74);
+    for (int y = 2; y <= 24; ++y)
+        for (int x = 1; x <= platform::screen_cols; ++x)
+            platform::cell_at(c.screen, x, y) = platform::Cell{178, 0x17};
+    platform::goto_xy(c, 1, 1);
+    platform::write_text(c, "                     TVX -- Filter Design System -- Ver ");
+    platform::write_text(c, fixed_format(version_number, 0, 2));
+    platform::write_text(c, "      ");
+    platform::clr_eol(c);
+    platform::goto_xy(c, 1, 25);
+    std::string help_row = author_credit;
+    help_row.resize(58, ' ');
+    help_row += "F1 for Help";
+    platform::write_text(c, help_row);
+    platform::clr_eol(c);
+    clear_window_stack(ui);
+}
+
+void exit_confirm(Ui& ui, bool& quit)
+{
+    open_box(ui, 20, 18, 55, 4, "Exit Option", 6, 0x4F);
+    if (platform::key_pressed(ui.con))
+        platform::read_key(ui.con);
+    cursor_off(ui);
+    platform::write_text(ui.con, "     Do you want to continue? (Y/any key)");
+    quit = ask_single_key(ui) != 'Y';
+    cursor_on(ui);
+    pop_window(ui);
+}
+
+void not_available(Ui& ui)
+{
+    open_box(ui, 21, 10, 40, 6, " Not Available ", 4, 0x4F);
+    platform::write_line(ui.con);
+    platform::write_line(ui.con, "  This function is not yet available.");
+    platform::write_text(ui.con, "  Press any key to continue...");
+    cursor_off(ui);
+    platform::read_dos_key(ui.con);
+    cursor_on(ui);
+    pop_window(ui);
+}
+
+int task_loop(Ui& ui, DesignState& ds)
+{
+    ds.quit = false;
+    do {
+        title_bar(ui);
+        ds.ftype = 0;
+        ds.task = 0;
+        ds.fclass = 0;
+        ds.task = static_cast<std::int16_t>(supermenu(ui));
+        switch (ds.task) {
+        case 1:
+            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
+            if (ds.fclass == ButterworthChebychev)
+                ladder_flow(ui, ds);
+            else
+                not_available(ui);
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            not_available(ui);
+            break;
+        default:
+            ds.quit = false;
+            break;
+        }
+        exit_confirm(ui, ds.quit);
+    } while (!ds.quit);
+    return 0;
+}
+
+std::vector<std::string> error_report_lines(int code, const std::string& address)
+{
+    std::vector<std::string> lines = {"There has been a system error...."};
+    if (code == 159 || code == 160)
+        lines.emplace_back("Is the printer ready?");
+    lines.emplace_back("");
+    lines.push_back("Address = " + address);
+    lines.push_back("Exit code = " + std::to_string(code));
+    lines.emplace_back("You will have to start the program over.");
+    return lines;
+}
+
+void error_trap(Ui& ui, int code, const std::string& address)
+{
+    open_box(ui, 20, 10, 50, 10, "SYSTEM ERROR TRAP ", 4, 14);
+    std::vector<std::string> lines = error_report_lines(code, address);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size())
+            platform::write_line(ui.con, lines[i]);
+        else
+            platform::write_text(ui.con, lines[i]);
+    }
+    cursor_off(ui);
+    platform::read_dos_key(ui.con);
+}
+
+} // namespace tvx

@@ -1,0 +1,28 @@
+// The spine of trovex: the screen background, the task loop, the exit
+// question and the final error report.
+#pragma once
+
+#include "shell/design_state.h"
+#include "ui/window.h"
+
+#include <string>
+#include <vector>
+
+namespace tvx {
+
+constexpr const char* farewell_line = "Thanks for using TroVex";
+constexpr double version_number = 2.01;
+
+void title_bar(Ui& ui);
+void exit_confirm(Ui& ui, bool& quit);
+// Runs passes until the user declines to go on; returns the exit status.
+int task_loop(Ui& ui, DesignState& ds);
+// Shown by tasks whose flow is not part of this build yet.
+void not_available(Ui& ui);
+
+// The lines of the final error report for a failure code and location.
+std::vector<std::string> error_report_lines(int code, const std::string& address);
+// Shows the report in its window and waits for a key.
+void error_trap(Ui& ui, int code, const std::string& address);
+
+} // namespace tvx

@@ -1,0 +1,235 @@
+#include "ui/field.h"
+
+#include "ui/help.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tvx {
+
+namespace {
+
+constexpr std::size_t max_field_text = 255;
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+std::size_t skip_blanks(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return i;
+}
+
+// Field editing on the screen.
+struct Field {
+    Ui& ui;
+    int x, y, w;
+    std::string buf;
+};
+
+// Writes one cell of the field directly, so that the last column of a
+// window never wraps or scrolls it.
+void put_at(Field& f, int col, char ch)
+{
+    platform::Console& c = f.ui.con;
+    if (col < 1 || col > platform::window_width(c) || f.y < 1 || f.y > platform::window_height(c))
+        return;
+    platform::cell_at(c.screen, c.wx1 + col - 1, c.wy1 + f.y - 1) = platform::Cell{static_cast<std::uint8_t>(ch), c.attr};
+}
+
+void blank_columns(Field& f, int from, int count)
+{
+    for (int i = 0; i < count; ++i)
+        put_at(f, from + i, ' ');
+}
+
+// Puts the cursor after the last shown character.
+void place_cursor(Field& f)
+{
+    int shown = static_cast<int>(std::min(f.buf.size(), static_cast<std::size_t>(std::max(0, f.w - 1))));
+    platform::goto_xy(f.ui.con, f.x + shown + 1, f.y);
+}
+
+std::string edit_field(Field& f, std::string_view help_topic)
+{
+    const std::string topic(help_topic);
+    platform::goto_xy(f.ui.con, f.x, f.y);
+    for (;;) {
+        platform::DosKey k = platform::read_dos_key(f.ui.con);
+        if (k.code == 13)
+            return f.buf;
+        if (k.code == 8) {
+            if (!f.buf.empty()) {
+                f.buf.pop_back();
+                // The characters past the shown ones stay hidden; the
+                // columns always show the start of the text.
+                if (f.buf.size() < static_cast<std::size_t>(f.w - 1))
+                    put_at(f, f.x + static_cast<int>(f.buf.size()) + 1, ' ');
+            }
+            place_cursor(f);
+            continue;
+        }
+        if (k.code == 0) {
+            if (k.scan == 59)
+                help_screen(f.ui, topic);
+            // Every extended key empties the field and leaves one blank.
+            blank_columns(f, f.x, f.w + 1);
+            f.buf.assign(1, ' ');
+            place_cursor(f);
+            continue;
+        }
+        if (f.buf.size() >= max_field_text)
+            continue;
+        f.buf.push_back(static_cast<char>(k.code));
+        if (f.buf.size() < static_cast<std::size_t>(f.w))
+            put_at(f, f.x + static_cast<int>(f.buf.size()), static_cast<char>(k.code));
+        place_cursor(f);
+    }
+}
+
+template <typename T, typename Convert>
+T read_field(Ui& ui, int x, int y, int w, std::string_view help_topic, std::string* typed, Convert convert)
+{
+    Field f{ui, x, y, w, {}};
+    for (;;) {
+        std::string text = edit_field(f, help_topic);
+        if (auto v = convert(text)) {
+            platform::goto_xy(ui.con, x, y);
+            if (typed != nullptr)
+                *typed = text;
+            return *v;
+        }
+        beep(ui);
+        if (!f.buf.empty())
+            blank_columns(f, x, w + 1);
+        f.buf.clear();
+        platform::goto_xy(ui.con, x, y);
+    }
+}
+
+} // namespace
+
+std::optional<double> convert_real(std::string_view text)
+{
+    std::size_t i = skip_blanks(text);
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        std::size_t exp_digits = 0;
+        while (i < text.size() && is_digit(text[i])) {
+            ++i;
+            ++exp_digits;
+        }
+        if (exp_digits == 0)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    std::string number(text.substr(start, i - start));
+    double v = std::strtod(number.c_str(), nullptr);
+    // A number too large for a real is not a number the program can use.
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::int16_t> convert_int(std::string_view text)
+{
+    std::size_t i = skip_blanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    long value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size(); ++i) {
+        int d = -1;
+        char ch = text[i];
+        if (is_digit(ch))
+            d = ch - '0';
+        else if (base == 16 && std::isxdigit(static_cast<unsigned char>(ch)))
+            d = std::toupper(static_cast<unsigned char>(ch)) - 'A' + 10;
+        if (d < 0)
+            return std::nullopt;
+        value = value * base + d;
+        if (value > 65536)
+            return std::nullopt;
+        ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+double read_real_field(Ui& ui, int x, int y, int w, std::string_view help_topic, std::string* typed)
+{
+    return read_field<double>(ui, x, y, w, help_topic, typed, convert_real);
+}
+
+std::int16_t read_int_field(Ui& ui, int x, int y, int w, std::string_view help_topic, std::string* typed)
+{
+    return read_field<std::int16_t>(ui, x, y, w, help_topic, typed, convert_int);
+}
+
+char ask_single_key(Ui& ui)
+{
+    platform::DosKey k = platform::read_dos_key(ui.con);
+    return static_cast<char>(std::toupper(k.code));
+}
+
+char ask_strict_yes_no(Ui& ui, int x, int y)
+{
+    for (;;) {
+        platform::goto_xy(ui.con, x, y);
+        platform::DosKey k = platform::read_dos_key(ui.con);
+        char ch = static_cast<char>(std::toupper(k.code));
+        if (k.code != 0) {
+            platform::write_char(ui.con, static_cast<std::uint8_t>(ch));
+            platform::goto_xy(ui.con, x, y);
+        }
+        if (ch == 'Y' || ch == 'N')
+            return ch;
+        beep(ui);
+    }
+}
+
+char ask_line(Ui& ui)
+{
+    std::string line = platform::read_line(ui.con);
+    if (line.empty())
+        return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+}
+
+} // namespace tvx

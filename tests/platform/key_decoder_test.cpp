@@ -1,0 +1,281 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Readable failure messages for the decoded events.
+void PrintTo(const InputEvent& e, std::ostream* os)
+{
+    switch (e.kind) {
+    case InputKind::Interrupt: *os << "Interrupt"; return;
+    case InputKind::Suspend: *os << "Suspend"; return;
+    case InputKind::Key:
+        *os << "{" << int{e.key.code} << "," << int{e.key.scan} << "}";
+        return;
+    }
+}
+
+}  // namespace platform
+
+namespace {
+
+using platform::InputEvent;
+using platform::InputKind;
+
+InputEvent ch(int code)
+{
+    return InputEvent{InputKind::Key, {static_cast<std::uint8_t>(code), 0}};
+}
+
+InputEvent ext(std::uint8_t scan)
+{
+    return InputEvent{InputKind::Key, {0, scan}};
+}
+
+const InputEvent esc_key = ch(27);
+const InputEvent interrupt{InputKind::Interrupt, {}};
+const InputEvent suspend{InputKind::Suspend, {}};
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    int elapsed_ms;  // time since the last byte when decoding
+    std::vector<InputEvent> expected;
+};
+
+using namespace platform;
+
+const DecodeCase decode_cases[] = {
+    // Cursor keys, normal (CSI) and application (SS3) mode.
+    {"csi up", "\x1b[A", 0, {ext(scan_up)}},
+    {"csi down", "\x1b[B", 0, {ext(scan_down)}},
+    {"csi right", "\x1b[C", 0, {ext(scan_right)}},
+    {"csi left", "\x1b[D", 0, {ext(scan_left)}},
+    {"ss3 up", "\x1bOA", 0, {ext(scan_up)}},
+    {"ss3 down", "\x1bOB", 0, {ext(scan_down)}},
+    {"ss3 right", "\x1bOC", 0, {ext(scan_right)}},
+    {"ss3 left", "\x1bOD", 0, {ext(scan_left)}},
+    {"csi home", "\x1b[H", 0, {ext(scan_home)}},
+    {"csi end", "\x1b[F", 0, {ext(scan_end)}},
+    {"ss3 home", "\x1bOH", 0, {ext(scan_home)}},
+    {"ss3 end", "\x1bOF", 0, {ext(scan_end)}},
+    // Editing keys ESC [ n ~.
+    {"1~ home", "\x1b[1~", 0, {ext(scan_home)}},
+    {"2~ ins", "\x1b[2~", 0, {ext(scan_ins)}},
+    {"3~ del", "\x1b[3~", 0, {ext(scan_del)}},
+    {"4~ end", "\x1b[4~", 0, {ext(scan_end)}},
+    {"5~ pgup", "\x1b[5~", 0, {ext(scan_pgup)}},
+    {"6~ pgdn", "\x1b[6~", 0, {ext(scan_pgdn)}},
+    {"7~ home", "\x1b[7~", 0, {ext(scan_home)}},
+    {"8~ end", "\x1b[8~", 0, {ext(scan_end)}},
+    // Function keys.
+    {"ss3 f1", "\x1bOP", 0, {ext(scan_f1)}},
+    {"ss3 f2", "\x1bOQ", 0, {ext(scan_f2)}},
+    {"ss3 f3", "\x1bOR", 0, {ext(scan_f3)}},
+    {"ss3 f4", "\x1bOS", 0, {ext(scan_f4)}},
+    {"11~ f1", "\x1b[11~", 0, {ext(scan_f1)}},
+    {"12~ f2", "\x1b[12~", 0, {ext(scan_f2)}},
+    {"13~ f3", "\x1b[13~", 0, {ext(scan_f3)}},
+    {"14~ f4", "\x1b[14~", 0, {ext(scan_f4)}},
+    {"15~ f5", "\x1b[15~", 0, {ext(scan_f5)}},
+    {"17~ f6", "\x1b[17~", 0, {ext(scan_f6)}},
+    {"18~ f7", "\x1b[18~", 0, {ext(scan_f7)}},
+    {"19~ f8", "\x1b[19~", 0, {ext(scan_f8)}},
+    {"20~ f9", "\x1b[20~", 0, {ext(scan_f9)}},
+    {"21~ f10", "\x1b[21~", 0, {ext(scan_f10)}},
+    {"23~ f11", "\x1b[23~", 0, {ext(scan_f11)}},
+    {"24~ f12", "\x1b[24~", 0, {ext(scan_f12)}},
+    {"linux f1", "\x1b[[A", 0, {ext(scan_f1)}},
+    {"linux f2", "\x1b[[B", 0, {ext(scan_f2)}},
+    {"linux f3", "\x1b[[C", 0, {ext(scan_f3)}},
+    {"linux f4", "\x1b[[D", 0, {ext(scan_f4)}},
+    {"linux f5", "\x1b[[E", 0, {ext(scan_f5)}},
+    {"shift-f3 as f13", "\x1b[25~", 0, {ext(scan_f3)}},
+    {"shift-f10 as f20", "\x1b[34~", 0, {ext(scan_f10)}},
+    // Modified keys give the unmodified key.
+    {"ctrl up", "\x1b[1;5A", 0, {ext(scan_up)}},
+    {"alt home", "\x1b[1;3H", 0, {ext(scan_home)}},
+    {"shift del", "\x1b[3;2~", 0, {ext(scan_del)}},
+    {"ctrl f5", "\x1b[15;5~", 0, {ext(scan_f5)}},
+    {"shift f1", "\x1b[1;2P", 0, {ext(scan_f1)}},
+    {"ctrl f4", "\x1b[1;5S", 0, {ext(scan_f4)}},
+    {"ss3 with modifier", "\x1bO5D", 0, {ext(scan_left)}},
+    {"rxvt ctrl ins", "\x1b[2^", 0, {ext(scan_ins)}},
+    {"rxvt shift del", "\x1b[3$", 0, {ext(scan_del)}},
+    {"rxvt ctrl-shift pgup", "\x1b[5@", 0, {ext(scan_pgup)}},
+    {"rxvt ctrl f1", "\x1b[11^", 0, {ext(scan_f1)}},
+    {"rxvt shift f12", "\x1b[24$", 0, {ext(scan_f12)}},
+    {"rxvt shift up", "\x1b[a", 0, {ext(scan_up)}},
+    {"rxvt ctrl right", "\x1bOc", 0, {ext(scan_right)}},
+    {"shift tab", "\x1b[Z", 0, {ext(scan_backtab)}},
+    // Complete sequences that are no key vanish, and only their own bytes.
+    {"unknown number", "\x1b[99~x", 0, {ch('x')}},
+    {"paste start", "\x1b[200~", 0, {}},
+    {"device attributes report", "\x1b[?1;2c", 0, {}},
+    {"cursor position report", "\x1b[24;80R", 0, {}},
+    {"focus in", "\x1b[I", 0, {}},
+    {"intermediate byte", "\x1b[1 q", 0, {}},
+    {"keypad 5", "\x1b[E", 0, {}},
+    {"ss3 keypad begin", "\x1bOE", 0, {}},
+    {"linux unknown", "\x1b[[Z", 0, {}},
+    // Application keypad.
+    {"keypad enter", "\x1bOM", 0, {ch(13)}},
+    {"keypad 0", "\x1bOp", 0, {ch('0')}},
+    {"keypad 9", "\x1bOy", 0, {ch('9')}},
+    {"keypad star", "\x1bOj", 0, {ch('*')}},
+    {"keypad plus", "\x1bOk", 0, {ch('+')}},
+    {"keypad minus", "\x1bOm", 0, {ch('-')}},
+    {"keypad point", "\x1bOn", 0, {ch('.')}},
+    {"keypad slash", "\x1bOo", 0, {ch('/')}},
+    // Plain bytes.
+    {"backspace del", "\x7f", 0, {ch(8)}},
+    {"backspace ^H", "\x08", 0, {ch(8)}},
+    {"enter cr", "\r", 0, {ch(13)}},
+    {"enter lf", "\n", 0, {ch(13)}},
+    {"tab", "\t", 0, {ch(9)}},
+    {"ctrl-c", "\x03", 0, {interrupt}},
+    {"ctrl-z", "\x1a", 0, {suspend}},
+    {"ctrl-a", "\x01", 0, {ch(1)}},
+    {"ctrl underscore", "\x1f", 0, {ch(31)}},
+    {"ctrl at", std::string(1, '\0'), 0, {ext(scan_ctrl_2)}},
+    {"printable", " aZ~", 0, {ch(' '), ch('a'), ch('Z'), ch('~')}},
+    // UTF-8 input becomes code page 437 or nothing.
+    {"e acute", "\xc3\xa9", 0, {ch(0x82)}},
+    {"micro sign", "\xc2\xb5", 0, {ch(0xE6)}},
+    {"greek mu", "\xce\xbc", 0, {ch(0xE6)}},
+    {"light shade", "\xe2\x96\x91", 0, {ch(0xB0)}},
+    {"double corner", "\xe2\x95\x94", 0, {ch(0xC9)}},
+    {"no-break space", "\xc2\xa0", 0, {ch(0xFF)}},
+    {"euro has no code", "\xe2\x82\xac" "a", 0, {ch('a')}},
+    {"emoji has no code", "\xf0\x9f\x98\x80" "a", 0, {ch('a')}},
+    {"latin-1 byte", "\xe9" "a", 0, {ch('a')}},
+    {"stray continuation", "\x80" "a", 0, {ch('a')}},
+    {"byte ff", "\xff", 0, {}},
+    {"lead without continuation", "\xc3" "a", 0, {ch('a')}},
+    {"overlong slash", "\xc0\xaf", 0, {}},
+    {"overlong three bytes", "\xe0\x80\xaf", 0, {}},
+    {"surrogate", "\xed\xa0\x80", 0, {}},
+    {"beyond U+10FFFF", "\xf4\x90\x80\x80", 0, {}},
+    {"unfinished utf-8 at timeout", "\xe2\x96", esc_timeout_ms, {}},
+    // Esc on its own and Alt+key.
+    {"alt-x", "\x1bx", 0, {esc_key, ch('x')}},
+    {"alt-e acute", "\x1b\xc3\xa9", 0, {esc_key, ch(0x82)}},
+    {"esc esc then key", "\x1b\x1b[A", 0, {esc_key, ext(scan_up)}},
+    {"esc before enter", "\x1b\r", 0, {esc_key, ch(13)}},
+    {"lone esc at timeout", "\x1b", esc_timeout_ms, {esc_key}},
+    {"two escs at timeout", "\x1b\x1b", esc_timeout_ms, {esc_key, esc_key}},
+    {"esc [ at timeout", "\x1b[", esc_timeout_ms, {esc_key, ch('[')}},
+    {"esc O at timeout", "\x1bO", 2 * esc_timeout_ms, {esc_key, ch('O')}},
+    {"unfinished csi at timeout", "\x1b[1;5", esc_timeout_ms,
+     {esc_key, ch('['), ch('1'), ch(';'), ch('5')}},
+    // A byte that cannot continue a sequence ends it and is decoded itself.
+    {"csi cut by esc", "\x1b[\x1b[B", 0, {ext(scan_down)}},
+    {"csi cut by enter", "\x1b[1\r", 0, {ch(13)}},
+    {"ss3 cut by tab", "\x1bO\t", 0, {ch(9)}},
+    // Several keys in one buffer.
+    {"mixed buffer", "ab\x1b[A\x1bOP\x1b[[E\r\x7f\xc3\xa9\x1b[3;5~z", 0,
+     {ch('a'), ch('b'), ext(scan_up), ext(scan_f1), ext(scan_f5), ch(13), ch(8), ch(0x82),
+      ext(scan_del), ch('z')}},
+};
+
+class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, DecodesBytesToEvents)
+{
+    const DecodeCase& c = GetParam();
+    std::string pending = c.bytes;
+    std::vector<InputEvent> out;
+    const int wait = decode_keys(pending, c.elapsed_ms, out);
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(pending, "");
+    EXPECT_EQ(wait, -1);
+}
+
+// Test names from the case names: letters and digits kept, the rest '_'.
+std::string case_name(const ::testing::TestParamInfo<DecodeCase>& param)
+{
+    std::string name;
+    for (const char* p = param.param.name; *p; ++p) {
+        const bool alnum =
+            (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+        name += alnum ? *p : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFamilies, DecodeTable, ::testing::ValuesIn(decode_cases), case_name);
+
+TEST(DecodeKeys, LoneEscWaitsUntilTheTimeout)
+{
+    std::string pending = "\x1b";
+    std::vector<InputEvent> out;
+
+    EXPECT_EQ(decode_keys(pending, 0, out), esc_timeout_ms);
+    EXPECT_EQ(pending, "\x1b");
+    EXPECT_TRUE(out.empty());
+
+    EXPECT_EQ(decode_keys(pending, 60, out), esc_timeout_ms - 60);
+    EXPECT_EQ(decode_keys(pending, esc_timeout_ms - 1, out), 1);
+    EXPECT_EQ(pending, "\x1b");
+    EXPECT_TRUE(out.empty());
+
+    EXPECT_EQ(decode_keys(pending, esc_timeout_ms, out), -1);
+    EXPECT_EQ(pending, "");
+    EXPECT_EQ(out, std::vector<InputEvent>{esc_key});
+}
+
+TEST(DecodeKeys, KeysBeforeAnUnfinishedSequenceAreDecodedAtOnce)
+{
+    std::string pending = "a\r\x1b[1;";
+    std::vector<InputEvent> out;
+    const int wait = decode_keys(pending, 30, out);
+    EXPECT_EQ(out, (std::vector<InputEvent>{ch('a'), ch(13)}));
+    EXPECT_EQ(pending, "\x1b[1;");
+    EXPECT_EQ(wait, esc_timeout_ms - 30);
+}
+
+TEST(DecodeKeys, UnfinishedUtf8WaitsLikeAnEscapeSequence)
+{
+    std::string pending = "\xe2\x95";
+    std::vector<InputEvent> out;
+    EXPECT_GT(decode_keys(pending, 0, out), 0);
+    EXPECT_EQ(pending, "\xe2\x95");
+    EXPECT_TRUE(out.empty());
+}
+
+// Every way of cutting a sequence in two: the first part waits and yields
+// nothing, the second completes exactly one key.
+TEST(DecodeKeys, SequenceSplitAcrossTwoCalls)
+{
+    const struct {
+        std::string bytes;
+        std::vector<InputEvent> expected;
+    } cases[] = {
+        {"\x1b[15;5~", {ext(scan_f5)}},
+        {"\x1b[[B", {ext(scan_f2)}},
+        {"\x1bOQ", {ext(scan_f2)}},
+        {"\x1b[24$", {ext(scan_f12)}},
+        {"\xe2\x95\x9d", {ch(0xBC)}},
+        {"\xf0\x9f\x98\x80", {}},  // has no code page 437 character
+    };
+    for (const auto& c : cases) {
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            SCOPED_TRACE(::testing::PrintToString(c.bytes) + " cut at " + std::to_string(cut));
+            std::string pending = c.bytes.substr(0, cut);
+            std::vector<InputEvent> out;
+            EXPECT_GT(decode_keys(pending, 50, out), 0);
+            EXPECT_TRUE(out.empty());
+            pending += c.bytes.substr(cut);
+            EXPECT_EQ(decode_keys(pending, 0, out), -1);
+            EXPECT_EQ(pending, "");
+            EXPECT_EQ(out, c.expected);
+        }
+    }
+}
+
+}  // namespace

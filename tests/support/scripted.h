@@ -1,0 +1,23 @@
+// A trovex screen driven by a key script, for dialogue tests.
+#pragma once
+
+#include "platform/scripted_backend.h"
+#include "shell/design_state.h"
+#include "ui/window.h"
+
+#include <string>
+
+struct ScriptedScreen {
+    platform::ScriptedBackend keys;
+    platform::Console con;
+    tvx::Ui ui{con};
+    tvx::DesignState ds;
+    ScriptedScreen() { con.backend = &keys; }
+    ScriptedScreen(const ScriptedScreen&) = delete;
+    ScriptedScreen& operator=(const ScriptedScreen&) = delete;
+    std::string row(int y) const { return platform::screen_row_text(con, y); }
+    std::string text(int x, int y, int len) const { return platform::screen_text_at(con, x, y, len); }
+    std::uint8_t attr(int x, int y) const { return platform::screen_attr_at(con, x, y); }
+    std::uint8_t ch(int x, int y) const { return platform::screen_char_at(con, x, y); }
+    std::string dump() const { return platform::screen_dump(con); }
+};
