@@ -193,7 +193,7 @@ void query_size(TerminalBackend& t)
         t.cols = ws.ws_col;
         t.rows = ws.ws_row;
         if (is_term_resized(t.rows, t.cols))
-            resize_term(t.rows, t.cols);
+            resizeterm(t.rows, t.cols);
     } else {
         t.cols = COLS;
         t.rows = LINES;
