@@ -1,9 +1,31 @@
 #include "ladder/flows.h"
 
+#include "ladder/getparams.h"
+#include "ladder/results.h"
+#include "ladder/scaling.h"
 #include "shell/task_loop.h"
 
 namespace tvx {
 
-void ladder_flow(Ui& ui, DesignState&) { not_available(ui); }
+void ladder_flow(Ui& ui, DesignState& ds)
+{
+    getparams(ui, ds);
+    designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
+    compute_ladder(ds);
+    switch (ds.ftype) {
+    case LowPass:
+    case HighPass:
+        lphp_results(ui, ds);
+        break;
+    case BandPass:
+    case BandReject:
+        bpbr_results(ui, ds);
+        break;
+    default:
+        // The narrow band-pass design is not part of this build yet.
+        not_available(ui);
+        break;
+    }
+}
 
 } // namespace tvx

@@ -50,6 +50,12 @@ std::string with_crlf(std::string_view line)
 
 } // namespace
 
+TextOut::~TextOut()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 bool file_exists(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -11,6 +11,10 @@ namespace platform {
 struct TextOut {
     int fd = -1;
     std::string name;
+    TextOut() = default;
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+    ~TextOut(); // closes a file left open by a failure
 };
 
 enum class CreateResult { Ok, PathNotFound };

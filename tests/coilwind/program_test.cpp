@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -152,17 +151,33 @@ std::size_t count_of(const std::string& text, const std::string& part)
     return count;
 }
 
+// Digits, a point and two decimals: what a turns line must show.
+bool is_plain_fixed_2(const std::string& text)
+{
+    const std::size_t point = text.find('.');
+    if (point == 0 || point == std::string::npos || text.size() != point + 3) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != point && (text[i] < '0' || text[i] > '9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Every turns line must hold a plain fixed-point number: never nan or inf.
 void expect_clean_output(const ProgramRun& run)
 {
     EXPECT_FALSE(run.cut_off) << "endless output or hang";
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "escape code in a pipe";
-    const std::regex turns_line("The number of turns required is [^\\n]*");
-    const std::regex plain("The number of turns required is [0-9]+\\.[0-9][0-9]");
-    for (std::sregex_iterator it(run.output.begin(), run.output.end(), turns_line), end; it != end;
-         ++it) {
-        EXPECT_TRUE(std::regex_match(it->str(), plain)) << it->str();
+    const std::string label = "The number of turns required is ";
+    for (std::size_t at = run.output.find(label); at != std::string::npos;
+         at = run.output.find(label, at + 1)) {
+        const std::size_t start = at + label.size();
+        const std::string value = run.output.substr(start, run.output.find('\n', start) - start);
+        EXPECT_TRUE(is_plain_fixed_2(value)) << label << value;
     }
 }
 

@@ -1,0 +1,160 @@
+#include "ladder/getparams.h"
+
+#include "ladder/results.h"
+#include "numeric/fixed_format.h"
+#include "order/calcorder.h"
+#include "ui/field.h"
+#include "ui/menu.h"
+
+#include <numbers>
+#include <string>
+
+namespace tvx {
+
+namespace {
+
+constexpr std::uint8_t field_attr = 0x71; // blue on light gray
+constexpr std::uint8_t hint_attr = 0x1E;  // yellow on blue
+constexpr std::uint8_t hidden_attr = 0x11; // blue on blue
+
+void write_at(Ui& ui, int x, int y, std::string_view text)
+{
+    platform::goto_xy(ui.con, x, y);
+    platform::write_text(ui.con, text);
+}
+
+// Blanks a field before it is typed again, so that no character of an
+// earlier entry stays beside the new one.
+void blank_field(Ui& ui, int x, int y, int w) { write_at(ui, x, y, std::string(static_cast<std::size_t>(w), ' ')); }
+
+void draw_labels(Ui& ui, const DesignState& ds)
+{
+    platform::text_attr(ui.con, field_attr);
+    const bool band = ds.ftype == BandPass || ds.ftype == BandReject || ds.ftype == NarrowBP;
+    write_at(ui, 2, 7, band ? "Center Freq(MHz):        " : "Cutoff Freq(MHz):        ");
+    write_at(ui, 30, 7, "Poles:    ");
+    write_at(ui, 50, 7, "Ripple:    ");
+    if (ds.ftype == BandPass || ds.ftype == NarrowBP)
+        write_at(ui, 2, 8, "Bandwidth:      ");
+    write_at(ui, 15, 9, "Zsource:       ");
+    platform::text_attr(ui.con, hidden_attr);
+    write_at(ui, 35, 9, std::string(13, ' '));
+    write_at(ui, 25, 13, std::string(12, ' '));
+    platform::text_attr(ui.con, hint_attr);
+    platform::goto_xy(ui.con, 5, 11);
+    platform::write_line(ui.con, " Enter 0 in 'poles' to calculate the number required.");
+    platform::goto_xy(ui.con, 8, 17);
+    platform::write_line(ui.con, " For all blocks, enter the value and hit return.");
+    platform::text_attr(ui.con, field_attr);
+}
+
+void show_zload_label(Ui& ui)
+{
+    platform::text_attr(ui.con, field_attr);
+    write_at(ui, 35, 9, "Zload:       ");
+}
+
+// A frequency or bandwidth in MHz that is above zero (the frequency also
+// takes -1, the normalised design); anything else beeps and is typed again.
+double read_mhz_field(Ui& ui, DesignState& ds, int x, int y, int w, bool allow_normalised)
+{
+    for (;;) {
+        blank_field(ui, x, y, w);
+        double v = read_real_field(ui, x, y, w, ds.help_key);
+        if (allow_normalised && v == -1)
+            return 1e-6 / (2 * std::numbers::pi);
+        if (usable_mhz(v))
+            return v;
+        beep(ui);
+    }
+}
+
+double read_impedance(Ui& ui, DesignState& ds, int x, int y)
+{
+    for (;;) {
+        blank_field(ui, x, y, 6);
+        double v = read_real_field(ui, x, y, 6, ds.help_key);
+        if (v >= 1)
+            return v;
+    }
+}
+
+} // namespace
+
+void getparams(Ui& ui, DesignState& ds)
+{
+    platform::Console& c = ui.con;
+    ds.freq = 0;
+    ds.poles = 0;
+    ds.ripple = 0;
+    ds.zsrc = 0;
+    ds.zload = 0;
+    open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
+    ds.ftype = static_cast<std::int16_t>(filter_type(ui, ds));
+    ds.help_key = "getparams";
+    for (;;) {
+        draw_labels(ui, ds);
+
+        ds.freq = read_mhz_field(ui, ds, 19, 7, 8, true) * 1e6;
+
+        for (;;) {
+            blank_field(ui, 36, 7, 3);
+            std::int16_t n = read_int_field(ui, 36, 7, 3, ds.help_key);
+            if (n % 2 != 0)
+                show_zload_label(ui);
+            if (n >= 0 && n <= max_poles) {
+                ds.poles = n;
+                break;
+            }
+            beep(ui);
+        }
+
+        if (ds.poles == 0) {
+            write_at(ui, 36, 7, "   ");
+            calcorder(ui, ds);
+            platform::text_attr(c, field_attr);
+            if (ds.poles % 2 == 0) {
+                platform::goto_xy(c, 6, 15);
+                platform::write_line(c, "Odd order filters can have different source and load.");
+                write_at(ui, 6, 16, "Should I INCREASE order by 1? (Y/N)   ");
+                platform::goto_xy(c, 41, 16);
+                if (ask_line(ui) == 'Y')
+                    ++ds.poles;
+            }
+            if (ds.poles % 2 != 0)
+                show_zload_label(ui);
+            platform::text_attr(c, field_attr);
+            write_at(ui, 36, 7, std::to_string(ds.poles) + "  ");
+            write_at(ui, 57, 7, fixed_format(ds.ripple, 2, 3));
+            if (ds.ftype == BandPass || ds.ftype == NarrowBP)
+                write_at(ui, 12, 8, fixed_format(ds.bw / 1e6, 4, 2));
+        } else {
+            for (;;) {
+                blank_field(ui, 57, 7, 6);
+                ds.ripple = read_real_field(ui, 57, 7, 6, ds.help_key);
+                if (ds.ripple >= 0 && ds.ripple <= 3)
+                    break;
+                beep(ui);
+            }
+            ds.ripple_bw = false;
+            if (ds.ripple > 0.001) {
+                write_at(ui, 5, 14, "Do you specify 3 dB or ripple width? (r/3)  ");
+                platform::goto_xy(c, 47, 14);
+                ds.ripple_bw = ask_line(ui) == 'R';
+            }
+            if (ds.ftype == BandPass || ds.ftype == NarrowBP)
+                ds.bw = read_mhz_field(ui, ds, 12, 8, 6, false) * 1e6;
+        }
+
+        ds.zsrc = read_impedance(ui, ds, 23, 9);
+        if (ds.poles % 2 != 0)
+            ds.zload = read_impedance(ui, ds, 43, 9);
+
+        write_at(ui, 25, 13, " OK? (y/n)  ");
+        if (ask_strict_yes_no(ui, 35, 13) == 'Y')
+            break;
+    }
+    designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
+}
+
+} // namespace tvx

@@ -1,0 +1,17 @@
+// The Designed Filter box, the ladder result tables and the band-pass loss
+// estimate.
+#pragma once
+
+#include "shell/design_state.h"
+#include "ui/window.h"
+
+namespace tvx {
+
+void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc, double freq);
+void lphp_results(Ui& ui, DesignState& ds);
+void bpbr_results(Ui& ui, DesignState& ds);
+// Asks the unloaded Q (0 means 500), shows the mid-band loss, and leaves
+// the Q used in qu.
+void ideal_loss(Ui& ui, DesignState& ds, const RealArray& g, double f, double bw, int n, double& qu);
+
+} // namespace tvx

@@ -1,0 +1,80 @@
+#include "order/calcorder.h"
+
+#include "order/order_calc.h"
+#include "ui/field.h"
+
+#include <cmath>
+
+namespace tvx {
+
+namespace {
+
+constexpr int entry_width = 8;
+
+// A prompt on a line of its own, its field at the start of the next line.
+double ask_real(Ui& ui, DesignState& ds, const char* prompt)
+{
+    platform::write_line(ui.con, prompt);
+    double v = read_real_field(ui, 1, platform::where_y(ui.con), entry_width, ds.help_key);
+    platform::write_line(ui.con);
+    return v;
+}
+
+// As ask_real, for frequencies and bandwidths: 0 or below is refused with
+// the beep, the field blanked and typed again.
+double ask_mhz(Ui& ui, DesignState& ds, const char* prompt)
+{
+    platform::write_line(ui.con, prompt);
+    const int y = platform::where_y(ui.con);
+    for (;;) {
+        double v = read_real_field(ui, 1, y, entry_width, ds.help_key);
+        if (usable_mhz(v)) {
+            platform::write_line(ui.con);
+            return v * 1e6;
+        }
+        beep(ui);
+        platform::goto_xy(ui.con, 1, y);
+        platform::write_text(ui.con, std::string(entry_width + 1, ' '));
+    }
+}
+
+} // namespace
+
+bool usable_mhz(double mhz) { return mhz > 0 && std::isfinite(mhz * 1e6); }
+
+void calcorder(Ui& ui, DesignState& ds)
+{
+    ds.help_key = "calcorder";
+    open_box(ui, 5, 8, 73, 15, "Calculate Filter Order", 6, 0x1E);
+    ds.ripple_bw = false;
+    const bool band_pass = ds.ftype == BandPass || ds.ftype == NarrowBP;
+    const double centre = ds.freq;
+    if (band_pass) {
+        ds.bw = ask_mhz(ui, ds, "Pass Bandwidth ");
+        ds.freq = ds.bw;
+    }
+    const double rejection = ask_mhz(ui, ds, "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
+    do {
+        ds.ripple = ask_real(ui, ds, " Enter the allowed ripple (0 to 3)");
+    } while (ds.ripple < 0 || ds.ripple > 3);
+    if (ds.ripple > 0) {
+        platform::write_line(ui.con, "Do you specify ripple BW or 3 dB (R/3)");
+        ds.ripple_bw = ask_line(ui) == 'R';
+    }
+    const double atten = ask_real(ui, ds, "Desired attenuation");
+
+    const double x = frequency_ratio(ds.ftype, ds.freq, rejection);
+    const OrderResult r = calc_order(x, atten, ds.ripple, ds.ripple_bw);
+    ds.poles = static_cast<std::int16_t>(r.n);
+    if (order_limit_exceeded(r, atten)) {
+        platform::write_line(ui.con, " The largest filter I can calculate is 15 poles, and it won't meet your requirements. ");
+        platform::write_line(ui.con, " I suggest you re-examine requirements after this run with 15 poles.");
+        platform::write_line(ui.con, " Press any key to continue...");
+        platform::read_dos_key(ui.con);
+    }
+    pop_window(ui);
+    if (band_pass)
+        ds.freq = centre;
+}
+
+} // namespace tvx
