@@ -94,11 +94,17 @@ void install_handler(int sig, void (*fn)(int))
     sigaction(sig, &sa, nullptr);
 }
 
+// Eight-colour terminals (xterm, the Linux console) offer only 64 pairs,
+// numbered 0..63 with pair 0 fixed at white on black: that combination
+// (light gray on black) takes pair 0 and the other 63 take 1..63.
 short colour_pair(int fg, int bg, int mode)
 {
     if (mode >= 16)
         return static_cast<short>(bg * 16 + fg + 1);
-    return static_cast<short>(bg * 8 + (fg & 7) + 1);
+    const int n = bg * 8 + (fg & 7);
+    if (n == 7)
+        return 0;
+    return static_cast<short>(n < 7 ? n + 1 : n);
 }
 
 void init_colours(TerminalBackend& t)
@@ -111,7 +117,7 @@ void init_colours(TerminalBackend& t)
         t.colour_mode = 256;
     else if (COLORS >= 16 && COLOR_PAIRS > 128)
         t.colour_mode = 16;
-    else if (COLORS >= 8 && COLOR_PAIRS > 64)
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
         t.colour_mode = 8;
     else
         return;
@@ -125,7 +131,9 @@ void init_colours(TerminalBackend& t)
                 f = static_cast<short>(dos_to_ansi[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
                 b = dos_to_ansi[static_cast<std::size_t>(bg)];
             }
-            init_pair(colour_pair(fg, bg, t.colour_mode), f, b);
+            const short pair = colour_pair(fg, bg, t.colour_mode);
+            if (pair != 0)
+                init_pair(pair, f, b);
         }
     }
 }

@@ -89,11 +89,11 @@ struct Trovex {
     VtSession s;
     int ox = 0, oy = 0; // where the 80x25 screen starts
 
-    bool start(int cols = 80, int rows = 25)
+    bool start(int cols = 80, int rows = 25, const std::vector<std::string>& env = {})
     {
         ox = cols > 80 ? (cols - 80) / 2 : 0;
         oy = rows > 25 ? (rows - 25) / 2 : 0;
-        return !dir.path.empty() && vt_start(s, TROVEX_BIN, {}, cols, rows, dir.path);
+        return !dir.path.empty() && vt_start(s, TROVEX_BIN, {}, cols, rows, dir.path, env);
     }
 
     // Text of screen row y (0-based) of the 80x25 screen.
@@ -587,6 +587,28 @@ TEST(SpineE2e, LargerTerminalShowsTheScreenCentred)
     // The cursor keys still move the highlight at the new place.
     ASSERT_TRUE(vt_press_up(t.s));
     ASSERT_TRUE(t.wait_highlight(5)) << t.screen();
+}
+
+// xterm and the Linux console offer 8 colours in 64 pairs: the screen still
+// comes in colour, the bright DOS colours as bold.
+TEST(SpineE2e, EightColourTerminalShowsTheAnsiColours)
+{
+    Trovex t;
+    ASSERT_TRUE(t.start(80, 25, {"TERM=xterm"})) << t.s.error;
+    ASSERT_TRUE(vt_wait_for_text(t.s, "Filter Estimation Tools", wait_ms)) << t.screen();
+    ASSERT_TRUE(vt_wait_quiet(t.s, 100, wait_ms));
+    constexpr int ansi_black = 0, ansi_red = 1, ansi_blue = 4, ansi_white = 7;
+    EXPECT_TRUE(t.colours(0, 30, ansi_red, ansi_white)) << describe_cell(t.s, 0, 30);
+    EXPECT_TRUE(t.colours(1, 0, ansi_white, ansi_blue)) << describe_cell(t.s, 1, 0);
+    // Frame: dark gray on red, that is bold black.
+    EXPECT_TRUE(t.colours(5, 4, ansi_black, ansi_red)) << describe_cell(t.s, 5, 4);
+    EXPECT_TRUE(vt_cell_attrs(t.s, 5, 4).bold);
+    // Highlighted item: blue on light gray; the others white (bold) on blue.
+    EXPECT_TRUE(t.colours(first_item_row, item_col + 1, ansi_blue, ansi_white))
+        << describe_cell(t.s, first_item_row, item_col + 1);
+    EXPECT_TRUE(t.colours(first_item_row + 1, item_col + 1, ansi_white, ansi_blue))
+        << describe_cell(t.s, first_item_row + 1, item_col + 1);
+    EXPECT_TRUE(vt_cell_attrs(t.s, first_item_row + 1, item_col + 1).bold);
 }
 
 } // namespace
