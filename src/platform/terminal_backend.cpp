@@ -327,7 +327,14 @@ void terminal_start(TerminalBackend& t)
         }
     }
 
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    // A terminal without cursor addressing (TERM=dumb, say) cannot show
+    // the screen at all: refuse it rather than paint garbage.
+    SCREEN* scr = newterm(nullptr, stdout, stdin);
+    if (scr == nullptr || terminfo_string("cup").empty()) {
+        if (scr != nullptr) {
+            endwin();
+            delscreen(scr);
+        }
         std::fprintf(stderr, "trovex: cannot use this terminal (TERM=%s)\n",
                      std::getenv("TERM") ? std::getenv("TERM") : "");
         std::exit(2);

@@ -589,6 +589,21 @@ TEST(SpineE2e, LargerTerminalShowsTheScreenCentred)
     ASSERT_TRUE(t.wait_highlight(5)) << t.screen();
 }
 
+// A terminal that cannot address the cursor is refused with one line.
+TEST(SpineE2e, TerminalWithoutCursorAddressingIsRefused)
+{
+    for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
+        SCOPED_TRACE(term);
+        Trovex t;
+        ASSERT_TRUE(t.start(80, 25, {term})) << t.s.error;
+        int status = -1;
+        ASSERT_TRUE(vt_wait_exit(t.s, wait_ms, status));
+        EXPECT_EQ(status, 2);
+        EXPECT_NE(t.screen().find("trovex: cannot use this terminal"), std::string::npos) << t.screen();
+        EXPECT_EQ(t.screen().find("TVX"), std::string::npos) << t.screen();
+    }
+}
+
 // xterm and the Linux console offer 8 colours in 64 pairs: the screen still
 // comes in colour, the bright DOS colours as bold.
 TEST(SpineE2e, EightColourTerminalShowsTheAnsiColours)
