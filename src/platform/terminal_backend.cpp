@@ -314,7 +314,9 @@ void terminal_start(TerminalBackend& t)
 {
     if (t.active)
         return;
-    std::setlocale(LC_ALL, "");
+    // Only the character set follows the user's locale: numbers on the
+    // screen, in netlists and as typed always use the decimal point.
+    std::setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
     t.utf8 = cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
 
@@ -328,13 +330,10 @@ void terminal_start(TerminalBackend& t)
     }
 
     // A terminal without cursor addressing (TERM=dumb, say) cannot show
-    // the screen at all: refuse it rather than paint garbage.
-    SCREEN* scr = newterm(nullptr, stdout, stdin);
-    if (scr == nullptr || terminfo_string("cup").empty()) {
-        if (scr != nullptr) {
-            endwin();
-            delscreen(scr);
-        }
+    // the screen at all: refuse it rather than paint garbage.  The type is
+    // checked before newterm, which does not free all it took when it fails.
+    SCREEN* scr = terminal_can_address() ? newterm(nullptr, stdout, stdin) : nullptr;
+    if (scr == nullptr) {
         std::fprintf(stderr, "trovex: cannot use this terminal (TERM=%s)\n",
                      std::getenv("TERM") ? std::getenv("TERM") : "");
         std::exit(2);

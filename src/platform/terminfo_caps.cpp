@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -12,6 +13,16 @@ std::string terminfo_string(const char* name)
     if (s == nullptr || s == reinterpret_cast<char*>(-1))
         return {};
     return s;
+}
+
+bool terminal_can_address()
+{
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK)
+        return false;
+    const bool can = !terminfo_string("cup").empty();
+    del_curterm(cur_term);
+    return can;
 }
 
 } // namespace platform

@@ -9,4 +9,8 @@ namespace platform {
 // The string capability of the current terminal, empty when it has none.
 std::string terminfo_string(const char* name);
 
+// True when the terminal type of standard output is known and can move the
+// cursor anywhere (has "cup").  Leaves no terminal description loaded.
+bool terminal_can_address();
+
 } // namespace platform

@@ -88,6 +88,23 @@ TEST(coil_wire_table, EvenGaugesFollowAwgRatio)
     EXPECT_DOUBLE_EQ(coilwind::wire_diameter_mils(42), 3.145);
 }
 
+// Every gauge of the wire table; a slip in a last digit stays inside the
+// ratio test's tolerance but changes the turns.
+TEST(coil_wire_table, DiameterOfEveryEvenGauge)
+{
+    const struct {
+        int gauge;
+        double mils;
+    } cases[] = {
+        {8, 128.5},  {10, 101.9}, {12, 80.81}, {14, 64.08}, {16, 50.82}, {18, 40.3},
+        {20, 31.96}, {22, 25.35}, {24, 20.1},  {26, 15.94}, {28, 12.64}, {30, 10.03},
+        {32, 7.95},  {34, 6.305}, {36, 5.0},   {38, 3.965}, {40, 3.145},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(coilwind::wire_diameter_mils(c.gauge), c.mils) << "gauge " << c.gauge;
+    }
+}
+
 TEST(coil_number_text, LeadingReal)
 {
     struct Case {

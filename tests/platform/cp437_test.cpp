@@ -38,6 +38,34 @@ TEST(Cp437, GlyphsOfSelectedCodes)
     }
 }
 
+// The whole table, sixteen codes a row, as the glyphs the PC display shows.
+TEST(Cp437, WholeTableMatchesThePcGlyphs)
+{
+    const char* const rows[16] = {
+        " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",  // 00
+        "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  // 10
+        " !\"#$%&'()*+,-./",  // 20
+        "0123456789:;<=>?",  // 30
+        "@ABCDEFGHIJKLMNO",  // 40
+        "PQRSTUVWXYZ[\\]^_",  // 50
+        "`abcdefghijklmno",  // 60
+        "pqrstuvwxyz{|}~⌂",  // 70
+        "ÇüéâäàåçêëèïîìÄÅ",  // 80
+        "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  // 90
+        "áíóúñÑªº¿⌐¬½¼¡«»",  // A0
+        "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",  // B0
+        "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",  // C0
+        "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  // D0
+        "αßΓπΣσµτΦΘΩδ∞φε∩",  // E0
+        "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",  // F0
+    };
+    for (int r = 0; r < 16; ++r) {
+        std::string codes;
+        for (int i = 0; i < 16; ++i) codes.push_back(static_cast<char>(r * 16 + i));
+        EXPECT_EQ(cp437_to_utf8(codes), rows[r]) << "row " << std::hex << r * 16;
+    }
+}
+
 TEST(Cp437, EveryCodeRoundTripsThroughUnicode)
 {
     for (int c = 1; c < 256; ++c) {
