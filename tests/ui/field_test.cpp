@@ -134,6 +134,36 @@ TEST(FieldEditor, WhatTheFieldShows)
     }
 }
 
+// Backspace takes the last character off the text, and the columns always
+// show the start of the text: what is shown is never other than what Enter
+// will convert, even after typing past the shown columns.
+TEST(FieldEditor, BackspaceKeepsTheShownTextTheStartOfTheText)
+{
+    struct Case {
+        const char* keys;
+        const char* field; // columns x .. x + 8 before Enter
+        double value;
+    };
+    const Case cases[] = {
+        {"12\b", " 1       ", 1},
+        {"123456789\b", " 1234567 ", 12345678},
+        {"123456789\b\b\b", " 123456  ", 123456},
+        {"123456789\b\b\b" "9", " 1234569 ", 1234569},
+        {"12\b\b\b\b3", " 3       ", 3},
+    };
+    for (const Case& c : cases) {
+        FieldScreen s;
+        add_keys(s.keys, c.keys);
+        EXPECT_THROW(read_real_field(s.ui, 19, 7, 8, "getparams"), platform::ScriptExhausted) << c.keys;
+        EXPECT_EQ(s.field(), c.field) << c.keys;
+        EXPECT_EQ(s.text(8, 10, 17), "Cutoff Freq(MHz):") << c.keys;
+
+        FieldScreen t;
+        add_keys(t.keys, std::string(c.keys) + "\r");
+        EXPECT_DOUBLE_EQ(read_real_field(t.ui, 19, 7, 8, "getparams"), c.value) << c.keys;
+    }
+}
+
 TEST(FieldEditor, F1ShowsHelpThenTheFieldIsEmpty)
 {
     FieldScreen s;

@@ -63,6 +63,16 @@ TEST(Menus, WrapAroundAndIgnoredKeys)
         EXPECT_EQ(mainmenu(s.ui, s.ds), c.expected) << c.name;
         EXPECT_EQ(s.ds.help_key, "mainmenu");
     }
+    const Case super_cases[] = {
+        {"up from first wraps to Exit", {up}, 6},
+        {"left/right and letters do nothing", {left, right, right, letter, esc, down}, 2},
+    };
+    for (const Case& c : super_cases) {
+        ScriptedScreen s;
+        add_keys(s.keys, c.keys);
+        add_keys(s.keys, "\r");
+        EXPECT_EQ(supermenu(s.ui), c.expected) << c.name;
+    }
     const Case type_cases[] = {
         {"left from LowPass wraps to NarrowBP", {left}, 5},
         {"right from NarrowBP wraps to LowPass", {left, right}, 1},
@@ -128,4 +138,45 @@ TEST(Menus, F1OpensTheMenusOwnTopicAndTheMenuCarriesOn)
     add_keys(t.keys, "\r");
     EXPECT_EQ(supermenu(t.ui), 1);
     EXPECT_EQ(t.dump().find("Help Screen"), std::string::npos);
+}
+
+TEST(Menus, MainmenuLayoutAndItsHelpTopic)
+{
+    ScriptedScreen s;
+    add_key(s.keys, platform::key_f1());
+    try {
+        mainmenu(s.ui, s.ds);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    // Inside help: the topic is the menu's own.
+    EXPECT_NE(s.dump().find("TroVex Filter Design Routines"), std::string::npos);
+    EXPECT_EQ(s.ds.help_key, "mainmenu");
+
+    ScriptedScreen t;
+    add_keys(t.keys, {platform::key_up()});
+    try {
+        mainmenu(t.ui, t.ds);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    // Window at (5, 3): interior (1, 1) is screen (6, 4).
+    EXPECT_EQ(t.text(32, 3, 16), "TroVex Main Menu"); // (70 - 16) div 2 + 1
+    EXPECT_EQ(t.text(6, 4, 68), std::string(68, ' '));
+    EXPECT_EQ(t.text(6, 5, 66), "         TroVex synthesizes many types of filters from the user's ");
+    EXPECT_EQ(t.text(6, 6, 65), " requirements.  As you proceed through the menus, various options");
+    EXPECT_EQ(t.text(6, 7, 19), " become available. ");
+    EXPECT_EQ(t.attr(7, 5), 0x1E);
+    EXPECT_EQ(t.text(8, 10, 58), "Select option with the up and down arrows, then hit return");
+    EXPECT_EQ(t.attr(8, 10), 0x1A);
+    const char* items[] = {
+        " Butterworth/Chebychev Ladder Filters ", " Elliptic LP/HP Synthesis ",
+        " Bessel Filters ",                       " Linear Phase to 0.05 degree Filters ",
+        " Linear Phase to 0.5  degree Filters ", " Gaussian to - 6 dB Filters ",
+        " Gaussian to -12 dB Filters ",
+    };
+    for (int i = 0; i < 7; ++i) {
+        const std::string item = items[i];
+        EXPECT_EQ(t.text(8, 13 + i, static_cast<int>(item.size())), item);
+        EXPECT_EQ(t.attr(8, 13 + i), i == 6 ? menu_highlight_attr : menu_item_attr) << item;
+    }
+    EXPECT_FALSE(t.con.cursor_visible);
 }
