@@ -10,6 +10,8 @@ namespace tvx {
 void ladder_flow(Ui& ui, DesignState& ds)
 {
     getparams(ui, ds);
+    // The flow draws the box again, at the same place, over the one the
+    // requirements screen left.
     designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
     compute_ladder(ds);
     switch (ds.ftype) {

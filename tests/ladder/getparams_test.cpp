@@ -27,12 +27,7 @@ struct Requirements : ScriptedScreen {
     // True when getparams returned; false when it still waited for a key.
     bool run()
     {
-        try {
-            getparams(ui, ds);
-            return true;
-        } catch (const platform::ScriptExhausted&) {
-            return false;
-        }
+        return returns_before_keys_run_out([&] { getparams(ui, ds); });
     }
 };
 

@@ -24,12 +24,7 @@ RealArray butterworth3()
 bool run_loss(ScriptedScreen& s, const std::string& keys, double bw, double& qu)
 {
     platform::add_keys(s.keys, keys);
-    try {
-        ideal_loss(s.ui, s.ds, butterworth3(), 10e6, bw, 3, qu);
-        return true;
-    } catch (const platform::ScriptExhausted&) {
-        return false;
-    }
+    return returns_before_keys_run_out([&] { ideal_loss(s.ui, s.ds, butterworth3(), 10e6, bw, 3, qu); });
 }
 
 } // namespace
@@ -84,11 +79,8 @@ TEST(IdealLoss, BandPassLadderFlowShowsTheLoss)
     platform::add_key(s.keys, platform::key_right());
     platform::add_key(s.keys, platform::key_right());
     platform::add_keys(s.keys, "\r10\r3\r0\r1\r50\r50\ry100\r");
-    try {
-        ladder_flow(s.ui, s.ds);
-        FAIL() << "the flow should wait for the key after the loss";
-    } catch (const platform::ScriptExhausted&) {
-    }
+    ASSERT_FALSE(returns_before_keys_run_out([&] { ladder_flow(s.ui, s.ds); }))
+        << "the flow should wait for the key after the loss";
     EXPECT_EQ(s.keys.beeps, 0);
     EXPECT_EQ(s.text(51, 7, 22), "Midband loss = 1.74 dB");
 

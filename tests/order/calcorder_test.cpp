@@ -21,12 +21,7 @@ struct OrderDialogue : ScriptedScreen {
     bool run(const std::string& keys_typed)
     {
         platform::add_keys(keys, keys_typed);
-        try {
-            calcorder(ui, ds);
-            return true;
-        } catch (const platform::ScriptExhausted&) {
-            return false;
-        }
+        return returns_before_keys_run_out([&] { calcorder(ui, ds); });
     }
 };
 

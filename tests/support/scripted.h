@@ -6,6 +6,7 @@
 #include "ui/window.h"
 
 #include <string>
+#include <utility>
 
 struct ScriptedScreen {
     platform::ScriptedBackend keys;
@@ -21,3 +22,16 @@ struct ScriptedScreen {
     std::uint8_t ch(int x, int y) const { return platform::screen_char_at(con, x, y); }
     std::string dump() const { return platform::screen_dump(con); }
 };
+
+// Runs a dialogue on the typed keys: true when it returned, false when it
+// was still waiting for a key once they ran out.
+template <class Dialogue>
+bool returns_before_keys_run_out(Dialogue&& dialogue)
+{
+    try {
+        std::forward<Dialogue>(dialogue)();
+        return true;
+    } catch (const platform::ScriptExhausted&) {
+        return false;
+    }
+}
