@@ -3,7 +3,7 @@
 #include "ladder/getparams.h"
 #include "ladder/results.h"
 #include "ladder/scaling.h"
-#include "shell/task_loop.h"
+#include "ui/not_available.h"
 
 namespace tvx {
 

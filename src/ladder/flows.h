@@ -1,7 +1,7 @@
 // The ladder design flow of the task loop.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 namespace tvx {

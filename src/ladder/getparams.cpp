@@ -23,9 +23,6 @@ void write_at(Ui& ui, int x, int y, std::string_view text)
     platform::write_text(ui.con, text);
 }
 
-// Blanks a field before it is typed again, so that no character of an
-// earlier entry stays beside the new one.
-void blank_field(Ui& ui, int x, int y, int w) { write_at(ui, x, y, std::string(static_cast<std::size_t>(w), ' ')); }
 
 void draw_labels(Ui& ui, const DesignState& ds)
 {
@@ -54,29 +51,26 @@ void show_zload_label(Ui& ui)
     write_at(ui, 35, 9, "Zload:       ");
 }
 
-// A frequency or bandwidth in MHz that is above zero (the frequency also
-// takes -1, the normalised design); anything else beeps and is typed again.
+void zload_label_when_odd(Ui& ui, double n)
+{
+    if (static_cast<int>(n) % 2 != 0)
+        show_zload_label(ui);
+}
+
+// A frequency or bandwidth in MHz above zero; the frequency also takes -1,
+// the normalised design.
 double read_mhz_field(Ui& ui, DesignState& ds, int x, int y, int w, bool allow_normalised)
 {
-    for (;;) {
-        blank_field(ui, x, y, w);
-        double v = read_real_field(ui, x, y, w, ds.help_key);
-        if (allow_normalised && v == -1)
-            return 1e-6 / (2 * std::numbers::pi);
-        if (usable_mhz(v))
-            return v;
-        beep(ui);
-    }
+    Limits lim = mhz_limits;
+    if (allow_normalised)
+        lim.also = -1;
+    const double v = ask_real(ui, FieldSpec{x, y, w, ds.help_key, lim, Refuse::beep_blank});
+    return v == -1 ? 1e-6 / (2 * std::numbers::pi) : v;
 }
 
 double read_impedance(Ui& ui, DesignState& ds, int x, int y)
 {
-    for (;;) {
-        blank_field(ui, x, y, 6);
-        double v = read_real_field(ui, x, y, 6, ds.help_key);
-        if (v >= 1)
-            return v;
-    }
+    return ask_real(ui, FieldSpec{x, y, 6, ds.help_key, ohm_limits, Refuse::again_silent});
 }
 
 } // namespace
@@ -97,17 +91,9 @@ void getparams(Ui& ui, DesignState& ds)
 
         ds.freq = read_mhz_field(ui, ds, 19, 7, 8, true) * 1e6;
 
-        for (;;) {
-            blank_field(ui, 36, 7, 3);
-            std::int16_t n = read_int_field(ui, 36, 7, 3, ds.help_key);
-            if (n % 2 != 0)
-                show_zload_label(ui);
-            if (n >= 0 && n <= max_poles) {
-                ds.poles = n;
-                break;
-            }
-            beep(ui);
-        }
+        // Every odd count shows the load label, also one that is refused.
+        ds.poles = ask_int(ui, FieldSpec{36, 7, 3, ds.help_key, Limits{0, max_poles}, Refuse::beep_blank, 3,
+                                         zload_label_when_odd});
 
         if (ds.poles == 0) {
             write_at(ui, 36, 7, "   ");
@@ -129,13 +115,7 @@ void getparams(Ui& ui, DesignState& ds)
             if (ds.ftype == BandPass || ds.ftype == NarrowBP)
                 write_at(ui, 12, 8, fixed_format(ds.bw / 1e6, 4, 2));
         } else {
-            for (;;) {
-                blank_field(ui, 57, 7, 6);
-                ds.ripple = read_real_field(ui, 57, 7, 6, ds.help_key);
-                if (ds.ripple >= 0 && ds.ripple <= 3)
-                    break;
-                beep(ui);
-            }
+            ds.ripple = ask_real(ui, FieldSpec{57, 7, 6, ds.help_key, Limits{0, 3}, Refuse::beep_blank});
             ds.ripple_bw = false;
             if (ds.ripple > 0.001) {
                 write_at(ui, 5, 14, "Do you specify 3 dB or ripple width? (r/3)  ");

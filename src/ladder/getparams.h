@@ -1,7 +1,7 @@
 // The requirements screen of the Butterworth/Chebychev ladder flow.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 namespace tvx {

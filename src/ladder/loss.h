@@ -2,7 +2,7 @@
 // unloaded Q of its resonators.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 
 namespace tvx {
 

@@ -3,7 +3,7 @@
 // positions are shunt elements, even positions series elements.  n is 1..15.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 
 namespace tvx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // estimate.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 namespace tvx {

@@ -2,7 +2,7 @@
 // for low-pass, high-pass, band-pass and band-reject ladders.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 
 namespace tvx {
 

@@ -81,14 +81,22 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines)
         platform::printer_write_line(ui.printer, line);
 }
 
-void save_ladder_netlist(Ui& ui, DesignState& ds)
+void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines)
 {
     platform::TextOut f;
     openfile(ui, ds, f);
-    write_netlist_lines(f, netlist_header_lines(ds));
-    write_netlist_lines(f, ladder_element_lines(ds));
-    write_netlist_lines(f, netlist_trailer_lines(ladder_last_node(ds.poles), ds.freq));
+    write_netlist_lines(f, lines);
     close_netlist(f);
+}
+
+void save_ladder_netlist(Ui& ui, DesignState& ds)
+{
+    std::vector<std::string> lines = netlist_header_lines(ds);
+    const std::vector<std::string> body = ladder_element_lines(ds);
+    lines.insert(lines.end(), body.begin(), body.end());
+    const std::vector<std::string> trailer = netlist_trailer_lines(ladder_last_node(ds.poles), ds.freq);
+    lines.insert(lines.end(), trailer.begin(), trailer.end());
+    save_netlist(ui, ds, lines);
 }
 
 } // namespace tvx

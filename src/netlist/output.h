@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/files.h"
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 #include <string>
@@ -24,7 +24,11 @@ void write_netlist_lines(platform::TextOut& f, const std::vector<std::string>& l
 // Sends lines to the printer channel.
 void print_lines(Ui& ui, const std::vector<std::string>& lines);
 
-// openfile, the whole netlist of an LP/HP/BP/BR ladder, close_netlist.
+// The whole save of a design: the file-name dialogue, then every line of
+// the netlist written to the chosen file.
+void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines);
+
+// save_netlist with the netlist of an LP/HP/BP/BR ladder.
 void save_ladder_netlist(Ui& ui, DesignState& ds);
 
 } // namespace tvx

@@ -11,36 +11,20 @@ namespace {
 
 constexpr int entry_width = 8;
 
-// A prompt on a line of its own, its field at the start of the next line.
-double ask_real(Ui& ui, DesignState& ds, const char* prompt)
-{
-    platform::write_line(ui.con, prompt);
-    double v = read_real_field(ui, 1, platform::where_y(ui.con), entry_width, ds.help_key);
-    platform::write_line(ui.con);
-    return v;
-}
-
-// As ask_real, for frequencies and bandwidths: 0 or below is refused with
-// the beep, the field blanked and typed again.
+// A frequency or bandwidth on the line below its prompt: 0 or below is
+// refused with the beep, the field blanked and typed again.
 double ask_mhz(Ui& ui, DesignState& ds, const char* prompt)
 {
     platform::write_line(ui.con, prompt);
-    const int y = platform::where_y(ui.con);
-    for (;;) {
-        double v = read_real_field(ui, 1, y, entry_width, ds.help_key);
-        if (usable_mhz(v)) {
-            platform::write_line(ui.con);
-            return v * 1e6;
-        }
-        beep(ui);
-        platform::goto_xy(ui.con, 1, y);
-        platform::write_text(ui.con, std::string(entry_width + 1, ' '));
-    }
+    FieldSpec f{1, platform::where_y(ui.con), entry_width, ds.help_key, mhz_limits, Refuse::beep_blank, entry_width + 1};
+    const double v = ask_real(ui, f);
+    platform::write_line(ui.con);
+    return v * 1e6;
 }
 
 } // namespace
 
-bool usable_mhz(double mhz) { return mhz > 0 && std::isfinite(mhz * 1e6); }
+bool usable_mhz(double mhz) { return within(mhz_limits, mhz); }
 
 void calcorder(Ui& ui, DesignState& ds)
 {
@@ -54,14 +38,12 @@ void calcorder(Ui& ui, DesignState& ds)
         ds.freq = ds.bw;
     }
     const double rejection = ask_mhz(ui, ds, "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
-    do {
-        ds.ripple = ask_real(ui, ds, " Enter the allowed ripple (0 to 3)");
-    } while (ds.ripple < 0 || ds.ripple > 3);
+    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, ds.help_key, Limits{0, 3});
     if (ds.ripple > 0) {
         platform::write_line(ui.con, "Do you specify ripple BW or 3 dB (R/3)");
         ds.ripple_bw = ask_line(ui) == 'R';
     }
-    const double atten = ask_real(ui, ds, "Desired attenuation");
+    const double atten = ask_real_below(ui, "Desired attenuation", entry_width, ds.help_key, Limits{});
 
     const double x = frequency_ratio(ds.ftype, ds.freq, rejection);
     const OrderResult r = calc_order(x, atten, ds.ripple, ds.ripple_bw);

@@ -2,7 +2,7 @@
 // the smallest order that meets it into poles.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 namespace tvx {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "numeric/hyper.h"
-#include "shell/design_state.h"
+#include "design/design_state.h"
 
 namespace tvx {
 

@@ -154,14 +154,13 @@ std::uint8_t read_key(Console& c)
     }
     present(c);
     DosKey k = c.backend->next_key(c);
-    if (k.code == 0)
+    if (k.code == char_extended)
         c.pending_scan = k.scan;
     return k.code;
 }
 
 std::string read_line(Console& c, std::size_t max_len)
 {
-    constexpr std::uint8_t left = 75, right = 77, home = 71, end = 79, del = 83;
     const int start_x = c.cx;
     const int row = c.cy;
     // Keep clear of the last column so the echo never wraps or scrolls.
@@ -187,18 +186,18 @@ std::string read_line(Console& c, std::size_t max_len)
     redraw();
     for (;;) {
         DosKey k = read_dos_key(c);
-        if (k.code == 13)
+        if (k.code == char_enter)
             break;
-        if (k.code == 0) {
+        if (k.code == char_extended) {
             switch (k.scan) {
-            case left: if (pos > 0) --pos; break;
-            case right: if (pos < line.size()) ++pos; break;
-            case home: pos = 0; break;
-            case end: pos = line.size(); break;
-            case del: if (pos < line.size()) line.erase(pos, 1); break;
+            case scan_left: if (pos > 0) --pos; break;
+            case scan_right: if (pos < line.size()) ++pos; break;
+            case scan_home: pos = 0; break;
+            case scan_end: pos = line.size(); break;
+            case scan_del: if (pos < line.size()) line.erase(pos, 1); break;
             default: break;
             }
-        } else if (k.code == 8) {
+        } else if (k.code == char_backspace) {
             if (pos > 0) {
                 line.erase(pos - 1, 1);
                 --pos;

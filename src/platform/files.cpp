@@ -86,7 +86,7 @@ CreateResult create_text_file(TextOut& f, const std::string& path)
 void write_text_line(TextOut& f, std::string_view line)
 {
     if (f.fd < 0)
-        throw RuntimeFailure(103, "file not open");
+        throw RuntimeFailure(fail_file_not_open, "file not open");
     if (!write_all(f.fd, with_crlf(line))) {
         int err = errno;
         throw RuntimeFailure(fail_disk_write, "cannot write " + f.name + ": " + std::strerror(err));
@@ -103,6 +103,23 @@ void close_text_file(TextOut& f)
         int err = errno;
         throw RuntimeFailure(fail_disk_write, "cannot close " + f.name + ": " + std::strerror(err));
     }
+}
+
+void replace_file(const std::string& path, const std::vector<std::string>& lines)
+{
+    TextOut f;
+    if (create_text_file(f, path) != CreateResult::Ok)
+        throw RuntimeFailure(fail_path_not_found, "cannot create " + path);
+    for (const std::string& line : lines)
+        write_text_line(f, line);
+    close_text_file(f);
+}
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool open_text_in(TextIn& f, const std::string& path)
@@ -149,7 +166,7 @@ bool read_text_line(TextIn& f, std::string& line)
             if (errno == EINTR)
                 continue;
             int err = errno;
-            throw RuntimeFailure(100, "cannot read " + f.name + ": " + std::strerror(err));
+            throw RuntimeFailure(fail_disk_read, "cannot read " + f.name + ": " + std::strerror(err));
         }
         if (n == 0)
             f.at_eof = true;

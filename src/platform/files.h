@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,13 @@ bool file_exists(const std::string& path);
 CreateResult create_text_file(TextOut& f, const std::string& path);
 void write_text_line(TextOut& f, std::string_view line);
 void close_text_file(TextOut& f);
+
+// Writes the whole file at path from lines (each ended by CR LF).  A failure
+// throws RuntimeFailure.
+void replace_file(const std::string& path, const std::vector<std::string>& lines);
+
+// True when both names lead to the same file (device and inode).
+bool same_file(const std::string& a, const std::string& b);
 
 // Open text file for reading, line by line.
 struct TextIn {

@@ -29,6 +29,14 @@ struct InputEvent {
 // bytes before it is taken as typed.
 constexpr int esc_timeout_ms = 100;
 
+// Character codes of the plain keys the dialogues act on.
+constexpr std::uint8_t char_backspace = 8;
+constexpr std::uint8_t char_tab = 9;
+constexpr std::uint8_t char_enter = 13;
+constexpr std::uint8_t char_esc = 27;
+// The first code of an extended key; its scan code follows.
+constexpr std::uint8_t char_extended = 0;
+
 // Scan codes of the extended keys.
 constexpr std::uint8_t scan_ctrl_2 = 3;     // Ctrl-2 / Ctrl-@, the NUL byte
 constexpr std::uint8_t scan_backtab = 15;   // Shift-Tab

@@ -34,12 +34,12 @@ struct ScriptedBackend : Backend {
 // Keys for scripts.  Plain text becomes one key per character ('\r' is Enter).
 std::vector<DosKey> typed(std::string_view text);
 DosKey extended_key(std::uint8_t scan);
-inline DosKey key_up() { return extended_key(72); }
-inline DosKey key_down() { return extended_key(80); }
-inline DosKey key_left() { return extended_key(75); }
-inline DosKey key_right() { return extended_key(77); }
-inline DosKey key_f1() { return extended_key(59); }
-inline DosKey key_enter() { return DosKey{13, 0}; }
+inline DosKey key_up() { return extended_key(scan_up); }
+inline DosKey key_down() { return extended_key(scan_down); }
+inline DosKey key_left() { return extended_key(scan_left); }
+inline DosKey key_right() { return extended_key(scan_right); }
+inline DosKey key_f1() { return extended_key(scan_f1); }
+inline DosKey key_enter() { return DosKey{char_enter, 0}; }
 void add_keys(ScriptedBackend& b, std::string_view text);
 void add_keys(ScriptedBackend& b, const std::vector<DosKey>& keys);
 void add_key(ScriptedBackend& b, DosKey k);

@@ -1,7 +1,7 @@
 // trovex: passive LC filter synthesis in a text terminal.
 #include "platform/failure.h"
 #include "platform/terminal_backend.h"
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "shell/task_loop.h"
 
 #include <cstdio>

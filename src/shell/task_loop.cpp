@@ -2,8 +2,10 @@
 
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
+#include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
+#include "ui/not_available.h"
 
 namespace tvx {
 
@@ -47,18 +49,6 @@ void exit_confirm(Ui& ui, bool& quit)
     pop_window(ui);
 }
 
-void not_available(Ui& ui)
-{
-    open_box(ui, 21, 10, 40, 6, " Not Available ", 4, 0x4F);
-    platform::write_line(ui.con);
-    platform::write_line(ui.con, "  This function is not yet available.");
-    platform::write_text(ui.con, "  Press any key to continue...");
-    cursor_off(ui);
-    platform::read_dos_key(ui.con);
-    cursor_on(ui);
-    pop_window(ui);
-}
-
 int task_loop(Ui& ui, DesignState& ds)
 {
     ds.quit = false;
@@ -94,7 +84,7 @@ int task_loop(Ui& ui, DesignState& ds)
 std::vector<std::string> error_report_lines(int code, const std::string& address)
 {
     std::vector<std::string> lines = {"There has been a system error...."};
-    if (code == 159 || code == 160)
+    if (code == platform::fail_printer_paper || code == platform::fail_device_write)
         lines.emplace_back("Is the printer ready?");
     lines.emplace_back("");
     lines.push_back("Address = " + address);

@@ -2,7 +2,7 @@
 // question and the final error report.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 #include <string>
@@ -17,8 +17,6 @@ void title_bar(Ui& ui);
 void exit_confirm(Ui& ui, bool& quit);
 // Runs passes until the user declines to go on; returns the exit status.
 int task_loop(Ui& ui, DesignState& ds);
-// Shown by tasks whose flow is not part of this build yet.
-void not_available(Ui& ui);
 
 // The lines of the final error report for a failure code and location.
 std::vector<std::string> error_report_lines(int code, const std::string& address);

@@ -59,9 +59,9 @@ std::string edit_field(Field& f, std::string_view help_topic)
     platform::goto_xy(f.ui.con, f.x, f.y);
     for (;;) {
         platform::DosKey k = platform::read_dos_key(f.ui.con);
-        if (k.code == 13)
+        if (k.code == platform::char_enter)
             return f.buf;
-        if (k.code == 8) {
+        if (k.code == platform::char_backspace) {
             if (!f.buf.empty()) {
                 f.buf.pop_back();
                 // The characters past the shown ones stay hidden; the
@@ -72,8 +72,8 @@ std::string edit_field(Field& f, std::string_view help_topic)
             place_cursor(f);
             continue;
         }
-        if (k.code == 0) {
-            if (k.scan == 59)
+        if (k.code == platform::char_extended) {
+            if (k.scan == platform::scan_f1)
                 help_screen(f.ui, topic);
             // Every extended key empties the field and leaves one blank.
             blank_columns(f, f.x, f.w + 1);
@@ -200,6 +200,62 @@ double read_real_field(Ui& ui, int x, int y, int w, std::string_view help_topic,
 std::int16_t read_int_field(Ui& ui, int x, int y, int w, std::string_view help_topic, std::string* typed)
 {
     return read_field<std::int16_t>(ui, x, y, w, help_topic, typed, convert_int);
+}
+
+bool within(const Limits& lim, double v)
+{
+    if (v == lim.also)
+        return true;
+    if (!(lim.lo_open ? v > lim.lo : v >= lim.lo))
+        return false;
+    return lim.hi_open ? v < lim.hi : v <= lim.hi;
+}
+
+namespace {
+
+template <typename T, typename Read>
+T ask_field(Ui& ui, const FieldSpec& f, Read read)
+{
+    const int blank_w = f.blank_w > 0 ? f.blank_w : f.w;
+    for (;;) {
+        platform::goto_xy(ui.con, f.x, f.y);
+        platform::write_text(ui.con, std::string(static_cast<std::size_t>(blank_w), ' '));
+        T v = read(ui, f.x, f.y, f.w, f.topic, nullptr);
+        if (f.after_read != nullptr)
+            f.after_read(ui, static_cast<double>(v));
+        if (within(f.limits, static_cast<double>(v)))
+            return v;
+        if (f.refuse == Refuse::beep_blank)
+            beep(ui);
+    }
+}
+
+template <typename T, typename Read>
+T ask_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim, Read read)
+{
+    for (;;) {
+        platform::write_line(ui.con, prompt);
+        const int x = platform::where_x(ui.con), y = platform::where_y(ui.con);
+        T v = read(ui, x, y, w, topic, nullptr);
+        platform::write_line(ui.con);
+        if (within(lim, static_cast<double>(v)))
+            return v;
+    }
+}
+
+} // namespace
+
+double ask_real(Ui& ui, const FieldSpec& f) { return ask_field<double>(ui, f, read_real_field); }
+std::int16_t ask_int(Ui& ui, const FieldSpec& f) { return ask_field<std::int16_t>(ui, f, read_int_field); }
+
+double ask_real_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim)
+{
+    return ask_below<double>(ui, prompt, w, topic, lim, read_real_field);
+}
+
+std::int16_t ask_int_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim)
+{
+    return ask_below<std::int16_t>(ui, prompt, w, topic, lim, read_int_field);
 }
 
 char ask_single_key(Ui& ui)

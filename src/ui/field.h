@@ -4,6 +4,7 @@
 #include "ui/window.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,53 @@ std::optional<std::int16_t> convert_int(std::string_view text);
 double read_real_field(Ui& ui, int x, int y, int w, std::string_view help_topic, std::string* typed = nullptr);
 std::int16_t read_int_field(Ui& ui, int x, int y, int w, std::string_view help_topic,
                             std::string* typed = nullptr);
+
+// How a field refuses a value that converts but lies outside its limits.
+// The third way, the prompt and the field repeated one line lower without a
+// beep, is that of ask_real_below and ask_int_below.
+enum class Refuse {
+    beep_blank,   // beep, the field blanked, typed again at the same place
+    again_silent, // read again at the same place, without a beep
+};
+
+// The values a field takes: lo..hi, each bound itself refused when open;
+// `also` is one more value taken outside them (NaN for none).
+struct Limits {
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    bool lo_open = false;
+    bool hi_open = false;
+    double also = std::numeric_limits<double>::quiet_NaN();
+};
+bool within(const Limits& lim, double v);
+
+// A frequency or bandwidth in MHz that a design can use: above zero and
+// still a finite number of hertz.
+inline constexpr Limits mhz_limits{0, std::numeric_limits<double>::max() / 1e6, true, false};
+// An impedance in ohms of at least 1.
+inline constexpr Limits ohm_limits{1};
+
+// A numeric field at column x, row y of the current window, w columns wide.
+// blank_w columns are blanked before each new entry (w when 0).  after_read,
+// when given, sees every converted value before the limits are checked.
+struct FieldSpec {
+    int x = 1, y = 1, w = 6;
+    std::string_view topic;
+    Limits limits{};
+    Refuse refuse = Refuse::beep_blank;
+    int blank_w = 0;
+    void (*after_read)(Ui& ui, double value) = nullptr;
+};
+
+// Reads until the value converts and lies within the limits; beep_blank and
+// again_silent keep the field where it is.
+double ask_real(Ui& ui, const FieldSpec& f);
+std::int16_t ask_int(Ui& ui, const FieldSpec& f);
+
+// The prompt with a line end, the field at column 1 of the next line, and a
+// line end after it; a refused value repeats both one line lower.
+double ask_real_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim);
+std::int16_t ask_int_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim);
 
 // Single key: one key, upper-cased, no echo.
 char ask_single_key(Ui& ui);

@@ -8,7 +8,7 @@ namespace tvx {
 
 namespace {
 
-constexpr std::uint8_t scan_f1 = 59, scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
+using platform::scan_down, platform::scan_f1, platform::scan_left, platform::scan_right, platform::scan_up;
 
 constexpr std::array<std::string_view, 6> supermenu_items = {
     " Filter Design  ",
@@ -70,7 +70,7 @@ int menu_key_loop(Ui& ui, const std::vector<MenuItem>& items, bool vertical, std
     for (;;) {
         draw_items(ui, items, current);
         platform::DosKey k = platform::read_dos_key(ui.con);
-        if (k.code == 13)
+        if (k.code == platform::char_enter)
             return current + 1;
         if (k.code != 0)
             continue;

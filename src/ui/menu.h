@@ -2,7 +2,7 @@
 // response-type rows.  Each returns the chosen item, counted from 1.
 #pragma once
 
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 #include <string_view>

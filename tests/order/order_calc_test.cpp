@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "numeric/fixed_format.h"
-#include "shell/design_state.h"
+#include "design/design_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/scripted_backend.h"
-#include "shell/design_state.h"
+#include "design/design_state.h"
 #include "ui/window.h"
 
 #include <string>
