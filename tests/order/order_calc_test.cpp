@@ -92,7 +92,7 @@ TEST(OrderLimit, FifteenPolesMeetingExactlyIsNotFlagged)
     EXPECT_FALSE(tvx::order_limit_exceeded(exact, l15));
     EXPECT_TRUE(tvx::order_limit_exceeded(exact, std::nextafter(l15, 100.0)));
     // 14 poles that fall short are not the limit.
-    EXPECT_FALSE(tvx::order_limit_exceeded(tvx::OrderResult{14, 10.0}, 80));
+    EXPECT_FALSE(tvx::order_limit_exceeded(tvx::OrderResult{14, 10.0, 10.0}, 80));
 }
 
 } // namespace
