@@ -109,6 +109,34 @@ TEST_F(DesignE2e, MatchedNarrowBandPassShownAndSaved)
     expect_file_is_fixture("trovex.ckt", "narrowbp_bw3_10mhz_1000nh_matched50.ckt");
 }
 
+// Four resonators on 680 nH, matching declined, printed: the printout
+// lists the capacitors as designed and no matching capacitors.
+TEST_F(DesignE2e, UnmatchedNarrowBandPassPrinted)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(open_class(0, 4));
+    ASSERT_TRUE(send("10\r4\r0\r1\r50\r"));
+    ASSERT_TRUE(shows(" OK? (y/n)"));
+    ASSERT_TRUE(send("y"));
+    ASSERT_TRUE(shows("What is the value for the inductors? (in nH)"));
+    ASSERT_TRUE(send("680\r"));
+    ASSERT_TRUE(shows("Match to a lower rs/rl? (Y/any key)"));
+    ASSERT_TRUE(send("n"));
+    ASSERT_TRUE(shows("What is the unloaded Q?"));
+    ASSERT_TRUE(send("250\r"));
+    ASSERT_TRUE(shows("Press any key to continue.."));
+    ASSERT_TRUE(send(" "));
+    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(text_at(7, 34, 16), "C(4) = 341.18 pF");
+    EXPECT_EQ(text_at(8, 5, 57), "The characteristic impedance of the filter is 327.01 ohms");
+    ASSERT_TRUE(send("P"));
+    ASSERT_TRUE(shows("press any key to continue..."));
+    ASSERT_TRUE(send(" "));
+    ASSERT_NO_FATAL_FAILURE(leave());
+    expect_file_is_fixture("trovex.prn", "narrowbp_bw4_10mhz_680nh.prn");
+}
+
 // A Chebychev design first leaves its ripple in the design state; the
 // Bessel low-pass after it must still be written with ripple 0.
 TEST_F(DesignE2e, BesselLowPassAfterAChebychevDesignSavedWithoutRipple)
