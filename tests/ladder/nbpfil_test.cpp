@@ -15,8 +15,8 @@ namespace {
 // The worked requirement: Butterworth 3 poles at 10 MHz, 1 MHz wide, 50
 // ohms.  The window opens at (5, 2): interior column x, row y is screen
 // column x + 5, row y + 2.
-struct NbpScreen : ScriptedScreen {
-    explicit NbpScreen(double zsrc = 50)
+struct NbpScreen : WindowScreen {
+    explicit NbpScreen(double zsrc = 50) : WindowScreen(5, 2)
     {
         ds.ftype = NarrowBP;
         ds.poles = 3;
@@ -26,8 +26,6 @@ struct NbpScreen : ScriptedScreen {
         ds.zload = zsrc;
         compute_ladder(ds);
     }
-    std::string at(int x, int y, int len) const { return text(x + 5, y + 2, len); }
-    std::uint8_t attr_at(int x, int y) const { return attr(x + 5, y + 2); }
     bool run(const std::string& keys_typed)
     {
         platform::add_keys(keys, keys_typed);

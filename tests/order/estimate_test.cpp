@@ -15,16 +15,12 @@ namespace {
 
 // The requirements window opens at (6, 3): its interior column x, row y is
 // screen column x + 6, row y + 3.
-struct Estimation : ScriptedScreen {
-    std::string at(int x, int y, int len) const { return text(x + 6, y + 3, len); }
-    std::uint8_t attr_at(int x, int y) const { return attr(x + 6, y + 3); }
+struct Estimation : WindowScreen {
+    Estimation() : WindowScreen(6, 3) {}
     // Picks the response type, then types the keys.
     bool run(int ftype, const std::string& keys_typed)
     {
-        for (int i = 1; i < ftype; ++i)
-            platform::add_key(keys, platform::key_right());
-        platform::add_keys(keys, "\r");
-        platform::add_keys(keys, keys_typed);
+        pick_then_type(ftype, keys_typed);
         return returns_before_keys_run_out([&] { estimation_tools(ui, ds); });
     }
     bool shows(std::string_view line) const { return dump().find(line) != std::string::npos; }
