@@ -122,6 +122,22 @@ protected:
         ASSERT_TRUE(shows("Freq(MHz):"));
     }
 
+    // Designs the Butterworth low-pass of the format's example (3 poles,
+    // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
+    void save_butterworth_lowpass()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_requirements(0));
+        ASSERT_TRUE(send("10\r3\r0\r50\r"));
+        ASSERT_TRUE(shows("Zload:"));
+        ASSERT_TRUE(send("50\r"));
+        ASSERT_TRUE(shows(" OK? (y/n)"));
+        ASSERT_TRUE(send("y"));
+        ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
+        EXPECT_TRUE(shows("  1591.549 nH ser"));
+        ASSERT_TRUE(send("S"));
+        ASSERT_TRUE(shows(" <CR> for default"));
+    }
+
     // Answers the exit question with "no"; the program must end with status 0.
     void leave()
     {
@@ -141,16 +157,7 @@ TEST_F(LadderE2e, DefaultNameSavesTheButterworthLowPassNetlist)
     ASSERT_FALSE(dir.empty());
     std::ofstream(dir + "/trovex.ckt", std::ios::binary) << std::string(1000, 'x');
     ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(open_requirements(0));
-    ASSERT_TRUE(send("10\r3\r0\r50\r"));
-    ASSERT_TRUE(shows("Zload:"));
-    ASSERT_TRUE(send("50\r"));
-    ASSERT_TRUE(shows(" OK? (y/n)"));
-    ASSERT_TRUE(send("y"));
-    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-    EXPECT_TRUE(shows("  1591.549 nH ser"));
-    ASSERT_TRUE(send("S"));
-    ASSERT_TRUE(shows(" <CR> for default"));
+    ASSERT_NO_FATAL_FAILURE(save_butterworth_lowpass());
     ASSERT_TRUE(send(vt_key_enter));
     ASSERT_NO_FATAL_FAILURE(leave());
     EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
@@ -272,15 +279,7 @@ TEST_F(LadderE2e, ChebychevBandPassWithComputedOrder)
 TEST_F(LadderE2e, FileNameDialogueRefusesWhatItCannotTakeAndSavesAsTyped)
 {
     ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(open_requirements(0));
-    ASSERT_TRUE(send("10\r3\r0\r50\r"));
-    ASSERT_TRUE(shows("Zload:"));
-    ASSERT_TRUE(send("50\r"));
-    ASSERT_TRUE(shows(" OK? (y/n)"));
-    ASSERT_TRUE(send("y"));
-    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-    ASSERT_TRUE(send("S"));
-    ASSERT_TRUE(shows(" <CR> for default"));
+    ASSERT_NO_FATAL_FAILURE(save_butterworth_lowpass());
     ASSERT_TRUE(send("/dev/full\r"));
     ASSERT_TRUE(shows(" Invalid path...try again."));
     ASSERT_TRUE(settled());

@@ -4,6 +4,7 @@
 #include "netlist/output.h"
 #include "platform/failure.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/scripted.h"
 #include "support/system_state.h"
 
@@ -26,18 +27,6 @@ using namespace tvx;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 int count_of(const std::string& text, const std::string& what)
 {

@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/system_state.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +51,6 @@ std::string new_bytes()
     for (const std::string& line : new_lines)
         s += line + "\r\n";
     return s;
-}
-
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
 }
 
 std::string old_file(const fs::path& path)
@@ -125,6 +114,25 @@ bool become_nobody(const fs::path& dir, std::string& skip)
         return false;
     }
     return true;
+}
+
+// The old file, made immutable or append-only.
+std::string flagged_old_file(const fs::path& dir, int flag, std::string& skip)
+{
+    const std::string name = old_file(dir / "old.ckt");
+    if (!change_inode_flags(name, flag, 0))
+        skip = "cannot set the inode flags of a file here";
+    return name;
+}
+
+// A directory that takes no new file: without write permission, or for
+// root (whom permissions do not bind) immutable.
+void lock_directory(const fs::path& dir, std::string& skip)
+{
+    if (::geteuid() != 0)
+        ::chmod(dir.c_str(), 0555);
+    else if (!change_inode_flags(dir, FS_IMMUTABLE_FL, 0))
+        skip = "cannot make a directory immutable here";
 }
 
 class FilesInTempDir : public ::testing::Test {
@@ -197,19 +205,9 @@ std::vector<FailCase> fail_cases()
              return name;
          }},
         {"ImmutableFile", fail_access_denied,
-         [](const fs::path& d, std::string& skip) {
-             const std::string name = old_file(d / "old.ckt");
-             if (!change_inode_flags(name, FS_IMMUTABLE_FL, 0))
-                 skip = "cannot make a file immutable here";
-             return name;
-         }},
+         [](const fs::path& d, std::string& skip) { return flagged_old_file(d, FS_IMMUTABLE_FL, skip); }},
         {"AppendOnlyFile", fail_access_denied,
-         [](const fs::path& d, std::string& skip) {
-             const std::string name = old_file(d / "old.ckt");
-             if (!change_inode_flags(name, FS_APPEND_FL, 0))
-                 skip = "cannot make a file append-only here";
-             return name;
-         }},
+         [](const fs::path& d, std::string& skip) { return flagged_old_file(d, FS_APPEND_FL, skip); }},
         {"ReadOnlyFileOfTheUser", fail_access_denied,
          [](const fs::path& d, std::string& skip) {
              const std::string name = old_file(d / "old.ckt");
@@ -223,10 +221,7 @@ std::vector<FailCase> fail_cases()
          [](const fs::path& d, std::string& skip) {
              const fs::path locked = d / "locked";
              fs::create_directory(locked);
-             if (::geteuid() != 0)
-                 ::chmod(locked.c_str(), 0555);
-             else if (!change_inode_flags(locked, FS_IMMUTABLE_FL, 0))
-                 skip = "cannot make a directory immutable here";
+             lock_directory(locked, skip);
              return (locked / "new.ckt").string();
          }},
         {"InPlaceWriteFailsPartWay", fail_disk_write,
@@ -234,10 +229,7 @@ std::vector<FailCase> fail_cases()
              const fs::path locked = d / "locked";
              fs::create_directory(locked);
              const std::string name = old_file(locked / "old.ckt");
-             if (::geteuid() != 0)
-                 ::chmod(locked.c_str(), 0555);
-             else if (!change_inode_flags(locked, FS_IMMUTABLE_FL, 0))
-                 skip = "cannot make a directory immutable here";
+             lock_directory(locked, skip);
              limit_file_size();
              return name;
          }},
@@ -386,11 +378,10 @@ TEST_F(FilesInTempDir, DirectoryThatTakesNoNewFileIsWrittenInPlace)
     write_bytes(old, old_bytes);
     struct stat before {};
     ASSERT_EQ(::stat(old.c_str(), &before), 0);
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    } else if (!change_inode_flags(locked, FS_IMMUTABLE_FL, 0)) {
-        GTEST_SKIP() << "cannot make a directory immutable here";
-    }
+    std::string skip;
+    lock_directory(locked, skip);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
     platform::replace_file(old.string(), new_lines);
     struct stat after {};
     ASSERT_EQ(::stat(old.c_str(), &after), 0);
