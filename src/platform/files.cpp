@@ -150,6 +150,17 @@ void keep_owner(int fd, const struct stat& st)
     }
 }
 
+// In a sticky directory (/tmp, say) only the owner of a file, the owner of
+// the directory and root may rename over it; anyone else who may write the
+// file can only write it in place.
+bool sticky_directory_keeps(const std::string& dir, const struct stat& file)
+{
+    struct stat d {};
+    const uid_t me = ::geteuid();
+    return me != 0 && file.st_uid != me && ::stat(dir.c_str(), &d) == 0 && (d.st_mode & S_ISVTX) != 0 &&
+           d.st_uid != me;
+}
+
 // The temporary file's name: ".name.tmp-XXXXXX" beside the target, the
 // name shortened (never inside a UTF-8 character) to keep within NAME_MAX.
 std::string temp_template(const PathParts& p)
@@ -295,16 +306,23 @@ void begin_replace(TextOut& f, const std::string& path)
             throw RuntimeFailure(fail_access_denied, path + " is no regular file");
     }
 
+    // Where the directory takes no new file, or no rename over this one,
+    // but the file may be written, the only way to save is over it.
+    auto write_in_place = [&] {
+        clear_nonblock(old.fd);
+        f.fd = old.release();
+        f.in_place = true;
+    };
+    if (exists && sticky_directory_keeps(parts.dir, st)) {
+        write_in_place();
+        return;
+    }
     std::string temp = temp_template(parts);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
-            // The directory takes no new file, but the file may be written:
-            // the only way to save here is over it.
-            clear_nonblock(old.fd);
-            f.fd = old.release();
-            f.in_place = true;
+            write_in_place();
             return;
         }
         fail(failure_code(err, true), "cannot create a file beside " + path, err);

@@ -390,6 +390,45 @@ TEST_F(FilesInTempDir, DirectoryThatTakesNoNewFileIsWrittenInPlace)
     EXPECT_EQ(temp_files(locked), 0);
 }
 
+// A file of another user in a sticky directory may be written but not
+// renamed over: it is written in place.
+TEST_F(FilesInTempDir, OthersFileInAStickyDirectoryIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the directory and the file to another user";
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path old = shared / "old.ckt";
+    write_bytes(old, old_bytes);
+    ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(old.c_str(), &before), 0);
+    const ChildResult r = run_in_child([&](std::string& report) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0) {
+            report = "skip cannot become nobody";
+            return;
+        }
+        try {
+            platform::replace_file(old.string(), new_lines);
+            report = "saved";
+        } catch (const RuntimeFailure& e) {
+            report = "code " + std::to_string(e.code);
+        }
+    });
+    ASSERT_TRUE(r.exited) << r.status;
+    if (r.report.rfind("skip ", 0) == 0)
+        GTEST_SKIP() << r.report.substr(5);
+    EXPECT_EQ(r.report, "saved");
+    struct stat after {};
+    ASSERT_EQ(::stat(old.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(read_bytes(old), new_bytes());
+    EXPECT_EQ(temp_files(shared), 0);
+}
+
 TEST_F(FilesInTempDir, UnfinishedOrKilledSaveLeavesTheOldFile)
 {
     const fs::path old = dir_ / "old.ckt";
