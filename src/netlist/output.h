@@ -28,7 +28,4 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines);
 // the netlist written to the chosen file.
 void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines);
 
-// save_netlist with the netlist of an LP/HP/BP/BR ladder.
-void save_ladder_netlist(Ui& ui, DesignState& ds);
-
 } // namespace tvx
