@@ -56,10 +56,11 @@ double half_power_over_entered(double ripple_db, int n)
     return half_power_over_ripple_edge(ripple_db, n) / std::cosh(v);
 }
 
-// The load an even-order Chebychev ladder is designed for, over the source.
+// The load an even-order Chebychev ladder is designed for, over the source:
+// its mismatch at the pass band's ripple minima gives the ripple.
 double even_chebychev_load_ratio(double ripple_db)
 {
-    const double beta = std::log(1 / std::tanh(ripple_db / 17.37));
+    const double beta = std::log(1 / std::tanh(ripple_db * std::log(10.0) / 40));
     return std::pow(std::tanh(beta / 4), 2);
 }
 
@@ -100,18 +101,20 @@ TEST_P(LadderResponse, SimulatedNetlistMeetsTheRequirements)
     const spice::Circuit c = spice::parse_touchstone(saved.netlist);
     ASSERT_TRUE(c) << d.name << ": " << c.error << "\n" << saved.netlist;
 
-    // The load: the netlist's "Load r" comment where it has one, which must
-    // be the load the design needs; otherwise the one it needs.
-    const double rload = load_of(k);
-    if (chebychev && (k.type == lp || k.type == hp)) {
-        EXPECT_TRUE(c.load_r.has_value()) << d.name << ": a Chebychev low/high-pass netlist names its load";
-    }
+    // One element per pole, a resonator's two for a band-pass or band-reject.
+    EXPECT_EQ(c.elements.size(), static_cast<std::size_t>(k.type == bp || k.type == br ? 2 * n : n)) << d.name;
+
+    // Chebychev low-pass and high-pass ladders and even-order Chebychev
+    // band ladders name the load they need in a "Load r" comment, and are
+    // terminated there; the others end in the load that was entered.
+    const bool names_load = chebychev && (k.type == lp || k.type == hp || n % 2 == 0);
+    EXPECT_EQ(c.load_r.has_value(), names_load) << d.name << ": the \"Load r\" comment";
     if (c.load_r) {
-        EXPECT_NEAR(*c.load_r, rload, 0.006) << d.name << ": the \"Load r\" comment";
+        EXPECT_NEAR(*c.load_r, load_of(k), 0.006) << d.name << ": the \"Load r\" comment";
     }
     spice::Terminations t;
     t.rsource = k.zsrc;
-    if (!c.load_r) t.rload = rload;
+    if (!c.load_r) t.rload = load_of(k);
 
     // Far enough into the pass band that its end is as good as DC or
     // infinity: the highest point and an even order's ripple there count.
