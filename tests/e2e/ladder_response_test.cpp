@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Design{"Chebychev001HighPass2RippleEdge", ladder(hp, 2, 0.01, ripple_edge)},
                       Design{"Chebychev01HighPass5", ladder(hp, 5, 0.1, edge_3db)},
                       Design{"Chebychev1HighPass1", ladder(hp, 1, 1, edge_3db)},
+                      // Half-power point at 10.217 MHz for the 10 entered.
+                      Design{"Chebychev05HighPass2", ladder(hp, 2, 0.5, edge_3db)},
                       Design{"Chebychev01BandPass2RippleEdge", ladder(bp, 2, 0.1, ripple_edge)},
                       Design{"Chebychev1BandPass4", ladder(bp, 4, 1, edge_3db)},
                       Design{"Chebychev001BandPass15RippleEdge", ladder(bp, 15, 0.01, ripple_edge)},
