@@ -81,14 +81,4 @@ void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines
     platform::replace_file(openfile(ui, ds), lines);
 }
 
-void save_ladder_netlist(Ui& ui, DesignState& ds)
-{
-    std::vector<std::string> lines = netlist_header_lines(ds);
-    const std::vector<std::string> body = ladder_element_lines(ds);
-    lines.insert(lines.end(), body.begin(), body.end());
-    const std::vector<std::string> trailer = netlist_trailer_lines(ladder_last_node(ds.poles), ds.freq);
-    lines.insert(lines.end(), trailer.begin(), trailer.end());
-    save_netlist(ui, ds, lines);
-}
-
 } // namespace tvx

@@ -38,7 +38,4 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines);
 // replaced by the netlist lines (the old file stays whole if that fails).
 void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines);
 
-// save_netlist with the netlist of an LP/HP/BP/BR ladder.
-void save_ladder_netlist(Ui& ui, DesignState& ds);
-
 } // namespace tvx

@@ -1,6 +1,8 @@
+#include "ladder/describe.h"
 #include "ladder/flows.h"
 #include "ladder/results.h"
 #include "ladder/scaling.h"
+#include "netlist/netlist_text.h"
 #include "netlist/output.h"
 #include "platform/failure.h"
 #include "support/child_process.h"
@@ -27,6 +29,12 @@ using namespace tvx;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The save of an LP/HP/BP/BR result screen.
+void save_ladder(tvx::Ui& ui, tvx::DesignState& ds)
+{
+    tvx::save_netlist(ui, ds, tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
+}
 
 int count_of(const std::string& text, const std::string& what)
 {
@@ -223,7 +231,7 @@ TEST_F(OutputInTempDir, SaveThatFailsPartWayKeepsTheOldFile)
         s.ds = ds;
         platform::add_keys(s.keys, "a.ckt\ry");
         try {
-            save_ladder_netlist(s.ui, s.ds);
+            save_ladder(s.ui, s.ds);
             report = "saved";
         } catch (const platform::RuntimeFailure& e) {
             report = "code " + std::to_string(e.code);
@@ -292,7 +300,7 @@ TEST_F(OutputInTempDir, TooManyOpenFilesEndsWithTheRunTimeFailure)
         fds.push_back(fd);
     int failure = -1;
     try {
-        save_ladder_netlist(s.ui, s.ds);
+        save_ladder(s.ui, s.ds);
     } catch (const platform::RuntimeFailure& e) {
         failure = e.code;
     }
@@ -320,7 +328,7 @@ TEST_F(OutputInTempDir, CreationRefusedEndsWithTheRunTimeFailure)
     butterworth_lowpass(s.ds);
     platform::add_keys(s.keys, name + "\r");
     try {
-        save_ladder_netlist(s.ui, s.ds);
+        save_ladder(s.ui, s.ds);
         FAIL() << "a save that cannot create its file reported success";
     } catch (const platform::RuntimeFailure& e) {
         EXPECT_EQ(e.code, platform::fail_access_denied);
