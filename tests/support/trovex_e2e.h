@@ -7,15 +7,13 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/file_bytes.h"
+#include "support/system_state.h"
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace vt {
 
@@ -51,13 +49,6 @@ protected:
 };
 
 
-// The whole of a file, bytes as they are; "" when it cannot be read.
-inline std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
 inline std::string show_lines(const std::string& bytes)
 {
@@ -74,7 +65,7 @@ inline std::string show_lines(const std::string& bytes)
 inline void TrovexE2e::TearDown()
 {
     if (!dir.empty()) {
-        ::chmod(dir.c_str(), 0700);
+        make_removable(dir);
         vt_remove_temp_dir(dir);
     }
 }
