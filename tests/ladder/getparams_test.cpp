@@ -54,6 +54,7 @@ TEST(Getparams, EntriesRetriesAndRanges)
         {"zload 0.99 asked again silently", LowPass, "10\r3\r0\r50\r0.99\r1\ry", 0, 3, 10, 0, false, 50, 1, 7},
         {"frequency 0 and -5 refused", LowPass, "0\r-5\r10.7\r4\r0\r50\ry", 2, 4, 10.7, 0, false, 50, 0, 7},
         {"frequency 1e999 refused", HighPass, "1e999\r10\r4\r0\r50\ry", 1, 4, 10, 0, false, 50, 0, 7},
+        {"frequency past 10^12 MHz refused", LowPass, "2e12\r10\r4\r0\r50\ry", 1, 4, 10, 0, false, 50, 0, 7},
         {"band-pass asks bandwidth, 0 refused", BandPass, "100\r3\r0\r0\r10\r50\r50\ry", 1, 3, 100, 0, false, 50, 50, 10},
         {"narrow band-pass asks bandwidth", NarrowBP, "100\r4\r0\r5\r50\ry", 0, 4, 100, 0, false, 50, 0, 5},
         {"band-reject asks no bandwidth", BandReject, "100\r4\r0\r50\ry", 0, 4, 100, 0, false, 50, 0, 7},
