@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -122,17 +123,38 @@ bool same_file(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
+OutputName classify_output_name(const std::string& path)
+{
+    if (path.empty())
+        return OutputName::MissingDirectory;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? OutputName::RegularFile : OutputName::NotRegular;
+    if (errno != ENOENT)
+        return OutputName::MissingDirectory;
+    // Nothing of that name: the file can be made when its directory exists.
+    std::size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return OutputName::Absent;
+    return OutputName::MissingDirectory;
+}
+
 bool open_text_in(TextIn& f, const std::string& path)
 {
     close_text_in(f);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO without a writer is refused, not waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
     }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     f.fd = fd;
     f.name = path;
     f.buffer.clear();
@@ -140,25 +162,37 @@ bool open_text_in(TextIn& f, const std::string& path)
     return true;
 }
 
-bool read_text_line(TextIn& f, std::string& line)
+bool read_text_line(TextIn& f, std::string& line, std::size_t max_len)
 {
     line.clear();
+    bool started = false; // part of this line was already taken from the buffer
+    auto take = [&](std::size_t n) {
+        if (line.size() < max_len)
+            line.append(f.buffer, 0, std::min(n, max_len - line.size()));
+        f.buffer.erase(0, n);
+    };
     for (;;) {
         std::size_t end = f.buffer.find_first_of("\r\n");
         if (end != std::string::npos && (f.buffer[end] == '\n' || end + 1 < f.buffer.size() || f.at_eof)) {
-            line = f.buffer.substr(0, end);
             std::size_t skip = 1;
             if (f.buffer[end] == '\r' && end + 1 < f.buffer.size() && f.buffer[end + 1] == '\n')
                 skip = 2;
-            f.buffer.erase(0, end + skip);
+            take(end);
+            f.buffer.erase(0, skip);
             return true;
         }
         if (f.at_eof) {
             if (f.buffer.empty())
-                return false;
-            line.swap(f.buffer);
-            f.buffer.clear();
+                return started;
+            take(f.buffer.size());
             return true;
+        }
+        // No whole line end yet: keep only what the line can hold (and a
+        // last CR, which may be the start of CR LF).
+        std::size_t keep = end == std::string::npos ? 0 : 1;
+        if (f.buffer.size() > keep) {
+            take(f.buffer.size() - keep);
+            started = true;
         }
         char chunk[4096];
         ssize_t n = f.fd >= 0 ? ::read(f.fd, chunk, sizeof chunk) : 0;

@@ -35,6 +35,13 @@ void replace_file(const std::string& path, const std::vector<std::string>& lines
 // True when both names lead to the same file (device and inode).
 bool same_file(const std::string& a, const std::string& b);
 
+// What a name for an output file leads to, found without opening it (so a
+// FIFO never blocks): nothing yet in an existing directory, a regular file,
+// a directory of the path that does not exist (or an empty name), or
+// something that is not a regular file (a directory, FIFO, device, socket).
+enum class OutputName { Absent, RegularFile, MissingDirectory, NotRegular };
+OutputName classify_output_name(const std::string& path);
+
 // Open text file for reading, line by line.
 struct TextIn {
     int fd = -1;
@@ -42,9 +49,13 @@ struct TextIn {
     std::string buffer;
     bool at_eof = false;
 };
+// Opens a regular file for reading; false for a missing name and for
+// anything else (a directory, FIFO or device is never waited on).
 bool open_text_in(TextIn& f, const std::string& path);
 // Reads one line without its line end (CR LF, LF or CR); false at the end.
-bool read_text_line(TextIn& f, std::string& line);
+// A line longer than max_len characters is cut there and the rest of it is
+// skipped, so a file without line ends never fills the memory.
+bool read_text_line(TextIn& f, std::string& line, std::size_t max_len = std::string::npos);
 void close_text_in(TextIn& f);
 
 // The printer: there is no parallel port, so printed lines are appended to

@@ -1,5 +1,6 @@
 #include "shell/task_loop.h"
 
+#include "convert/converters.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
 #include "platform/failure.h"
@@ -67,8 +68,14 @@ int task_loop(Ui& ui, DesignState& ds)
                 not_available(ui);
             break;
         case 2:
+            ts2ard(ui);
+            break;
         case 3:
+            lpdual(ui);
+            break;
         case 4:
+            hpdual(ui);
+            break;
         case 5:
             not_available(ui);
             break;
