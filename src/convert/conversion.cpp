@@ -196,7 +196,7 @@ Nodes dual_nodes(Nodes n, int shift)
         const int k = n.b == 0 ? n.a : n.b;
         return {std::max(0, k + shift), std::max(0, k + 1 + shift)};
     }
-    return {std::max(0, std::max(n.a, n.b) + 1 + shift), 0};
+    return {std::max(0, std::max(n.a, n.b) + shift), 0};
 }
 
 int dual_shift(const Lines& input)

@@ -4,6 +4,7 @@
 #include "netlist/output.h"
 #include "platform/failure.h"
 #include "support/scripted.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 int count_of(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -44,29 +33,7 @@ int count_of(const std::string& text, const std::string& what)
     return n;
 }
 
-// Each test runs in a fresh directory under /tmp, the working directory
-// moved there and put back afterwards.
-class OutputInTempDir : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/trovex-output-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        dir_ = name;
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(old_cwd_);
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
-    fs::path old_cwd_;
-};
+using OutputInTempDir = InTempDir;
 
 // A 3-pole Butterworth low-pass, 50 ohms, 10 MHz, ready for its result screen.
 void butterworth_lowpass(DesignState& ds)
