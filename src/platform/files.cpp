@@ -123,7 +123,15 @@ bool same_file(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
-OutputName classify_output_name(const std::string& path)
+namespace {
+
+std::string directory_of(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+OutputName classify_output(const std::string& path, int links_left)
 {
     if (path.empty())
         return OutputName::MissingDirectory;
@@ -132,13 +140,26 @@ OutputName classify_output_name(const std::string& path)
         return S_ISREG(st.st_mode) ? OutputName::RegularFile : OutputName::NotRegular;
     if (errno != ENOENT)
         return OutputName::MissingDirectory;
+    // A link to nothing: the file would be made where it points.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::string target(4096, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || links_left == 0)
+            return OutputName::MissingDirectory;
+        target.resize(static_cast<std::size_t>(n));
+        if (target[0] != '/')
+            target = directory_of(path) + "/" + target;
+        return classify_output(target, links_left - 1);
+    }
     // Nothing of that name: the file can be made when its directory exists.
-    std::size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (path.back() != '/' && ::stat(directory_of(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return OutputName::Absent;
     return OutputName::MissingDirectory;
 }
+
+} // namespace
+
+OutputName classify_output_name(const std::string& path) { return classify_output(path, 8); }
 
 bool open_text_in(TextIn& f, const std::string& path)
 {
