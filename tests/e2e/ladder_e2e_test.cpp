@@ -5,7 +5,7 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
-#include "support/vt_session.h"
+#include "support/trovex_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace {
 
 using namespace vt;
 
-constexpr int wait_ms = 8000;
 constexpr int yellow = 227; // xterm-256color entry of DOS colour 14
 
 std::string pad(std::string text, std::size_t width)
@@ -31,104 +30,7 @@ std::string pad(std::string text, std::size_t width)
     return text;
 }
 
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
-std::string show_lines(const std::string& bytes)
-{
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-class LadderE2e : public ::testing::Test {
-protected:
-    VtSession s;
-    std::string dir = vt_make_temp_dir();
-
-    void TearDown() override
-    {
-        if (!dir.empty()) {
-            ::chmod(dir.c_str(), 0700);
-            vt_remove_temp_dir(dir);
-        }
-    }
-
-    ::testing::AssertionResult start()
-    {
-        if (dir.empty())
-            return ::testing::AssertionFailure() << "no temporary directory";
-        if (!vt_start(s, TROVEX_BIN, {}, 80, 25, dir))
-            return ::testing::AssertionFailure() << s.error;
-        return ::testing::AssertionSuccess();
-    }
-
-    ::testing::AssertionResult shows(const std::string& text)
-    {
-        if (vt_wait_for_text(s, text, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "\"" << text << "\" never appeared on\n" << vt_screen_text(s);
-    }
-
-    ::testing::AssertionResult send(const std::string& keys)
-    {
-        if (vt_send(s, keys))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "could not type \"" << keys << "\"";
-    }
-
-    // Waits until the program stopped drawing: a screen update arrives row by
-    // row, so text near the top can show before the rows below it are done.
-    ::testing::AssertionResult settled()
-    {
-        if (vt_wait_quiet(s, 150, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the screen never stopped changing";
-    }
-
-    // Text of n cells from a 0-based screen row and column.
-    std::string text_at(int row, int col, int n) const
-    {
-        std::string out;
-        for (int k = 0; k < n; ++k)
-            out += vt_cell_text(s, row, col + k);
-        return out;
-    }
-
-    // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
-    // response type `rights` steps right of LowPass.
-    void open_requirements(int rights)
-    {
-        ASSERT_TRUE(shows("Filter Design"));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("LowPass     HighPass"));
-        for (int i = 0; i < rights; ++i)
-            ASSERT_TRUE(vt_press_right(s));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("Freq(MHz):"));
-    }
-
-    // Answers the exit question with "no"; the program must end with status 0.
-    void leave()
-    {
-        ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
-        ASSERT_TRUE(send("n"));
-        int status = -1;
-        ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
-        EXPECT_EQ(status, 0) << vt_screen_text(s);
-    }
-};
+using LadderE2e = TrovexE2e;
 
 // Butterworth low-pass, 3 poles, 50 ohms, 10 MHz, saved under the default
 // name: the file must be the netlist given as the format's example.  A longer
