@@ -1,9 +1,8 @@
 #include "convert/conversion.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,38 +25,32 @@ std::string slots(const Lines& tokens)
     return out;
 }
 
+std::string fixture(const std::string& name) { return read_bytes(std::string(FIXTURE_DIR) + "/" + name); }
+
+Lines crlf_lines(const std::string& bytes)
+{
+    Lines lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::string crlf_bytes(const Lines& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
 // The ladder example: a 3-pole Butterworth low-pass, 10 MHz, 50 ohms, as
 // the ladder flow saves it.
-const Lines butterworth_lowpass = {
-    "! Touchstone .CKT file by Trovex",
-    "!  Type: LPF  Fo:  10  Ripple: 0.000",
-    "",
-    "VAR",
-    "",
-    "DIM",
-    "  FREQ  MHZ",
-    "  IND   NH",
-    "  CAP   PF",
-    "",
-    "CKT",
-    "   CAP  1  0  C=318.310",
-    "   IND  1  2  L=1591.549",
-    "   CAP  2  0  C=318.310",
-    "   DEF2P  1  2   FIL",
-    "",
-    "OUT",
-    "  FIL DB[S21]  GR1",
-    "  FIL DB[S22]  GR1",
-    "  FIL DB[S21]  GR2",
-    "",
-    "FREQ ",
-    "SWEEP   7.5  12.5   0.1",
-    "",
-    "GRID ",
-    "  RANGE   7.5  12.5   1.0",
-    "  GR1  -60  0  10",
-    "  GR2  -5   0  1",
-};
+const Lines butterworth_lowpass = crlf_lines(fixture("lowpass_bw3_10mhz.ckt"));
 
 // The output after the first line for one input line.
 Lines ts2ard_of(const std::string& line)
@@ -355,37 +348,6 @@ TEST(Dual, ResonatorFormsWithoutTypeLine)
     };
     EXPECT_EQ(dual_lines(in, DualKind::LowPass, 50).lines, want);
 }
-
-namespace {
-
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Lines crlf_lines(const std::string& bytes)
-{
-    Lines lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
-std::string crlf_bytes(const Lines& lines)
-{
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
-    return out;
-}
-
-} // namespace
 
 // Every kind of netlist the program writes, converted by each conversion
 // that takes it; the expected files were worked out apart from this code.
