@@ -2,6 +2,7 @@
 
 #include "convert/conversion.h"
 #include "convert/netlist_reader.h"
+#include "netlist/output.h"
 #include "ui/field.h"
 #include "ui/help.h"
 
@@ -31,43 +32,39 @@ const ConverterScreen hpdual_screen{5, 4, 65, 18, "- HPF Dual Transform -", "hpd
                                     {"Dual Conversion", "Converts TVX Touchstone .ckt files to their dual form",
                                      "** Note:  HP only"}};
 
-// Names are typed as a whole line; one character more than a name may hold
-// is taken, so that a name too long for the file system is seen as such
-// rather than cut to another name.
-constexpr std::size_t max_name_length = 255;
-
-std::string read_name(Ui& ui)
+// A typed name without the blanks around it; false when it was longer
+// than a name may be or holds a character the file system cannot take.
+bool read_name(Ui& ui, std::string& name)
 {
-    std::string s = platform::read_line(ui.con, max_name_length + 1);
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+    const bool usable = read_file_name(ui, name);
+    const std::size_t a = name.find_first_not_of(' ');
+    name = a == std::string::npos ? std::string() : name.substr(a, name.find_last_not_of(' ') - a + 1);
+    return usable;
 }
 
 void say(Ui& ui, std::string_view line) { platform::write_line(ui.con, line); }
 
-void ask_new_name(Ui& ui, std::string& name)
+bool ask_new_name(Ui& ui, std::string& name)
 {
     say(ui, "Enter the filename.ext to Open.");
     say(ui, " <CR> for default");
-    name = read_name(ui);
+    return read_name(ui, name);
 }
 
 bool is_help(const std::string& name) { return name == "help" || name == "HELP"; }
 bool is_quit(const std::string& name) { return name == "quit" || name == "QUIT"; }
 
 // A name typed at one of the two prompts; "help" shows the help once and
-// the name is asked again.
-std::string ask_name(Ui& ui, const char* topic, std::string_view again)
+// the name is asked again.  False for a name that cannot be used.
+bool ask_name(Ui& ui, const char* topic, std::string_view again, std::string& name)
 {
-    std::string name = read_name(ui);
-    if (is_help(name)) {
+    bool usable = read_name(ui, name);
+    if (usable && is_help(name)) {
         help_screen(ui, topic);
         say(ui, again);
-        name = read_name(ui);
+        usable = read_name(ui, name);
     }
-    return name;
+    return usable;
 }
 
 std::vector<std::string> read_all_lines(platform::TextIn& f)
@@ -94,19 +91,21 @@ bool choose_files(Ui& ui, const ConverterScreen& scr, ChosenFiles& files)
     say(ui, "type 'help' for help, or 'quit' to leave this module");
     say(ui, "");
     say(ui, "Enter the name of the file to convert? ");
-    std::string input_name = ask_name(ui, scr.topic, " You may enter the name to convert now");
-    if (is_quit(input_name))
+    std::string input_name;
+    bool usable = ask_name(ui, scr.topic, " You may enter the name to convert now", input_name);
+    if (usable && is_quit(input_name))
         return false;
     platform::TextIn in;
-    open_input_netlist(ui, in, input_name);
+    open_input_netlist(ui, in, input_name, usable);
 
     say(ui, "What shall I call the modified file?");
-    std::string output_name = ask_name(ui, scr.topic, " You may enter the name to save now");
-    if (is_quit(output_name)) {
+    std::string output_name;
+    usable = ask_name(ui, scr.topic, " You may enter the name to save now", output_name);
+    if (usable && is_quit(output_name)) {
         platform::close_text_in(in);
         return false;
     }
-    files.output = open_output_netlist(ui, output_name, in.name);
+    files.output = open_output_netlist(ui, output_name, in.name, usable);
     files.input_lines = read_all_lines(in);
     platform::close_text_in(in);
     return true;
@@ -132,19 +131,19 @@ void dual_conversion(Ui& ui, const ConverterScreen& scr, DualKind kind)
 
 } // namespace
 
-void open_input_netlist(Ui& ui, platform::TextIn& file, std::string& name)
+void open_input_netlist(Ui& ui, platform::TextIn& file, std::string& name, bool usable)
 {
     for (;;) {
-        if (!name.empty()) {
-            if (name.size() <= max_name_length && platform::open_text_in(file, name)) {
+        if (!usable || !name.empty()) {
+            if (usable && platform::open_text_in(file, name)) {
                 say(ui, "File exists....");
                 return;
             }
             beep(ui);
             say(ui, " File doesn't exist!");
-            ask_new_name(ui, name);
+            usable = ask_new_name(ui, name);
         }
-        if (name.empty()) {
+        if (usable && name.empty()) {
             say(ui, "using trovex.ckt...");
             if (platform::open_text_in(file, default_input_netlist)) {
                 say(ui, "File exists....");
@@ -152,40 +151,40 @@ void open_input_netlist(Ui& ui, platform::TextIn& file, std::string& name)
             }
             beep(ui);
             say(ui, " TroVex.ckt doesn't exist!");
-            ask_new_name(ui, name);
+            usable = ask_new_name(ui, name);
         }
     }
 }
 
-OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& input_path)
+OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& input_path, bool usable)
 {
+    using platform::OutputName;
     for (;;) {
         std::string path = name;
-        if (name.empty()) {
+        if (usable && name.empty()) {
             say(ui, "using NTroVex.ckt...");
             path = default_output_netlist;
         }
-        const platform::OutputName kind =
-            path.size() <= max_name_length ? platform::classify_output_name(path) : platform::OutputName::MissingDirectory;
-        if (kind == platform::OutputName::RegularFile && platform::same_file(path, input_path)) {
+        const OutputName kind = usable ? platform::classify_output_name(path) : OutputName::InvalidPath;
+        if (kind == OutputName::Regular && platform::same_file(path, input_path)) {
             beep(ui);
             say(ui, " That is the file to convert...try again.");
-            ask_new_name(ui, name);
+            usable = ask_new_name(ui, name);
             continue;
         }
-        if (kind == platform::OutputName::MissingDirectory || kind == platform::OutputName::NotRegular) {
+        if (kind == OutputName::InvalidPath || kind == OutputName::NotRegular) {
             beep(ui);
             say(ui, " Invalid path...try again.");
-            ask_new_name(ui, name);
+            usable = ask_new_name(ui, name);
             continue;
         }
-        const bool existed = kind == platform::OutputName::RegularFile;
+        const bool existed = kind == OutputName::Regular;
         if (existed && !name.empty()) {
             beep(ui);
             say(ui, "File exists!  Overwrite (Y/N)?");
             const char key = ask_single_key(ui);
             if (key == 'N')
-                ask_new_name(ui, name);
+                usable = ask_new_name(ui, name);
             if (key != 'Y')
                 continue;
         }

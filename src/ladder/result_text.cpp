@@ -16,22 +16,20 @@ std::string nh(double henries)
     return fixed_format(henries * 1e9, 4, 3);
 }
 
-std::string element_text(const DesignState& ds, int i)
+std::string classic_row(int ftype, const LadderElement& e)
 {
-    const bool shunt = i % 2 == 1;
-    const double e = ds.elem[i];
-    const double p = ds.elem2[i];
-    switch (ds.ftype) {
+    const bool shunt = e.place == Place::Shunt;
+    switch (ftype) {
     case LowPass:
-        return shunt ? pf(e) + " pF par" : nh(e) + " nH ser";
+        return shunt ? pf(e.c) + " pF par" : nh(e.l) + " nH ser";
     case HighPass:
-        return shunt ? nh(e) + " nH par" : pf(e) + " pF ser";
+        return shunt ? nh(e.l) + " nH par" : pf(e.c) + " pF ser";
     case BandPass:
-        return shunt ? pf(e) + " pf in a PLC with " + nh(p) + " nH  par"
-                     : nh(e) + " nH in a SLC with " + pf(p) + " pF ser";
+        return shunt ? pf(e.c) + " pf in a PLC with " + nh(e.l) + " nH  par"
+                     : nh(e.l) + " nH in a SLC with " + pf(e.c) + " pF ser";
     case BandReject:
-        return shunt ? nh(e) + " nH in a SLC with " + pf(p) + " pF par"
-                     : pf(e) + " pF in a PLC with " + nh(p) + " nH ser ";
+        return shunt ? nh(e.l) + " nH in a SLC with " + pf(e.c) + " pF par"
+                     : pf(e.c) + " pF in a PLC with " + nh(e.l) + " nH ser ";
     default:
         return {};
     }
@@ -51,25 +49,26 @@ const char* type_text(int ftype)
 
 } // namespace
 
-std::vector<std::string> element_texts(const DesignState& ds)
+std::vector<std::string> element_rows(const Ladder& d)
 {
     std::vector<std::string> out;
-    for (int i = 1; i <= ds.poles; ++i) {
-        out.push_back(element_text(ds, i));
+    for (const LadderElement& e : d.elements) {
+        if (d.form == LadderForm::Classic)
+            out.push_back(classic_row(d.ftype, e));
     }
     return out;
 }
 
-std::string load_line(const DesignState& ds)
+std::string load_line(const Ladder& d)
 {
-    return " Load r = " + fixed_format(ds.rload_ratio * ds.zsrc, 4, 2) + "ohms";
+    return " Load r = " + fixed_format(d.stated_load, 4, 2) + "ohms";
 }
 
-std::vector<std::string> printed_table(const DesignState& ds)
+std::vector<std::string> printed_table(const Ladder& d)
 {
     std::string headline;
     std::string indent(6, ' ');
-    switch (ds.ftype) {
+    switch (d.ftype) {
     case LowPass: headline = "    Lowpass Filter values are:"; break;
     case HighPass: headline = "    Hipass Filter values are:"; break;
     case BandPass: headline = "    Bandpass Filter values are:"; break;
@@ -80,9 +79,13 @@ std::vector<std::string> printed_table(const DesignState& ds)
     default: return {};
     }
     std::vector<std::string> out{headline};
-    for (const std::string& text : element_texts(ds)) {
+    for (const std::string& text : element_rows(d))
         out.push_back(indent + text);
-    }
+    // The LP/HP load is only on the screen; a band ladder that needs a load
+    // of its own says so on paper too.
+    const bool band = d.ftype == BandPass || d.ftype == BandReject;
+    if (band && d.stated_load > 0)
+        out.push_back(load_line(d));
     out.insert(out.end(), 3, std::string());
     return out;
 }

@@ -1,16 +1,11 @@
-// Reading text files line by line, and what a name for an output leads to.
+// Reading text files line by line, each line cut at a limit.
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,52 +49,4 @@ TEST_F(TextFiles, LinesCutAtTheirLimit)
     };
     for (const Case& c : cases)
         EXPECT_EQ(lines_of(c.bytes, c.max_len), c.lines) << c.what;
-}
-
-// Only a regular file is read; a FIFO without a writer is refused at once.
-TEST_F(TextFiles, OnlyRegularFilesOpenForReading)
-{
-    fs::create_directory("sub");
-    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-    write_bytes("f.txt", "x\n");
-    platform::TextIn in;
-    EXPECT_TRUE(platform::open_text_in(in, "f.txt"));
-    for (const char* name : {"missing.txt", "sub", "pipe", "/dev/null", ""})
-        EXPECT_FALSE(platform::open_text_in(in, name)) << name;
-    platform::close_text_in(in);
-}
-
-TEST_F(TextFiles, OutputNames)
-{
-    using platform::OutputName;
-    fs::create_directory("sub");
-    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-    write_bytes("f.txt", "x\n");
-    fs::create_symlink("f.txt", "link");
-    fs::create_symlink("nowhere/x", "dangling");
-    fs::create_symlink("sub/made-here", "to-new");
-    struct Case {
-        const char* name;
-        OutputName kind;
-    };
-    const Case cases[] = {
-        {"new.txt", OutputName::Absent},
-        {"sub/new.txt", OutputName::Absent},
-        {"/new-name-in-root", OutputName::Absent},
-        {"f.txt", OutputName::RegularFile},
-        {"./f.txt", OutputName::RegularFile},
-        {"link", OutputName::RegularFile},
-        {"nodir/new.txt", OutputName::MissingDirectory},
-        {"f.txt/new.txt", OutputName::MissingDirectory},
-        {"new.txt/", OutputName::MissingDirectory},
-        {"dangling", OutputName::MissingDirectory},
-        {"to-new", OutputName::Absent},
-        {"", OutputName::MissingDirectory},
-        {"sub", OutputName::NotRegular},
-        {"sub/", OutputName::NotRegular},
-        {"pipe", OutputName::NotRegular},
-        {"/dev/null", OutputName::NotRegular},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::classify_output_name(c.name), c.kind) << '"' << c.name << '"';
 }

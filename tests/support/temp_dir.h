@@ -1,14 +1,15 @@
 // A test that runs in a fresh directory under /tmp: the working directory
 // is moved there for the test and put back afterwards, and the directory is
-// removed with all it holds (permissions restored first).
+// removed with all it holds.
 #pragma once
+
+#include "support/file_bytes.h"
+#include "support/system_state.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <system_error>
 
 #include <stdlib.h>
 
@@ -24,25 +25,11 @@ protected:
     }
     void TearDown() override
     {
-        namespace fs = std::filesystem;
-        fs::current_path(old_cwd_);
+        std::filesystem::current_path(old_cwd_);
+        make_removable(dir_);
         std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        std::filesystem::remove_all(dir_, ec);
     }
     std::filesystem::path dir_;
     std::filesystem::path old_cwd_;
 };
-
-inline std::string read_bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}

@@ -5,14 +5,14 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
-#include "support/temp_dir.h"
+#include "support/file_bytes.h"
+#include "support/system_state.h"
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include <sys/stat.h>
 
 // Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
 inline std::string show_lines(const std::string& bytes)
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         if (!dir.empty()) {
-            ::chmod(dir.c_str(), 0700);
+            make_removable(dir);
             vt::vt_remove_temp_dir(dir);
         }
     }
@@ -95,6 +95,22 @@ protected:
             ASSERT_TRUE(vt::vt_press_right(s));
         ASSERT_TRUE(send(vt::vt_key_enter));
         ASSERT_TRUE(shows("Freq(MHz):"));
+    }
+
+    // Designs the Butterworth low-pass of the format's example (3 poles,
+    // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
+    void save_butterworth_lowpass()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_requirements(0));
+        ASSERT_TRUE(send("10\r3\r0\r50\r"));
+        ASSERT_TRUE(shows("Zload:"));
+        ASSERT_TRUE(send("50\r"));
+        ASSERT_TRUE(shows(" OK? (y/n)"));
+        ASSERT_TRUE(send("y"));
+        ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
+        EXPECT_TRUE(shows("  1591.549 nH ser"));
+        ASSERT_TRUE(send("S"));
+        ASSERT_TRUE(shows(" <CR> for default"));
     }
 
     // Answers the exit question with "no"; the program must end with status 0.
