@@ -84,6 +84,8 @@ TEST_F(ConverterDialogue, NameDialogues)
          {" File doesn't exist!", "Enter the filename.ext to Open.", " <CR> for default", "using trovex.ckt..."}},
         {"the default input missing", "\rin.ckt\r\r", "ntrovex.ckt", 1,
          {"using trovex.ckt...", " TroVex.ckt doesn't exist!", "File exists...."}, {}, true},
+        {"a name longer than a file name as the input", long_name + "\r\r\r", "ntrovex.ckt", 1,
+         {" File doesn't exist!", "using trovex.ckt..."}},
         {"a directory or a FIFO is no input", "sub\rpipe\rin.ckt\r\r", "ntrovex.ckt", 2, {"File exists...."}},
         {"an existing output, y", "\rout.ard\ry", "out.ard", 1, {"File exists!  Overwrite (Y/N)?"}},
         {"an existing output, Y", "\rout.ard\rY", "out.ard", 1, {"File exists!  Overwrite (Y/N)?"}},
