@@ -3,6 +3,7 @@
 #include "convert/converters.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
+#include "order/estimate.h"
 #include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -64,6 +65,8 @@ int task_loop(Ui& ui, DesignState& ds)
             ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
             if (ds.fclass == ButterworthChebychev)
                 ladder_flow(ui, ds);
+            else if (ds.fclass >= Bessel && ds.fclass <= Gaussian12)
+                time_domain_flow(ui, ds);
             else
                 not_available(ui);
             break;
@@ -77,7 +80,7 @@ int task_loop(Ui& ui, DesignState& ds)
             hpdual(ui);
             break;
         case 5:
-            not_available(ui);
+            estimation_tools(ui, ds);
             break;
         default:
             ds.quit = false;

@@ -31,7 +31,7 @@ struct Conversion {
     const char* refusal; // the message of a refused type, or nullptr
 };
 
-struct SavedDesign {
+struct ConvertedDesign {
     const char* what;
     int rights;        // response type, steps right of LowPass
     const char* keys;  // the requirements, typed in their fields
@@ -40,9 +40,9 @@ struct SavedDesign {
     std::vector<Conversion> conversions;
 };
 
-void PrintTo(const SavedDesign& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const ConvertedDesign& d, std::ostream* os) { *os << d.what; }
 
-class ConvertE2e : public TrovexE2e, public ::testing::WithParamInterface<SavedDesign> {
+class ConvertE2e : public TrovexE2e, public ::testing::WithParamInterface<ConvertedDesign> {
 protected:
     void convert(const Conversion& c)
     {
@@ -73,7 +73,7 @@ protected:
 
 TEST_P(ConvertE2e, SavedNetlistConvertsToItsFixtures)
 {
-    const SavedDesign& d = GetParam();
+    const ConvertedDesign& d = GetParam();
     ASSERT_TRUE(start());
     ASSERT_NO_FATAL_FAILURE(open_requirements(d.rights));
     ASSERT_TRUE(send(d.keys));
@@ -113,25 +113,25 @@ TEST_P(ConvertE2e, SavedNetlistConvertsToItsFixtures)
 INSTANTIATE_TEST_SUITE_P(
     Ladders, ConvertE2e,
     ::testing::Values(
-        SavedDesign{"ButterworthLowPass", 0, "10\r3\r0\r50\r50\r", false, "lowpass_bw3_10mhz.ckt",
+        ConvertedDesign{"ButterworthLowPass", 0, "10\r3\r0\r50\r50\r", false, "lowpass_bw3_10mhz.ckt",
                     {{2, "design.ckt", "lp.ard", nullptr, "lowpass_bw3_10mhz.ard", nullptr},
                      {3, "design.ckt", "", "50", "lowpass_bw3_10mhz.lpdual", nullptr},
                      {4, "design.ckt", "lp.hpd", "50", nullptr, "Not a High Pass Filter!"}}},
-        SavedDesign{"ChebychevLowPassIntoAnotherLoad", 0, "30\r3\r0.1\rr\r50\r75\r", false,
+        ConvertedDesign{"ChebychevLowPassIntoAnotherLoad", 0, "30\r3\r0.1\rr\r50\r75\r", false,
                     "convert/lowpass_cheb01_ripple_n3_30mhz_50to75.ckt",
                     {{2, "design.ckt", "lp.ard", nullptr, "lowpass_cheb01_ripple_n3_30mhz_50to75.ard", nullptr},
                      {3, "design.ckt", "lp.dual", "50", "lowpass_cheb01_ripple_n3_30mhz_50to75.lpdual", nullptr}}},
-        SavedDesign{"EvenChebychevHighPass", 1, "10\r4\r0.5\r3\r50\r", false,
+        ConvertedDesign{"EvenChebychevHighPass", 1, "10\r4\r0.5\r3\r50\r", false,
                     "convert/highpass_cheb05_3db_n4_10mhz.ckt",
                     {{2, "design.ckt", "hp.ard", nullptr, "highpass_cheb05_3db_n4_10mhz.ard", nullptr},
                      {4, "design.ckt", "hp.dual", "50", "highpass_cheb05_3db_n4_10mhz.hpdual", nullptr}}},
-        SavedDesign{"ButterworthBandPass", 2, "100\r3\r0\r10\r50\r50\r", true, "convert/bandpass_bw3_100mhz_bw10.ckt",
+        ConvertedDesign{"ButterworthBandPass", 2, "100\r3\r0\r10\r50\r50\r", true, "convert/bandpass_bw3_100mhz_bw10.ckt",
                     {{2, "design.ckt", "bp.ard", nullptr, "bandpass_bw3_100mhz_bw10.ard", nullptr}}},
-        SavedDesign{"ChebychevBandReject", 3, "14.2\r5\r0.5\r3\r50\r75\r", false,
+        ConvertedDesign{"ChebychevBandReject", 3, "14.2\r5\r0.5\r3\r50\r75\r", false,
                     "convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt",
                     {{2, "design.ckt", "br.ard", nullptr, "bandreject_cheb05_3db_n5_14m2_50to75.ard", nullptr},
                      {3, "design.ckt", "br.dual", "50", nullptr, "Not a Low Pass Filter!"}}}),
-    [](const ::testing::TestParamInfo<SavedDesign>& p) { return std::string(p.param.what); });
+    [](const ::testing::TestParamInfo<ConvertedDesign>& p) { return std::string(p.param.what); });
 
 // A conversion whose output cannot be made ends through the error report
 // with the failure code, never as a success.

@@ -5,13 +5,13 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/system_state.h"
 #include "support/trovex_e2e.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,13 +26,24 @@ using namespace vt;
 
 constexpr int yellow = 227; // xterm-256color entry of DOS colour 14
 
-std::string pad(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
-using LadderE2e = TrovexE2e;
+class LadderE2e : public TrovexE2e {
+protected:
+    // Designs the Butterworth low-pass of the format's example (3 poles,
+    // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
+    void save_butterworth_lowpass()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_requirements(0));
+        ASSERT_TRUE(send("10\r3\r0\r50\r"));
+        ASSERT_TRUE(shows("Zload:"));
+        ASSERT_TRUE(send("50\r"));
+        ASSERT_TRUE(shows(" OK? (y/n)"));
+        ASSERT_TRUE(send("y"));
+        ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
+        EXPECT_TRUE(shows("  1591.549 nH ser"));
+        ASSERT_TRUE(send("S"));
+        ASSERT_TRUE(shows(" <CR> for default"));
+    }
+};
 
 // Butterworth low-pass, 3 poles, 50 ohms, 10 MHz, saved under the default
 // name: the file must be the netlist given as the format's example.  A longer
@@ -47,11 +58,7 @@ TEST_F(LadderE2e, DefaultNameSavesTheButterworthLowPassNetlist)
     ASSERT_NO_FATAL_FAILURE(leave());
     EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
 
-    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/lowpass_bw3_10mhz.ckt");
-    ASSERT_FALSE(want.empty());
-    const std::string got = read_bytes(dir + "/trovex.ckt");
-    EXPECT_EQ(show_lines(got), show_lines(want));
-    EXPECT_EQ(got, want);
+    expect_file_is_fixture("trovex.ckt", "lowpass_bw3_10mhz.ckt");
 }
 
 // Chebychev 0.5 dB band-reject, 5 poles, 3 dB edges, 14.2 MHz, 50 ohms into
@@ -96,11 +103,7 @@ TEST_F(LadderE2e, BandRejectTableOnScreenAndOnThePrinter)
     ASSERT_TRUE(send("P"));
     ASSERT_NO_FATAL_FAILURE(leave());
 
-    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/bandreject_cheb05_3db_n5_14m2_50to75.prn");
-    ASSERT_FALSE(want.empty());
-    const std::string got = read_bytes(dir + "/trovex.prn");
-    EXPECT_EQ(show_lines(got), show_lines(want));
-    EXPECT_EQ(got, want);
+    expect_file_is_fixture("trovex.prn", "bandreject_cheb05_3db_n5_14m2_50to75.prn");
     // Nothing was saved.
     EXPECT_FALSE(std::ifstream(dir + "/trovex.ckt").good());
 }

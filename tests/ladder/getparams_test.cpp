@@ -12,18 +12,10 @@ namespace {
 
 // The requirements window opens at (6, 3): its interior column x, row y is
 // screen column x + 6, row y + 3.
-struct Requirements : ScriptedScreen {
-    std::string at(int x, int y, int len) const { return text(x + 6, y + 3, len); }
-    std::uint8_t attr_at(int x, int y) const { return attr(x + 6, y + 3); }
-
+struct Requirements : WindowScreen {
+    Requirements() : WindowScreen(6, 3) {}
     // Picks the response type on the filter_type row, then types the keys.
-    void script(int ftype, const std::string& keys_typed)
-    {
-        for (int i = 1; i < ftype; ++i)
-            platform::add_key(keys, platform::key_right());
-        platform::add_keys(keys, "\r");
-        platform::add_keys(keys, keys_typed);
-    }
+    void script(int ftype, const std::string& keys_typed) { pick_then_type(ftype, keys_typed); }
     // True when getparams returned; false when it still waited for a key.
     bool run()
     {

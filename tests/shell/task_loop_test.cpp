@@ -78,9 +78,10 @@ TEST(TaskLoop, ExitTaskAsksAndYStartsANewPass)
 
 TEST(TaskLoop, UnbuiltTasksSayNotAvailable)
 {
+    // Filter Design, then the elliptic class.
     ScriptedScreen s;
-    for (int i = 0; i < 4; ++i)
-        add_key(s.keys, platform::key_down()); // task 5: estimation tools
+    add_keys(s.keys, "\r");
+    add_key(s.keys, platform::key_down());
     add_keys(s.keys, "\r");
     try {
         task_loop(s.ui, s.ds);
@@ -88,11 +89,12 @@ TEST(TaskLoop, UnbuiltTasksSayNotAvailable)
     }
     EXPECT_NE(s.dump().find("This function is not yet available."), std::string::npos);
     ScriptedScreen t;
-    for (int i = 0; i < 4; ++i)
-        add_key(t.keys, platform::key_down());
+    add_keys(t.keys, "\r");
+    add_key(t.keys, platform::key_down());
     add_keys(t.keys, "\r n");
     EXPECT_EQ(task_loop(t.ui, t.ds), 0);
-    EXPECT_EQ(t.ds.task, 5);
+    EXPECT_EQ(t.ds.task, 1);
+    EXPECT_EQ(t.ds.fclass, Elliptic);
 }
 
 // Tasks 2, 3 and 4 open their converter; "quit" at the first name leaves

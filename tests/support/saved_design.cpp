@@ -92,11 +92,13 @@ SavedDesign run_for_file(const std::string& program, const std::vector<std::pair
     return out;
 }
 
-SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script)
+SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
+                        const std::vector<KeyStep>& after_save)
 {
     std::vector<KeyStep> steps = script;
     steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
     steps.push_back({" <CR> for default", "\r"});
+    steps.insert(steps.end(), after_save.begin(), after_save.end());
     steps.push_back({"Do you want to continue? (Y/any key)", "n"});
     return run_for_file(program, {}, steps, "trovex.ckt");
 }

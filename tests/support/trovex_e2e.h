@@ -1,6 +1,8 @@
-// End-to-end tests of trovex: the built program in an 80x25 pseudo-terminal
-// with a scratch directory of its own as the working directory, and the
-// steps a user takes through the task menu.
+// A gtest fixture that runs the built trovex in an 80x25 pseudo-terminal in
+// a fresh temporary directory, with the steps a design test takes: wait for
+// a text, type keys, wait for the screen to settle, read cells, and answer
+// the exit question.  Header only: TROVEX_BIN and FIXTURE_DIR come from the
+// test program that includes it.
 #pragma once
 
 #ifdef TROVEX_HAVE_VTERM
@@ -12,6 +14,42 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace vt {
+
+// text with blanks added up to width.
+inline std::string pad(std::string text, std::size_t width)
+{
+    text.resize(width, ' ');
+    return text;
+}
+
+class TrovexE2e : public ::testing::Test {
+protected:
+    static constexpr int wait_ms = 8000;
+
+    VtSession s;
+    std::string dir = vt_make_temp_dir();
+
+    void TearDown() override;
+
+    ::testing::AssertionResult start();
+    ::testing::AssertionResult shows(const std::string& text);
+    ::testing::AssertionResult send(const std::string& keys);
+    // Waits until the program stopped drawing: a screen update arrives row by
+    // row, so text near the top can show before the rows below it are done.
+    ::testing::AssertionResult settled();
+    // Text of n cells from a 0-based screen row and column.
+    std::string text_at(int row, int col, int n) const;
+    // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
+    // response type `rights` steps right of LowPass.
+    void open_requirements(int rights);
+    // Answers the exit question with "no"; the program must end with status 0.
+    void leave();
+    // The file the program wrote in its directory, compared byte for byte
+    // with a fixture of tests/fixtures.
+    void expect_file_is_fixture(const std::string& name, const std::string& fixture);
+};
 
 
 // Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
@@ -27,101 +65,83 @@ inline std::string show_lines(const std::string& bytes)
     return out;
 }
 
-class TrovexE2e : public ::testing::Test {
-protected:
-    static constexpr int wait_ms = 8000;
-    vt::VtSession s;
-    std::string dir = vt::vt_make_temp_dir();
-
-    void TearDown() override
-    {
-        if (!dir.empty()) {
-            make_removable(dir);
-            vt::vt_remove_temp_dir(dir);
-        }
+inline void TrovexE2e::TearDown()
+{
+    if (!dir.empty()) {
+        make_removable(dir);
+        vt_remove_temp_dir(dir);
     }
+}
 
-    ::testing::AssertionResult start()
-    {
-        if (dir.empty())
-            return ::testing::AssertionFailure() << "no temporary directory";
-        if (!vt::vt_start(s, TROVEX_BIN, {}, 80, 25, dir))
-            return ::testing::AssertionFailure() << s.error;
+inline ::testing::AssertionResult TrovexE2e::start()
+{
+    if (dir.empty())
+        return ::testing::AssertionFailure() << "no temporary directory";
+    if (!vt_start(s, TROVEX_BIN, {}, 80, 25, dir))
+        return ::testing::AssertionFailure() << s.error;
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult TrovexE2e::shows(const std::string& text)
+{
+    if (vt_wait_for_text(s, text, wait_ms))
         return ::testing::AssertionSuccess();
-    }
+    return ::testing::AssertionFailure() << "\"" << text << "\" never appeared on\n" << vt_screen_text(s);
+}
 
-    ::testing::AssertionResult shows(const std::string& text)
-    {
-        if (vt::vt_wait_for_text(s, text, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "\"" << text << "\" never appeared on\n" << vt::vt_screen_text(s);
-    }
+inline ::testing::AssertionResult TrovexE2e::send(const std::string& keys)
+{
+    if (vt_send(s, keys))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "could not type \"" << keys << "\"";
+}
 
-    ::testing::AssertionResult send(const std::string& keys)
-    {
-        if (vt::vt_send(s, keys))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "could not type \"" << keys << "\"";
-    }
+inline ::testing::AssertionResult TrovexE2e::settled()
+{
+    if (vt_wait_quiet(s, 150, wait_ms))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen never stopped changing";
+}
 
-    // Waits until the program stopped drawing: a screen update arrives row by
-    // row, so text near the top can show before the rows below it are done.
-    ::testing::AssertionResult settled()
-    {
-        if (vt::vt_wait_quiet(s, 150, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the screen never stopped changing";
-    }
+inline std::string TrovexE2e::text_at(int row, int col, int n) const
+{
+    std::string out;
+    for (int k = 0; k < n; ++k)
+        out += vt_cell_text(s, row, col + k);
+    return out;
+}
 
-    // Text of n cells from a 0-based screen row and column.
-    std::string text_at(int row, int col, int n) const
-    {
-        std::string out;
-        for (int k = 0; k < n; ++k)
-            out += vt::vt_cell_text(s, row, col + k);
-        return out;
-    }
+inline void TrovexE2e::open_requirements(int rights)
+{
+    ASSERT_TRUE(shows("Filter Design"));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("LowPass     HighPass"));
+    for (int i = 0; i < rights; ++i)
+        ASSERT_TRUE(vt_press_right(s));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("Freq(MHz):"));
+}
 
-    // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
-    // response type `rights` steps right of LowPass.
-    void open_requirements(int rights)
-    {
-        ASSERT_TRUE(shows("Filter Design"));
-        ASSERT_TRUE(send(vt::vt_key_enter));
-        ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
-        ASSERT_TRUE(send(vt::vt_key_enter));
-        ASSERT_TRUE(shows("LowPass     HighPass"));
-        for (int i = 0; i < rights; ++i)
-            ASSERT_TRUE(vt::vt_press_right(s));
-        ASSERT_TRUE(send(vt::vt_key_enter));
-        ASSERT_TRUE(shows("Freq(MHz):"));
-    }
+inline void TrovexE2e::leave()
+{
+    ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
+    ASSERT_TRUE(send("n"));
+    int status = -1;
+    ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
+    EXPECT_EQ(status, 0) << vt_screen_text(s);
+}
 
-    // Designs the Butterworth low-pass of the format's example (3 poles,
-    // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
-    void save_butterworth_lowpass()
-    {
-        ASSERT_NO_FATAL_FAILURE(open_requirements(0));
-        ASSERT_TRUE(send("10\r3\r0\r50\r"));
-        ASSERT_TRUE(shows("Zload:"));
-        ASSERT_TRUE(send("50\r"));
-        ASSERT_TRUE(shows(" OK? (y/n)"));
-        ASSERT_TRUE(send("y"));
-        ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-        EXPECT_TRUE(shows("  1591.549 nH ser"));
-        ASSERT_TRUE(send("S"));
-        ASSERT_TRUE(shows(" <CR> for default"));
-    }
+inline void TrovexE2e::expect_file_is_fixture(const std::string& name, const std::string& fixture)
+{
+    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/" + fixture);
+    ASSERT_FALSE(want.empty()) << fixture;
+    const std::string got = read_bytes(dir + "/" + name);
+    EXPECT_EQ(show_lines(got), show_lines(want));
+    EXPECT_EQ(got, want);
+}
 
-    // Answers the exit question with "no"; the program must end with status 0.
-    void leave()
-    {
-        ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
-        ASSERT_TRUE(send("n"));
-        int status = -1;
-        ASSERT_TRUE(vt::vt_wait_exit(s, wait_ms, status)) << vt::vt_screen_text(s);
-        EXPECT_EQ(status, 0) << vt::vt_screen_text(s);
-    }
-};
+} // namespace vt
 
 #endif // TROVEX_HAVE_VTERM
