@@ -365,7 +365,7 @@ TEST(Conversions, NetlistsOfEveryDesignMatchTheirFixtures)
         {"convert/bandpass_bw3_100mhz_bw10.ckt", "bandpass_bw3_100mhz_bw10", 0},
         {"convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt", "bandreject_cheb05_3db_n5_14m2_50to75", 0},
         {"convert/nbp_unmatched_bw3_10mhz.ckt", "nbp_unmatched_bw3_10mhz", 0},
-        {"convert/nbp_matched_bw3_10mhz.ckt", "nbp_matched_bw3_10mhz", 0},
+        {"narrowbp_bw3_10mhz_1000nh_matched50.ckt", "narrowbp_bw3_10mhz_1000nh_matched50", 0},
         {"convert/nbp_matched_bw2_1000mhz.ckt", "nbp_matched_bw2_1000mhz", 0},
         {"convert/elliptic_lp_2zeros.ckt", "elliptic_lp_2zeros", 1},
         {"convert/elliptic_lp_3zeros.ckt", "elliptic_lp_3zeros", 1},

@@ -251,7 +251,7 @@ TEST_F(ConverterDialogue, WrongTypeIsRefused)
         {hpdual, "lowpass_bw3_10mhz.ckt", "in.ckt\rnew.ard\r50\r", "new.ard", false, "Not a High Pass Filter!"},
         {lpdual, "convert/bandpass_bw3_100mhz_bw10.ckt", "in.ckt\rout.ard\ry50\r", "out.ard", true,
          "Not a Low Pass Filter!"},
-        {hpdual, "convert/nbp_matched_bw3_10mhz.ckt", "in.ckt\r\r50\r", "ntrovex.ckt", true,
+        {hpdual, "narrowbp_bw3_10mhz_1000nh_matched50.ckt", "in.ckt\r\r50\r", "ntrovex.ckt", true,
          "Not a High Pass Filter!"},
     };
     for (const Case& c : cases) {

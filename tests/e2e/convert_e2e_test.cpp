@@ -31,11 +31,17 @@ struct Conversion {
     const char* refusal; // the message of a refused type, or nullptr
 };
 
+// A text to wait for, then the keys to type.
+struct Step {
+    const char* wait_for;
+    const char* keys;
+};
+
 struct ConvertedDesign {
     const char* what;
-    int rights;        // response type, steps right of LowPass
-    const char* keys;  // the requirements, typed in their fields
-    bool loss_estimate; // the band-pass loss question comes before the save
+    int rights;              // response type, steps right of LowPass
+    std::vector<Step> design; // from the requirements to the save question
+    std::vector<Step> after_save;
     const char* ckt_fixture;
     std::vector<Conversion> conversions;
 };
@@ -76,19 +82,14 @@ TEST_P(ConvertE2e, SavedNetlistConvertsToItsFixtures)
     const ConvertedDesign& d = GetParam();
     ASSERT_TRUE(start());
     ASSERT_NO_FATAL_FAILURE(open_requirements(d.rights));
-    ASSERT_TRUE(send(d.keys));
-    ASSERT_TRUE(shows(" OK? (y/n)"));
-    ASSERT_TRUE(send("y"));
-    if (d.loss_estimate) {
-        ASSERT_TRUE(shows("What is the unloaded Q?"));
-        ASSERT_TRUE(send("0\r"));
-        ASSERT_TRUE(shows("Press any key to continue.."));
-        ASSERT_TRUE(send(" "));
+    std::vector<Step> steps = d.design;
+    steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
+    steps.push_back({" <CR> for default", "design.ckt\r"});
+    steps.insert(steps.end(), d.after_save.begin(), d.after_save.end());
+    for (const Step& st : steps) {
+        ASSERT_TRUE(shows(st.wait_for));
+        ASSERT_TRUE(send(st.keys));
     }
-    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-    ASSERT_TRUE(send("S"));
-    ASSERT_TRUE(shows(" <CR> for default"));
-    ASSERT_TRUE(send("design.ckt\r"));
     for (const Conversion& c : d.conversions)
         ASSERT_NO_FATAL_FAILURE(convert(c));
     ASSERT_NO_FATAL_FAILURE(leave());
@@ -110,27 +111,60 @@ TEST_P(ConvertE2e, SavedNetlistConvertsToItsFixtures)
     EXPECT_EQ(read_bytes(dir + "/design.ckt"), saved);
 }
 
+// The requirements typed from the frequency field on, and the answer to
+// " OK? (y/n)".
+std::vector<Step> requirements(const char* keys)
+{
+    return {{"Freq(MHz):", keys}, {" OK? (y/n)", "y"}};
+}
+
+std::vector<Step> with(std::vector<Step> a, const std::vector<Step>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The band-pass loss estimate with its default Q.
+const std::vector<Step> default_loss = {{"What is the unloaded Q?", "0\r"}, {"Press any key to continue..", " "}};
+// The narrow band-pass design on 1000 nH, matched to the default or not.
+const std::vector<Step> matched = {{"What is the value for the inductors? (in nH)", "1000\r"},
+                                   {"Match to a lower rs/rl? (Y/any key)", "y"},
+                                   {"or hit any key to match to default.", "x"}};
+const std::vector<Step> unmatched = {{"What is the value for the inductors? (in nH)", "1000\r"},
+                                     {"Match to a lower rs/rl? (Y/any key)", "n"}};
+const std::vector<Step> narrow_band_closes = {{"press any key to continue...", " "}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Ladders, ConvertE2e,
+    Designs, ConvertE2e,
     ::testing::Values(
-        ConvertedDesign{"ButterworthLowPass", 0, "10\r3\r0\r50\r50\r", false, "lowpass_bw3_10mhz.ckt",
-                    {{2, "design.ckt", "lp.ard", nullptr, "lowpass_bw3_10mhz.ard", nullptr},
-                     {3, "design.ckt", "", "50", "lowpass_bw3_10mhz.lpdual", nullptr},
-                     {4, "design.ckt", "lp.hpd", "50", nullptr, "Not a High Pass Filter!"}}},
-        ConvertedDesign{"ChebychevLowPassIntoAnotherLoad", 0, "30\r3\r0.1\rr\r50\r75\r", false,
-                    "convert/lowpass_cheb01_ripple_n3_30mhz_50to75.ckt",
-                    {{2, "design.ckt", "lp.ard", nullptr, "lowpass_cheb01_ripple_n3_30mhz_50to75.ard", nullptr},
-                     {3, "design.ckt", "lp.dual", "50", "lowpass_cheb01_ripple_n3_30mhz_50to75.lpdual", nullptr}}},
-        ConvertedDesign{"EvenChebychevHighPass", 1, "10\r4\r0.5\r3\r50\r", false,
-                    "convert/highpass_cheb05_3db_n4_10mhz.ckt",
-                    {{2, "design.ckt", "hp.ard", nullptr, "highpass_cheb05_3db_n4_10mhz.ard", nullptr},
-                     {4, "design.ckt", "hp.dual", "50", "highpass_cheb05_3db_n4_10mhz.hpdual", nullptr}}},
-        ConvertedDesign{"ButterworthBandPass", 2, "100\r3\r0\r10\r50\r50\r", true, "convert/bandpass_bw3_100mhz_bw10.ckt",
-                    {{2, "design.ckt", "bp.ard", nullptr, "bandpass_bw3_100mhz_bw10.ard", nullptr}}},
-        ConvertedDesign{"ChebychevBandReject", 3, "14.2\r5\r0.5\r3\r50\r75\r", false,
-                    "convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt",
-                    {{2, "design.ckt", "br.ard", nullptr, "bandreject_cheb05_3db_n5_14m2_50to75.ard", nullptr},
-                     {3, "design.ckt", "br.dual", "50", nullptr, "Not a Low Pass Filter!"}}}),
+        ConvertedDesign{"ButterworthLowPass", 0, requirements("10\r3\r0\r50\r50\r"), {}, "lowpass_bw3_10mhz.ckt",
+                        {{2, "design.ckt", "lp.ard", nullptr, "lowpass_bw3_10mhz.ard", nullptr},
+                         {3, "design.ckt", "", "50", "lowpass_bw3_10mhz.lpdual", nullptr},
+                         {4, "design.ckt", "lp.hpd", "50", nullptr, "Not a High Pass Filter!"}}},
+        ConvertedDesign{"ChebychevLowPassIntoAnotherLoad", 0, requirements("30\r3\r0.1\rr\r50\r75\r"), {},
+                        "convert/lowpass_cheb01_ripple_n3_30mhz_50to75.ckt",
+                        {{2, "design.ckt", "lp.ard", nullptr, "lowpass_cheb01_ripple_n3_30mhz_50to75.ard", nullptr},
+                         {3, "design.ckt", "lp.dual", "50", "lowpass_cheb01_ripple_n3_30mhz_50to75.lpdual", nullptr}}},
+        ConvertedDesign{"EvenChebychevHighPass", 1, requirements("10\r4\r0.5\r3\r50\r"), {},
+                        "convert/highpass_cheb05_3db_n4_10mhz.ckt",
+                        {{2, "design.ckt", "hp.ard", nullptr, "highpass_cheb05_3db_n4_10mhz.ard", nullptr},
+                         {4, "design.ckt", "hp.dual", "50", "highpass_cheb05_3db_n4_10mhz.hpdual", nullptr}}},
+        ConvertedDesign{"ButterworthBandPass", 2, with(requirements("100\r3\r0\r10\r50\r50\r"), default_loss), {},
+                        "convert/bandpass_bw3_100mhz_bw10.ckt",
+                        {{2, "design.ckt", "bp.ard", nullptr, "bandpass_bw3_100mhz_bw10.ard", nullptr}}},
+        ConvertedDesign{"ChebychevBandReject", 3, requirements("14.2\r5\r0.5\r3\r50\r75\r"), {},
+                        "convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt",
+                        {{2, "design.ckt", "br.ard", nullptr, "bandreject_cheb05_3db_n5_14m2_50to75.ard", nullptr},
+                         {3, "design.ckt", "br.dual", "50", nullptr, "Not a Low Pass Filter!"}}},
+        ConvertedDesign{"MatchedNarrowBandPass", 4,
+                        with(with(requirements("10\r3\r0\r1\r50\r50\r"), matched), default_loss), narrow_band_closes,
+                        "narrowbp_bw3_10mhz_1000nh_matched50.ckt",
+                        {{2, "design.ckt", "nbp.ard", nullptr, "narrowbp_bw3_10mhz_1000nh_matched50.ard", nullptr},
+                         {4, "design.ckt", "nbp.dual", "50", nullptr, "Not a High Pass Filter!"}}},
+        ConvertedDesign{"UnmatchedNarrowBandPass", 4,
+                        with(with(requirements("10\r3\r0\r1\r50\r50\r"), unmatched), default_loss),
+                        narrow_band_closes, "convert/nbp_unmatched_bw3_10mhz.ckt",
+                        {{2, "design.ckt", "nbp.ard", nullptr, "nbp_unmatched_bw3_10mhz.ard", nullptr}}}),
     [](const ::testing::TestParamInfo<ConvertedDesign>& p) { return std::string(p.param.what); });
 
 // A conversion whose output cannot be made ends through the error report

@@ -155,7 +155,7 @@ TEST(ArdResponse, ArdFormSimulatesAsTheNetlist)
         "convert/bandpass_bw3_100mhz_bw10.ckt",
         "convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt",
         "convert/nbp_unmatched_bw3_10mhz.ckt",
-        "convert/nbp_matched_bw3_10mhz.ckt",
+        "narrowbp_bw3_10mhz_1000nh_matched50.ckt",
         "convert/nbp_matched_bw2_1000mhz.ckt",
         "convert/elliptic_lp_3zeros.ckt",
         "convert/elliptic_hp_3zeros.ckt",
