@@ -178,7 +178,20 @@ struct Param {
     double value = 0;
 };
 
-std::string read_params(const std::vector<std::string>& words, std::size_t from, std::vector<Param>& out)
+// The value text of a parameter as a number; an error text when it is not
+// one.  Each dialect reads its values its own way.
+using ValueReader = std::string (*)(const std::string& name, const std::string& text, double& value);
+
+std::string plain_value(const std::string&, const std::string& text, double& value)
+{
+    const std::optional<double> v = number(text);
+    if (!v) return "\"" + text + "\" is not a number";
+    value = *v;
+    return {};
+}
+
+std::string read_params(const std::vector<std::string>& words, std::size_t from, std::vector<Param>& out,
+                        ValueReader read_value = plain_value)
 {
     for (std::size_t k = from; k < words.size(); ++k) {
         const std::size_t eq = words[k].find('=');
@@ -189,9 +202,9 @@ std::string read_params(const std::vector<std::string>& words, std::size_t from,
             if (k + 1 == words.size()) return "no value after \"" + words[k] + "\"";
             text = words[++k];
         }
-        const std::optional<double> v = number(text);
-        if (!v) return "\"" + text + "\" is not a number";
-        out.push_back(Param{name, *v});
+        Param p{name, 0};
+        if (std::string e = read_value(name, text, p.value); !e.empty()) return e;
+        out.push_back(p);
     }
     return {};
 }
@@ -410,19 +423,7 @@ std::string ard_statement(Builder& b, const std::vector<std::string>& w)
     if (f == forms.end()) return "unknown statement " + key;
     if (w.size() < 3 || !is_node(w[1]) || !is_node(w[2])) return key + " needs two nodes";
     std::vector<Param> params;
-    for (std::size_t k = 3; k < w.size(); ++k) {
-        const std::size_t eq = w[k].find('=');
-        if (eq == std::string::npos || eq == 0) return "\"" + w[k] + "\" is not NAME=value";
-        const std::string name = upper(w[k].substr(0, eq));
-        std::string text = w[k].substr(eq + 1);
-        if (text.empty()) {
-            if (k + 1 == w.size()) return "no value after \"" + w[k] + "\"";
-            text = w[++k];
-        }
-        Param p{name, 0};
-        if (std::string e = ard_value(name, text, p.value); !e.empty()) return e;
-        params.push_back(p);
-    }
+    if (std::string e = read_params(w, 3, params, ard_value); !e.empty()) return e;
     // The values are in SI units already.
     const Units si{{{"IND", 1}, {"CAP", 1}, {"FREQ", 1}}};
     std::vector<Part> parts;
