@@ -5,12 +5,12 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/helpers.h"
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace vt;
+using support::read_bytes;
 
 constexpr int wait_ms = 8000;
 constexpr int yellow = 227; // xterm-256color entry of DOS colour 14
@@ -29,12 +30,6 @@ std::string pad(std::string text, std::size_t width)
 {
     text.resize(width, ' ');
     return text;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
