@@ -23,13 +23,19 @@ namespace {
     std::abort();
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hex_digit(char c)
 {
-    if (digit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (digit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -38,16 +44,18 @@ int hex_digit(char c)
 // least one digit.  nullopt when the text is not of that form.
 struct RealParts {
     bool negative = false;
-    std::string mantissa;  // digits and the point
-    std::string exponent;  // sign and digits, empty when none
+    std::string mantissa; // digits and the point
+    std::string exponent; // sign and digits, empty when none
 };
 
 std::optional<RealParts> split_real(std::string_view s)
 {
     std::size_t i = s.find_first_not_of(' ');
-    if (i == std::string_view::npos) return std::nullopt;
+    if (i == std::string_view::npos)
+        return std::nullopt;
     RealParts p;
-    if (s[i] == '+' || s[i] == '-') p.negative = s[i++] == '-';
+    if (s[i] == '+' || s[i] == '-')
+        p.negative = s[i++] == '-';
     bool point = false;
     std::size_t digits = 0;
     for (; i < s.size() && (digit(s[i]) || (s[i] == '.' && !point)); ++i) {
@@ -55,15 +63,20 @@ std::optional<RealParts> split_real(std::string_view s)
         digits += digit(s[i]) ? 1 : 0;
         p.mantissa += s[i];
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0)
+        return std::nullopt;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) p.exponent += s[i++];
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            p.exponent += s[i++];
         const std::size_t from = i;
-        for (; i < s.size() && digit(s[i]); ++i) p.exponent += s[i];
-        if (i == from) return std::nullopt;
+        for (; i < s.size() && digit(s[i]); ++i)
+            p.exponent += s[i];
+        if (i == from)
+            return std::nullopt;
     }
-    if (i != s.size()) return std::nullopt;
+    if (i != s.size())
+        return std::nullopt;
     return p;
 }
 
@@ -74,13 +87,17 @@ std::optional<long> magnitude(const RealParts& p)
     long exp = 0;
     bool neg = false;
     for (char c : p.exponent) {
-        if (c == '-') neg = true;
-        if (digit(c)) exp = std::min(exp * 10 + (c - '0'), 100000L);
+        if (c == '-')
+            neg = true;
+        if (digit(c))
+            exp = std::min(exp * 10 + (c - '0'), 100000L);
     }
-    if (neg) exp = -exp;
+    if (neg)
+        exp = -exp;
     const std::size_t point = std::min(p.mantissa.find('.'), p.mantissa.size());
     for (std::size_t k = 0; k < p.mantissa.size(); ++k) {
-        if (p.mantissa[k] == '.' || p.mantissa[k] == '0') continue;
+        if (p.mantissa[k] == '.' || p.mantissa[k] == '0')
+            continue;
         const long place = k < point ? static_cast<long>(point - k - 1) : -static_cast<long>(k - point);
         return exp + place;
     }
@@ -90,31 +107,40 @@ std::optional<long> magnitude(const RealParts& p)
 void check_real(std::string_view text)
 {
     const std::optional<double> v = tvx::convert_real(text);
-    if (v && !std::isfinite(*v)) fail("a real that is not finite", text);
+    if (v && !std::isfinite(*v))
+        fail("a real that is not finite", text);
     const std::optional<RealParts> p = split_real(text);
     if (!p) {
-        if (v) fail("a real from a text of the wrong form", text);
+        if (v)
+            fail("a real from a text of the wrong form", text);
         return;
     }
     // std::from_chars reads the same number without the locale or strtod.
     std::string plain = p->mantissa;
-    if (!p->exponent.empty()) plain += "e" + p->exponent;
+    if (!p->exponent.empty())
+        plain += "e" + p->exponent;
     double ref = 0;
     const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), ref);
-    if (r.ptr != plain.data() + plain.size() && r.ec == std::errc{}) fail("reference read stopped early", text);
+    if (r.ptr != plain.data() + plain.size() && r.ec == std::errc{})
+        fail("reference read stopped early", text);
     const std::optional<long> mag = magnitude(*p);
     if (r.ec == std::errc{}) {
-        if (!v) fail("a real number refused", text);
-        if (*v != (p->negative ? -ref : ref)) fail("a real read as another value", text);
+        if (!v)
+            fail("a real number refused", text);
+        if (*v != (p->negative ? -ref : ref))
+            fail("a real read as another value", text);
         return;
     }
     // Out of range: too large is refused, too small may read as 0 or a
     // value below the smallest normal number.
     if (mag && *mag > 0) {
-        if (v) fail("a real too large for a double taken", text);
+        if (v)
+            fail("a real too large for a double taken", text);
     } else {
-        if (!v) fail("a tiny real refused", text);
-        if (std::fabs(*v) > 1e-300) fail("a tiny real read as a larger value", text);
+        if (!v)
+            fail("a tiny real refused", text);
+        if (std::fabs(*v) > 1e-300)
+            fail("a tiny real read as a larger value", text);
     }
 }
 
@@ -123,26 +149,33 @@ void check_int(std::string_view text)
     const std::optional<std::int16_t> v = tvx::convert_int(text);
     std::size_t i = std::min(text.find_first_not_of(' '), text.size());
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     const bool hex = i < text.size() && text[i] == '$';
-    if (hex) ++i;
+    if (hex)
+        ++i;
     long value = 0;
     std::size_t digits = 0;
     for (; i < text.size(); ++i) {
         const int d = hex ? hex_digit(text[i]) : (digit(text[i]) ? text[i] - '0' : -1);
-        if (d < 0) break;
+        if (d < 0)
+            break;
         value = std::min(value * (hex ? 16 : 10) + d, 1000000L);
         ++digits;
     }
     const bool form = digits > 0 && i == text.size();
-    if (negative) value = -value;
+    if (negative)
+        value = -value;
     const bool fits = value >= -32768 && value <= 32767;
-    if (v && !(form && fits)) fail("an integer from a text that is no 16-bit number", text);
-    if (!v && form && fits) fail("a 16-bit integer refused", text);
-    if (v && *v != value) fail("an integer read as another value", text);
+    if (v && !(form && fits))
+        fail("an integer from a text that is no 16-bit number", text);
+    if (!v && form && fits)
+        fail("a 16-bit integer refused", text);
+    if (v && *v != value)
+        fail("an integer read as another value", text);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

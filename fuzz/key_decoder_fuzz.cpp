@@ -10,7 +10,9 @@
 //    1 to esc_timeout_ms, so that a caller neither spins nor waits forever;
 //  - no call yields more events than the bytes it removed;
 //  - every control byte (other than Esc) and Del gives its own event, and
-//    Ctrl-C, Ctrl-Z and NUL give theirs and nothing else does;
+//    Ctrl-C, Ctrl-Z and NUL give theirs and nothing else does; no more Esc
+//    keys come out than Esc bytes (and typed arrows U+2190, the glyph of
+//    code 27) went in;
 //  - the events do not depend on how the bytes were cut into chunks: the
 //    bytes between two timed-out calls decode as they would in one call;
 //  - text with no Esc and no byte above 0x7F decodes byte for byte.
@@ -40,7 +42,8 @@ using platform::InputKind;
 
 void check(bool ok, const char* what)
 {
-    if (!ok) fail(what);
+    if (!ok)
+        fail(what);
 }
 
 // splitmix64: the chunk sizes and times, so that the rest of the input is
@@ -64,7 +67,7 @@ int pick_elapsed(Generator& g)
     case 0: return t;
     case 1: return t + g.below(10 * t);
     case 2: return t - 1;
-    case 3: return -g.below(1000);  // a clock that went backwards
+    case 3: return -g.below(1000); // a clock that went backwards
     case 4: return 2147483647;
     default: return g.below(t);
     }
@@ -76,26 +79,36 @@ InputEvent control_event(unsigned char b)
     switch (b) {
     case 0x03: return InputEvent{InputKind::Interrupt, {}};
     case 0x1A: return InputEvent{InputKind::Suspend, {}};
-    case 0x08: case 0x7F: return InputEvent{InputKind::Key, {platform::char_backspace, 0}};
-    case 0x0D: case 0x0A: return InputEvent{InputKind::Key, {platform::char_enter, 0}};
+    case 0x08:
+    case 0x7F: return InputEvent{InputKind::Key, {platform::char_backspace, 0}};
+    case 0x0D:
+    case 0x0A: return InputEvent{InputKind::Key, {platform::char_enter, 0}};
     case 0x00: return InputEvent{InputKind::Key, {platform::char_extended, platform::scan_ctrl_2}};
     default: return InputEvent{InputKind::Key, {b, 0}};
     }
 }
 
-bool is_control(unsigned char b) { return (b < 0x20 && b != platform::char_esc) || b == 0x7F; }
+bool is_control(unsigned char b)
+{
+    return (b < 0x20 && b != platform::char_esc) || b == 0x7F;
+}
 
 // Interrupt, Suspend and Ctrl-2 come from their own byte only; the other
 // control keys may also come from a sequence or a UTF-8 picture character.
-bool only_from_its_byte(unsigned char b) { return b == 0x03 || b == 0x1A || b == 0x00; }
+bool only_from_its_byte(unsigned char b)
+{
+    return b == 0x03 || b == 0x1A || b == 0x00;
+}
 
 void check_call(const std::string& before, const std::string& after, int elapsed, int wait,
                 std::size_t events)
 {
-    check(after.size() <= before.size() && before.compare(before.size() - after.size(), after.size(), after) == 0,
+    check(after.size() <= before.size() &&
+              before.compare(before.size() - after.size(), after.size(), after) == 0,
           "a call removed bytes other than from the front");
     check(events <= before.size() - after.size(), "more events than bytes removed");
-    if (elapsed >= platform::esc_timeout_ms) check(after.empty(), "a timed-out call left bytes pending");
+    if (elapsed >= platform::esc_timeout_ms)
+        check(after.empty(), "a timed-out call left bytes pending");
     if (after.empty()) {
         check(wait == -1, "nothing pending, yet a wait was asked for");
         return;
@@ -130,14 +143,16 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
     std::map<int, bool> exclusive;
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (!is_control(b)) continue;
+        if (!is_control(b))
+            continue;
         const int id = event_id(control_event(b));
         ++sent[id];
         exclusive[id] = only_from_its_byte(b);
     }
     for (const InputEvent& e : events) {
         const auto it = sent.find(event_id(e));
-        if (it != sent.end()) ++got[it->first];
+        if (it != sent.end())
+            ++got[it->first];
     }
     for (const auto& [id, n] : sent) {
         if (exclusive[id])
@@ -149,9 +164,16 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
     for (const unsigned char b : {std::uint8_t{0x03}, std::uint8_t{0x1A}, std::uint8_t{0x00}}) {
         const InputEvent e = control_event(b);
         if (sent.count(event_id(e)) == 0)
-            check(std::find(events.begin(), events.end(), e) == events.end(), "Ctrl-C, Ctrl-Z or NUL made up");
+            check(std::find(events.begin(), events.end(), e) == events.end(),
+                  "Ctrl-C, Ctrl-Z or NUL made up");
     }
-    const auto escs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), static_cast<char>(platform::char_esc)));
+    // Key 27 comes from an Esc byte, or from the arrow U+2190 that code 27
+    // shows on the PC screen, typed as UTF-8.
+    constexpr std::string_view arrow = "\xe2\x86\x90";
+    auto escs = static_cast<std::size_t>(
+        std::count(bytes.begin(), bytes.end(), static_cast<char>(platform::char_esc)));
+    for (std::size_t at = bytes.find(arrow); at != std::string_view::npos; at = bytes.find(arrow, at + 1))
+        ++escs;
     const auto esc_keys = static_cast<std::size_t>(
         std::count(events.begin(), events.end(), InputEvent{InputKind::Key, {platform::char_esc, 0}}));
     check(esc_keys <= escs, "more Esc keys than Esc bytes");
@@ -162,7 +184,8 @@ void check_plain(std::string_view bytes, const std::vector<InputEvent>& events)
 {
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b == platform::char_esc || b >= 0x80) return;
+        if (b == platform::char_esc || b >= 0x80)
+            return;
     }
     check(events.size() == bytes.size(), "plain text lost or gained keys");
     for (std::size_t k = 0; k < bytes.size(); ++k) {
@@ -184,18 +207,19 @@ void check_stretch(std::string_view bytes, const std::vector<InputEvent>& events
     check_plain(bytes, events);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Generator g{0};
     const std::size_t head = std::min<std::size_t>(size, 8);
-    for (std::size_t k = 0; k < head; ++k) g.state = (g.state << 8) | data[k];
+    for (std::size_t k = 0; k < head; ++k)
+        g.state = (g.state << 8) | data[k];
     const std::string_view stream(reinterpret_cast<const char*>(data) + head, size - head);
 
     std::string pending;
-    std::string stretch;             // bytes since the last timed-out call
-    std::vector<InputEvent> events;  // events since then
+    std::string stretch;            // bytes since the last timed-out call
+    std::vector<InputEvent> events; // events since then
     std::size_t at = 0;
     bool last = false;
     while (!last) {

@@ -168,6 +168,12 @@ const DecodeCase decode_cases[] = {
     {"light shade", "\xe2\x96\x91", 0, {ch(0xB0)}},
     {"double corner", "\xe2\x95\x94", 0, {ch(0xC9)}},
     {"no-break space", "\xc2\xa0", 0, {ch(0xFF)}},
+    // The picture characters of the control codes give those codes, as
+    // Alt and the code on the PC keypad did: the arrow of code 27 is key
+    // 27 (the fuzz target once counted it as a key from nowhere), the note
+    // of code 13 is Enter.
+    {"left arrow glyph", "\xe2\x86\x90", 0, {esc_key}},
+    {"eighth note glyph", "\xe2\x99\xaa", 0, {ch(13)}},
     {"euro has no code", "\xe2\x82\xac" "a", 0, {ch('a')}},
     {"emoji has no code", "\xf0\x9f\x98\x80" "a", 0, {ch('a')}},
     {"latin-1 byte", "\xe9" "a", 0, {ch('a')}},
