@@ -12,7 +12,7 @@
 //  - every control byte (other than Esc) and Del gives its own event, and
 //    Ctrl-C, Ctrl-Z and NUL give theirs and nothing else does; no more Esc
 //    keys come out than Esc bytes (and typed arrows U+2190, the glyph of
-//    code 27) went in;
+//    code 27) went in, and no more Unshowable events than UTF-8 lead bytes;
 //  - the events do not depend on how the bytes were cut into chunks: the
 //    bytes between two timed-out calls decode as they would in one call;
 //  - text with no Esc and no byte above 0x7F decodes byte for byte.
@@ -177,6 +177,13 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
     const auto esc_keys = static_cast<std::size_t>(
         std::count(events.begin(), events.end(), InputEvent{InputKind::Key, {platform::char_esc, 0}}));
     check(esc_keys <= escs, "more Esc keys than Esc bytes");
+    // An Unshowable event stands for one whole UTF-8 character.
+    const auto leads = static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) >= 0xC2 && static_cast<unsigned char>(ch) <= 0xF4;
+    }));
+    const auto unshowable = static_cast<std::size_t>(
+        std::count(events.begin(), events.end(), InputEvent{InputKind::Unshowable, {}}));
+    check(unshowable <= leads, "more Unshowable events than UTF-8 characters");
 }
 
 // A stretch with no Esc and nothing above 0x7F: one event per byte.

@@ -18,7 +18,12 @@ struct DosKey {
     bool operator==(const DosKey&) const = default;
 };
 
-enum class InputKind { Key, Interrupt /* Ctrl-C */, Suspend /* Ctrl-Z */ };
+enum class InputKind {
+    Key,
+    Interrupt,  // Ctrl-C
+    Suspend,    // Ctrl-Z
+    Unshowable  // a character code page 437 has no code for: refused, not typed
+};
 
 struct InputEvent {
     InputKind kind = InputKind::Key;
@@ -72,8 +77,9 @@ constexpr std::uint8_t scan_f12 = 134;
 // esc_timeout_ms passes; then a lone Esc becomes key 27 and the bytes after
 // it are decoded afresh.  A sequence that runs to max_sequence_bytes without
 // ending is taken the same way at once.  An incomplete UTF-8 sequence waits
-// like an escape sequence and is dropped at the timeout.  So what is left in
-// `pending` is at most one unfinished sequence, shorter than
+// like an escape sequence and is dropped at the timeout.  A whole UTF-8
+// character that code page 437 cannot show gives one Unshowable event.  So
+// what is left in `pending` is at most one unfinished sequence, shorter than
 // max_sequence_bytes, and a call with elapsed_ms >= esc_timeout_ms leaves
 // nothing; how the bytes were split between calls does not change the keys.
 // Returns how many ms the caller should wait for more bytes before calling

@@ -1,5 +1,5 @@
 #include "ladder/prototype.h"
-#include "support/helpers.h"
+#include "support/designs.h"
 
 #include <cmath>
 #include <vector>

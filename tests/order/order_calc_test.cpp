@@ -32,8 +32,11 @@ TEST(ChebychevPoly, MatchesTrigonometricForm)
     }
 }
 
-// The order found and the loss reached, as the order screen shows it (two
-// decimals) and as the estimation tools show it (three decimals).
+// The order found, the loss of the last order tried as the order screen
+// shows it (two decimals) and as the estimation tools show it (three), and
+// the loss the order found reaches.  A loop that ends at one pole returns
+// two, with the loss of two poles as the one reached and that of one as
+// the last tried; otherwise the two are the same.
 TEST(CalcOrder, Examples)
 {
     struct Case {
@@ -41,18 +44,19 @@ TEST(CalcOrder, Examples)
         double x, atten, ripple;
         bool ripple_bw;
         int n;
-        const char* loss2; // fixed point, 2 decimals
-        const char* loss3; // fixed point, 3 decimals
+        const char* loss2;   // fixed point, 2 decimals
+        const char* loss3;   // fixed point, 3 decimals
+        const char* reached; // fixed point, 3 decimals
         bool limit;
     };
     const Case cases[] = {
-        {"LP/HP x=2 40 dB", 2, 40, 0, false, 7, "42.14", "42.144", false},
-        {"ripple edge 0.1 dB", 2, 40, 0.1, true, 6, "46.29", "46.285", false},
-        {"3 dB edge 0.1 dB", 2, 40, 0.1, false, 5, "41.12", "41.120", false},
-        {"BP x=3 40 dB", 3, 40, 0, false, 5, "47.71", "47.712", false},
-        {"x=1.1 80 dB", 1.1, 80, 0, false, 15, "12.66", "12.660", true},
-        // The loss is that of the one pole found, not of the two reported.
-        {"one pole raised to two", 10, 3, 0, false, 2, "20.04", "20.043", false},
+        {"LP/HP x=2 40 dB", 2, 40, 0, false, 7, "42.14", "42.144", "42.144", false},
+        {"ripple edge 0.1 dB", 2, 40, 0.1, true, 6, "46.29", "46.285", "46.285", false},
+        {"3 dB edge 0.1 dB", 2, 40, 0.1, false, 5, "41.12", "41.120", "41.120", false},
+        {"BP x=3 40 dB", 3, 40, 0, false, 5, "47.71", "47.712", "47.712", false},
+        {"x=1.1 80 dB", 1.1, 80, 0, false, 15, "12.66", "12.660", "12.660", true},
+        {"one pole raised to two", 10, 3, 0, false, 2, "20.04", "20.043", "40.000", false},
+        {"Chebychev one pole raised to two", 10, 3, 0.5, true, 2, "11.21", "11.206", "36.842", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +64,10 @@ TEST(CalcOrder, Examples)
         EXPECT_EQ(r.n, c.n);
         EXPECT_EQ(tvx::fixed_format(r.loss_db, 2, 2), c.loss2);
         EXPECT_EQ(tvx::fixed_format(r.loss_db, 2, 3), c.loss3);
+        EXPECT_EQ(tvx::fixed_format(r.reached_db, 2, 3), c.reached);
+        if (c.n > 2) {
+            EXPECT_EQ(r.reached_db, r.loss_db);
+        }
         EXPECT_EQ(tvx::order_limit_exceeded(r, c.atten), c.limit);
     }
 }
@@ -100,7 +108,7 @@ TEST(OrderLimit, FifteenPolesMeetingExactlyIsNotFlagged)
     EXPECT_FALSE(tvx::order_limit_exceeded(exact, l15));
     EXPECT_TRUE(tvx::order_limit_exceeded(exact, std::nextafter(l15, 100.0)));
     // 14 poles that fall short are not the limit.
-    EXPECT_FALSE(tvx::order_limit_exceeded(tvx::OrderResult{14, 10.0}, 80));
+    EXPECT_FALSE(tvx::order_limit_exceeded(tvx::OrderResult{14, 10.0, 10.0}, 80));
 }
 
 } // namespace

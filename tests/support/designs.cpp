@@ -1,9 +1,6 @@
-#include "support/helpers.h"
+#include "support/designs.h"
 
 #include "ladder/scaling.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace support {
 
@@ -26,12 +23,6 @@ tvx::DesignState designed(int ftype, int n, double freq_mhz, double ripple, doub
     tvx::DesignState ds = requirement(ftype, n, freq_mhz, ripple, zload);
     tvx::compute_ladder(ds);
     return ds;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace support

@@ -1,10 +1,8 @@
-// Helpers that many test programs share: design states built as the
-// requirement screen would leave them, and files read back whole.
+// Design states built as the requirement screen would leave them, for the
+// tests of the computations and writers that work on them.
 #pragma once
 
 #include "design/design_state.h"
-
-#include <string>
 
 namespace support {
 
@@ -16,8 +14,5 @@ tvx::DesignState requirement(int ftype, int n, double freq_mhz, double ripple = 
 // The same requirement designed (compute_ladder run on it), ready for its
 // result screen, printout or netlist.
 tvx::DesignState designed(int ftype, int n, double freq_mhz, double ripple = 0, double zload = 50);
-
-// All the bytes of a file; empty when it cannot be read.
-std::string read_bytes(const std::string& path);
 
 } // namespace support
