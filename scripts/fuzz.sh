@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 seconds="${1:-60}"
 dir="$root/build-fuzz"
-targets=(key_decoder field_number)
+targets=(key_decoder field_number netlist_reader)
 
 cmake -S "$root" -B "$dir" -G Ninja -DTROVEX_FUZZ=ON -DTROVEX_TESTS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
