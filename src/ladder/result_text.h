@@ -12,15 +12,20 @@
 namespace tvx {
 
 // One row per element, as on the result screen without its two leading
-// blanks: capacitors in pF, inductors in nH.
+// blanks: capacitors in pF, inductors in nH.  Elliptic rows are the whole
+// screen lines, with the zero of each trap in MHz.
 std::vector<std::string> element_rows(const Ladder& d);
+
+// The column heads above the rows of an elliptic ladder.
+inline constexpr const char* elliptic_heading = " MHz   (zero)     Capacitor          Coil  ";
 
 // " Load r = " then the stated load, width 4 with 2 decimals, then "ohms".
 std::string load_line(const Ladder& d);
 
 // The printout of an LP/HP/BP/BR ladder: headline, one line per element
 // (its row after 6 blanks, 5 for band-reject), the load line of a band
-// ladder that states its load, three empty lines.
+// ladder that states its load, three empty lines.  An elliptic ladder:
+// headline, column heads and its rows as they are, nothing after them.
 std::vector<std::string> printed_table(const Ladder& d);
 
 // The two rows of the Designed Filter box: the summary and either a single

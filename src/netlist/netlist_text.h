@@ -14,7 +14,8 @@ namespace tvx {
 // The 11 header lines; reads ftype, freq (Hz) and ripple (dB / 10).
 std::vector<std::string> netlist_header_lines(const DesignState& ds);
 
-// The element statements of a ladder in order, then the "!  Load r = "
+// The element statements of a ladder in order (an elliptic ladder's CAP,
+// PLC and SLC statements with their own literals), then the "!  Load r = "
 // comment when the ladder states its load.
 std::vector<std::string> ladder_statements(const Ladder& d);
 

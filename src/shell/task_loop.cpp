@@ -1,5 +1,6 @@
 #include "shell/task_loop.h"
 
+#include "elliptic/ellipfil.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
 #include "platform/failure.h"
@@ -63,6 +64,8 @@ int task_loop(Ui& ui, DesignState& ds)
             ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
             if (ds.fclass == ButterworthChebychev)
                 ladder_flow(ui, ds);
+            else if (ds.fclass == Elliptic)
+                ellipfil(ui, ds);
             else
                 not_available(ui);
             break;
