@@ -70,48 +70,65 @@ TEST(EllipticLadder, PhysicalOrderAndNodes)
 // with the different blanks of the two halves.
 TEST(EllipticLadder, RowsPrintoutAndStatementsOfTheWorkedDesigns)
 {
-    const Ladder lp = ladder_of(10, 15, 2, 40);
-    const Lines lp_rows = {
-        "                 275.45 pF  par",
-        "23.319     1     48.36 pF          963.28 nH  PLC in ser",
-        "                 475.72 pF  par",
-        "15.574     2     145.03 pF         720.08 nH  PLC in ser",
-        "                 206.72 pF  par",
+    struct Case {
+        const char* name;
+        Ladder ladder;
+        const char* headline;
+        Lines rows;
+        Lines statements;
+        const char* two_port;
     };
-    EXPECT_EQ(element_rows(lp), lp_rows);
-    Lines printed = {" Lowpass Elliptic Filter ", " MHz   (zero)     Capacitor          Coil  "};
-    printed.insert(printed.end(), lp_rows.begin(), lp_rows.end());
-    EXPECT_EQ(printed_table(lp), printed);
-    EXPECT_EQ(ladder_statements(lp), (Lines{
-                                         "  CAP  1  0  C= 275.45",
-                                         "  PLC  1  2  L= 963.28  C= 48.36",
-                                         "  CAP  2  0  C= 475.72",
-                                         "  PLC  2  3  L= 720.08   C= 145.03",
-                                         "  CAP  3  0  C= 206.72",
-                                     }));
-
-    const Ladder hp = ladder_of(15, 10, 2, 40);
-    const Lines hp_rows = {
-        "                 245.23 pF   ser",
-        "6.432     1     1396.84 pF          438.26 nH  SLC in par",
-        "                 141.99 pF  ser",
-        "9.631     2      465.76 pF         586.28 nH  SLC in par",
-        "                 326.76 pF  ser",
+    const Case cases[] = {
+        {"low-pass 10/15 MHz",
+         ladder_of(10, 15, 2, 40),
+         " Lowpass Elliptic Filter ",
+         {
+             "                 275.45 pF  par",
+             "23.319     1     48.36 pF          963.28 nH  PLC in ser",
+             "                 475.72 pF  par",
+             "15.574     2     145.03 pF         720.08 nH  PLC in ser",
+             "                 206.72 pF  par",
+         },
+         {
+             "  CAP  1  0  C= 275.45",
+             "  PLC  1  2  L= 963.28  C= 48.36",
+             "  CAP  2  0  C= 475.72",
+             "  PLC  2  3  L= 720.08   C= 145.03",
+             "  CAP  3  0  C= 206.72",
+         },
+         "   DEF2P  1  3   FIL"},
+        {"high-pass 15/10 MHz",
+         ladder_of(15, 10, 2, 40),
+         " Hipass Elliptic Filter ",
+         {
+             "                 245.23 pF   ser",
+             "6.432     1     1396.84 pF          438.26 nH  SLC in par",
+             "                 141.99 pF  ser",
+             "9.631     2      465.76 pF         586.28 nH  SLC in par",
+             "                 326.76 pF  ser",
+         },
+         {
+             "  CAP  1  2  C= 245.23",
+             "  SLC  2  0  L=438.26  C= 1396.84",
+             "  CAP  2  3  C= 141.99",
+             "  SLC   3  0  L= 586.28  C= 465.76",
+             "  CAP   3  4  C= 326.76",
+         },
+         "   DEF2P  1  4   FIL"},
     };
-    EXPECT_EQ(element_rows(hp), hp_rows);
-    printed = {" Hipass Elliptic Filter ", " MHz   (zero)     Capacitor          Coil  "};
-    printed.insert(printed.end(), hp_rows.begin(), hp_rows.end());
-    EXPECT_EQ(printed_table(hp), printed);
-    EXPECT_EQ(ladder_statements(hp), (Lines{
-                                         "  CAP  1  2  C= 245.23",
-                                         "  SLC  2  0  L=438.26  C= 1396.84",
-                                         "  CAP  2  3  C= 141.99",
-                                         "  SLC   3  0  L= 586.28  C= 465.76",
-                                         "  CAP   3  4  C= 326.76",
-                                     }));
-    const Lines whole = netlist_lines(DesignState{}, hp, 15e6);
-    EXPECT_EQ(whole[11], "  CAP  1  2  C= 245.23");
-    EXPECT_EQ(whole[16], "   DEF2P  1  4   FIL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(element_rows(c.ladder), c.rows);
+        Lines printed = {c.headline, " MHz   (zero)     Capacitor          Coil  "};
+        printed.insert(printed.end(), c.rows.begin(), c.rows.end());
+        EXPECT_EQ(printed_table(c.ladder), printed);
+        EXPECT_EQ(ladder_statements(c.ladder), c.statements);
+        // The statements sit between the 11 header lines and the trailer.
+        const Lines whole = netlist_lines(DesignState{}, c.ladder, 15e6);
+        ASSERT_EQ(whole.size(), 11 + c.statements.size() + 14);
+        EXPECT_EQ(whole[11], c.statements.front());
+        EXPECT_EQ(whole[16], c.two_port);
+    }
 }
 
 // Trap indices of 10 and more take two columns and push the rest of the line.
