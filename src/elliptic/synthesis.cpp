@@ -281,6 +281,10 @@ EllipticDesign elliptic_synthesis(const EllipticSpec& spec)
 {
     EllipticDesign d;
     d.zeros = spec.zeros;
+    if (spec.zeros < 1 || spec.zeros > max_zeros) {
+        d.status = EllipticStatus::OutOfRange;
+        return d;
+    }
     d.low_pass = spec.fp < spec.fs;
     d.f0 = std::sqrt(spec.fp * spec.fs);
     d.u = modular_ratio(spec.fp, spec.fs, spec.zeros);

@@ -22,7 +22,7 @@ struct EllipticSpec {
 
 enum class EllipticStatus {
     Ok,
-    OutOfRange, // a figure or an element is not a finite number
+    OutOfRange, // a figure or an element is not a finite number, or no such number of zeros
     Inaccurate, // the element values are lost to rounding (checked in wider arithmetic)
 };
 
@@ -55,7 +55,7 @@ double real_pole_tangent(double u, double rejection);              // t
 double three_db_estimate(double fp, double fs, double tangent);    // kHz
 
 // The whole design.  status is OutOfRange when any figure or element left
-// the range of a double, Inaccurate when the same steps in wider arithmetic
+// the range of a double (or zeros is outside 1..max_zeros), Inaccurate when the same steps in wider arithmetic
 // give elements that differ by more than 1 % of the largest of their kind.
 EllipticDesign elliptic_synthesis(const EllipticSpec& spec);
 

@@ -83,6 +83,7 @@ TEST(Ellipfil, RefusalsAndEndsOfThePass)
          "10\r15\ry\r1e300\r0.1\rx2\r40\r50\rc", 0, LowPass, 10, "calcorderellip"},
         {"an estimate attenuation past the real type cannot be computed", "10\r15\ry\r7000\r0.1\r2\rx", 0, 0, 10,
          "calcorderellip"},
+        {"edges whose product overflows cannot be computed", "1e302\r1e301\rn\r2\rx", 0, 0, 1e302, "ellipfil"},
         {"a huge edge ratio cannot be computed", "0.000001\r1000000000\rn\r15\r60\rx", 0, 0, 1e-6, "ellipfil"},
         {"15 zeros, 10/30 MHz, 630 dB cannot be computed", "10\r30\rn\r15\r630\r50\rx", 0, 0, 10, "ellipfil"},
     };
@@ -274,4 +275,23 @@ TEST(Calcorderellip, ReturnsTheOrderAndBothEntries)
     EXPECT_FALSE(e.made);
     EXPECT_EQ(e.attenuation, 0);
     EXPECT_EQ(e.ripple, 0);
+}
+
+TEST(Ellipfil, MessagesThatEndThePass)
+{
+    struct Case {
+        const char* keys;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"10\r10\rn\r", " No filter can be designed for equal edges."},
+        {"10\r15\rn\r2\r1e6\r", " This design cannot be computed."},
+        {"10\r30\rn\r15\r630\r50\r", " This design cannot be computed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EllipticScreen s;
+        EXPECT_FALSE(s.run(c.keys));
+        EXPECT_EQ(s.window_from(c.line), (Lines{c.line, " Press any key to continue..."}));
+    }
 }

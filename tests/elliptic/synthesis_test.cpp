@@ -126,6 +126,9 @@ TEST(EllipticSynthesis, DesignsPastTheRealType)
     // A huge edge ratio makes S overflow.
     EXPECT_EQ(design(1e-6, 1e9, 15, 60).status, EllipticStatus::OutOfRange);
     EXPECT_FALSE(std::isfinite(elliptic_discrimination(elliptic_modular_ratio(1e-3, 1e12, 15))));
+    // No design for a number of zeros outside 1..15.
+    EXPECT_EQ(design(10, 15, 0, 40).status, EllipticStatus::OutOfRange);
+    EXPECT_EQ(design(10, 15, 16, 40).status, EllipticStatus::OutOfRange);
     // A rejection past the real range.
     EXPECT_EQ(design(10, 15, 2, 1e6).status, EllipticStatus::OutOfRange);
     // An impedance so small that the capacitors overflow.
