@@ -6,12 +6,12 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/file_bytes.h"
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -19,12 +19,6 @@ namespace {
 using namespace vt;
 
 constexpr int wait_ms = 8000;
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class EllipticE2e : public ::testing::Test {
 protected:
@@ -77,9 +71,9 @@ protected:
 
     void expect_file(const std::string& name, const std::string& fixture)
     {
-        const std::string want = file_bytes(std::string(FIXTURE_DIR) + "/" + fixture);
+        const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/" + fixture);
         ASSERT_FALSE(want.empty());
-        EXPECT_EQ(file_bytes(dir + "/" + name), want);
+        EXPECT_EQ(read_bytes(dir + "/" + name), want);
     }
 };
 
