@@ -3,6 +3,7 @@
 #include "elliptic/ellipfil.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
+#include "order/estimate.h"
 #include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -66,14 +67,18 @@ int task_loop(Ui& ui, DesignState& ds)
                 ladder_flow(ui, ds);
             else if (ds.fclass == Elliptic)
                 ellipfil(ui, ds);
+            else if (ds.fclass >= Bessel && ds.fclass <= Gaussian12)
+                time_domain_flow(ui, ds);
             else
                 not_available(ui);
             break;
         case 2:
         case 3:
         case 4:
-        case 5:
             not_available(ui);
+            break;
+        case 5:
+            estimation_tools(ui, ds);
             break;
         default:
             ds.quit = false;

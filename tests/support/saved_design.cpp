@@ -48,7 +48,8 @@ bool has_ripple_question(const LadderKeys& k)
 
 }  // namespace
 
-SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script)
+SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
+                        const std::vector<KeyStep>& after_save)
 {
     SavedDesign out;
     const std::string dir = vt_make_temp_dir();
@@ -59,6 +60,7 @@ SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& 
     std::vector<KeyStep> steps = script;
     steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
     steps.push_back({" <CR> for default", "\r"});
+    steps.insert(steps.end(), after_save.begin(), after_save.end());
     steps.push_back({"Do you want to continue? (Y/any key)", "n"});
     {
         VtSession s;

@@ -30,9 +30,11 @@ struct SavedDesign {
 // Starts program in an 80x25 pseudo-terminal in a fresh temporary
 // directory and plays script, which must leave the program at
 // "(S)ave to file (P)rint or (C)ont?".  Then saves under the default name,
+// plays after_save (what the design screen asks once the file is written),
 // answers the exit question with "n", and returns the file.  The directory
 // is removed again; runs in parallel do not meet.
-SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script);
+SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
+                        const std::vector<KeyStep>& after_save = {});
 
 // Requirements of a Butterworth/Chebychev ladder, typed into the ladder
 // flow from the task menu.
