@@ -371,6 +371,8 @@ TEST(Conversions, NetlistsOfEveryDesignMatchTheirFixtures)
         {"convert/elliptic_lp_3zeros.ckt", "elliptic_lp_3zeros", 1},
         {"convert/elliptic_hp_2zeros.ckt", "elliptic_hp_2zeros", 2},
         {"convert/elliptic_hp_3zeros.ckt", "elliptic_hp_3zeros", 2},
+        {"elliptic_lp_4z_10_12mhz_70db.ckt", "elliptic_lp_4z_10_12mhz_70db", 1},
+        {"convert/elliptic_hp_4zeros.ckt", "elliptic_hp_4zeros", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

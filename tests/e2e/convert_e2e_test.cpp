@@ -1,10 +1,13 @@
-// Saves ladders with the built trovex in a pseudo-terminal and converts each
-// saved netlist with the converters of the task menu, in the same run: the
-// files they write must be, byte for byte, the conversions worked out for
-// those netlists apart from the program.
+// Saves ladders and elliptic ladders with the built trovex in a
+// pseudo-terminal and converts each saved netlist with the converters of the
+// task menu, in the same run: the saved file must be the netlist worked out
+// for its requirements, and the files the converters write, byte for byte,
+// the conversions worked out for it apart from the program
+// (fixtures/convert/make_conversions.py).
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/saved_design.h"
 #include "support/trovex_e2e.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +35,14 @@ struct Conversion {
 };
 
 // A text to wait for, then the keys to type.
-struct Step {
-    const char* wait_for;
-    const char* keys;
-};
+using Step = KeyStep;
+
+// The design class in place of a ladder's response type.
+constexpr int elliptic = -1;
 
 struct ConvertedDesign {
     const char* what;
-    int rights;              // response type, steps right of LowPass
+    int rights;              // ladder response type, steps right of LowPass; or elliptic
     std::vector<Step> design; // from the requirements to the save question
     std::vector<Step> after_save;
     const char* ckt_fixture;
@@ -50,6 +53,15 @@ void PrintTo(const ConvertedDesign& d, std::ostream* os) { *os << d.what; }
 
 class ConvertE2e : public TrovexE2e, public ::testing::WithParamInterface<ConvertedDesign> {
 protected:
+    void open_elliptic()
+    {
+        ASSERT_TRUE(shows("Filter Design"));
+        ASSERT_TRUE(send(vt_key_enter));
+        ASSERT_TRUE(shows("Elliptic LP/HP Synthesis"));
+        ASSERT_TRUE(vt_press_down(s));
+        ASSERT_TRUE(send(vt_key_enter));
+    }
+
     void convert(const Conversion& c)
     {
         ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
@@ -81,7 +93,10 @@ TEST_P(ConvertE2e, SavedNetlistConvertsToItsFixtures)
 {
     const ConvertedDesign& d = GetParam();
     ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(open_requirements(d.rights));
+    if (d.rights == elliptic)
+        ASSERT_NO_FATAL_FAILURE(open_elliptic());
+    else
+        ASSERT_NO_FATAL_FAILURE(open_requirements(d.rights));
     std::vector<Step> steps = d.design;
     steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
     steps.push_back({" <CR> for default", "design.ckt\r"});
@@ -134,6 +149,12 @@ const std::vector<Step> unmatched = {{"What is the value for the inductors? (in 
                                      {"Match to a lower rs/rl? (Y/any key)", "n"}};
 const std::vector<Step> narrow_band_closes = {{"press any key to continue...", " "}};
 
+// An elliptic design at 50 ohms, from the pass-band edge to the save question.
+std::vector<Step> elliptic_at_50(double fp_mhz, double fs_mhz, int zeros, double rejection_db)
+{
+    return elliptic_requirements_script({fp_mhz, fs_mhz, zeros, rejection_db, 50});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Designs, ConvertE2e,
     ::testing::Values(
@@ -164,7 +185,35 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedDesign{"UnmatchedNarrowBandPass", 4,
                         with(with(requirements("10\r3\r0\r1\r50\r50\r"), unmatched), default_loss),
                         narrow_band_closes, "convert/nbp_unmatched_bw3_10mhz.ckt",
-                        {{2, "design.ckt", "nbp.ard", nullptr, "nbp_unmatched_bw3_10mhz.ard", nullptr}}}),
+                        {{2, "design.ckt", "nbp.ard", nullptr, "nbp_unmatched_bw3_10mhz.ard", nullptr}}},
+        ConvertedDesign{"EllipticLowPassTwoZeros", elliptic, elliptic_at_50(10, 15, 2, 40), {},
+                        "convert/elliptic_lp_2zeros.ckt",
+                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_2zeros.ard", nullptr},
+                         {3, "design.ckt", "ell.dual", "50", "elliptic_lp_2zeros.lpdual", nullptr},
+                         {4, "design.ckt", "ell.hpd", "50", nullptr, "Not a High Pass Filter!"}}},
+        ConvertedDesign{"EllipticHighPassTwoZeros", elliptic, elliptic_at_50(15, 10, 2, 40), {},
+                        "convert/elliptic_hp_2zeros.ckt",
+                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_hp_2zeros.ard", nullptr},
+                         {4, "design.ckt", "", "50", "elliptic_hp_2zeros.hpdual", nullptr},
+                         {3, "design.ckt", "ell.lpd", "50", nullptr, "Not a Low Pass Filter!"}}},
+        ConvertedDesign{"EllipticLowPassThreeZeros", elliptic, elliptic_at_50(10, 13, 3, 60), {},
+                        "convert/elliptic_lp_3zeros.ckt",
+                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_3zeros.ard", nullptr},
+                         {3, "design.ckt", "ell.dual", "50", "elliptic_lp_3zeros.lpdual", nullptr}}},
+        ConvertedDesign{"EllipticHighPassThreeZeros", elliptic, elliptic_at_50(13, 10, 3, 60), {},
+                        "convert/elliptic_hp_3zeros.ckt",
+                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_hp_3zeros.ard", nullptr},
+                         {4, "design.ckt", "ell.dual", "50", "elliptic_hp_3zeros.hpdual", nullptr}}},
+        // Four zeros: the pause, and the second half of the ladder.
+        ConvertedDesign{"EllipticLowPassFourZeros", elliptic, elliptic_at_50(10, 12, 4, 70), {},
+                        "elliptic_lp_4z_10_12mhz_70db.ckt",
+                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_4z_10_12mhz_70db.ard", nullptr},
+                         {3, "design.ckt", "ell.dual", "50", "elliptic_lp_4z_10_12mhz_70db.lpdual", nullptr}}},
+        // Trap inductors of 7.70 nH ("L= 7.70") and 12.04 nH ("L=12.04").
+        ConvertedDesign{"EllipticHighPassFourZerosAt800MHz", elliptic, elliptic_at_50(800, 720, 4, 60), {},
+                        "convert/elliptic_hp_4zeros.ckt",
+                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_hp_4zeros.ard", nullptr},
+                         {4, "design.ckt", "ell.dual", "50", "elliptic_hp_4zeros.hpdual", nullptr}}}),
     [](const ::testing::TestParamInfo<ConvertedDesign>& p) { return std::string(p.param.what); });
 
 // A conversion whose output cannot be made ends through the error report

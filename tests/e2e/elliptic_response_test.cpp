@@ -52,20 +52,7 @@ std::string number(double v)
 
 std::vector<vt::KeyStep> elliptic_script(const Design& d)
 {
-    std::vector<vt::KeyStep> s = {
-        {"Filter Design", "\r"},
-        {"Elliptic LP/HP Synthesis", std::string(vt::vt_key_down) + "\r"},
-        {" Input passband edge (MHz)", number(d.fp_mhz) + "\r"},
-        {" Input stopband edge (MHz)", number(d.fs_mhz) + "\r"},
-        {"Do you want an ESTIMATION of order? (Y/N)", "n\r"},
-        {" How many transmission zeroes? (1 to 15)", std::to_string(d.zeros) + "\r"},
-        {" What is required ultimate rejection (min) in dB", number(d.rejection_db) + "\r"},
-        {" Enter impedance (Rs=Rl)", number(ohms) + "\r", true},
-    };
-    if (d.zeros >= 4)
-        s.push_back({" Press any key to continue...", " ", true});
-    s.push_back({"(S)ave to file (P)rint or (C)ont?", "", true});
-    return s;
+    return vt::elliptic_design_script({d.fp_mhz, d.fs_mhz, d.zeros, d.rejection_db, ohms});
 }
 
 // What the screens showed: the pass-band ripple and the zero of each trap.

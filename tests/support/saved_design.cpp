@@ -176,6 +176,32 @@ std::vector<KeyStep> ladder_design_script(const LadderKeys& k)
     return s;
 }
 
+std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k)
+{
+    std::vector<KeyStep> s = {
+        {" Input passband edge (MHz)", number(k.fp_mhz) + "\r"},
+        {" Input stopband edge (MHz)", number(k.fs_mhz) + "\r"},
+        {"Do you want an ESTIMATION of order? (Y/N)", "n\r"},
+        {" How many transmission zeroes? (1 to 15)", std::to_string(k.zeros) + "\r"},
+        {" What is required ultimate rejection (min) in dB", number(k.rejection_db) + "\r"},
+        {" Enter impedance (Rs=Rl)", number(k.ohms) + "\r", true},
+    };
+    if (k.zeros >= 4) s.push_back({" Press any key to continue...", " ", true});
+    s.push_back({"(S)ave to file (P)rint or (C)ont?", "", true});
+    return s;
+}
+
+std::vector<KeyStep> elliptic_design_script(const EllipticKeys& k)
+{
+    std::vector<KeyStep> s = {
+        {"Filter Design", "\r"},
+        {"Elliptic LP/HP Synthesis", std::string(vt_key_down) + "\r"},
+    };
+    const std::vector<KeyStep> rest = elliptic_requirements_script(k);
+    s.insert(s.end(), rest.begin(), rest.end());
+    return s;
+}
+
 }  // namespace vt
 
 #endif  // TROVEX_HAVE_VTERM

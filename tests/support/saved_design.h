@@ -75,6 +75,22 @@ std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k);
 // that the script ends at the save question (types 0 to 3).
 std::vector<KeyStep> ladder_design_script(const LadderKeys& k);
 
+// Requirements of an elliptic ladder, typed into the elliptic class without
+// the order estimate.
+struct EllipticKeys {
+    double fp_mhz = 10;        // pass-band edge
+    double fs_mhz = 15;        // stop-band edge: above fp for a low-pass, below for a high-pass
+    int zeros = 2;
+    double rejection_db = 40;  // ultimate rejection
+    double ohms = 50;          // Rs = Rl
+};
+
+// From " Input passband edge (MHz)" to the save question, the pause of four
+// and more zeros answered; the screens from the impedance on are kept.
+std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k);
+// The same from the task menu.
+std::vector<KeyStep> elliptic_design_script(const EllipticKeys& k);
+
 }  // namespace vt
 
 #endif  // TROVEX_HAVE_VTERM
