@@ -2,6 +2,7 @@
 #include "platform/failure.h"
 #include "platform/terminal_backend.h"
 #include "design/design_state.h"
+#include "shell/command_line.h"
 #include "shell/task_loop.h"
 
 #include <cstdio>
@@ -31,8 +32,10 @@ int report_failure(tvx::Ui& ui, platform::TerminalBackend& term, int code, const
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (int status = 0; tvx::run_command_line(argc, argv, status))
+        return status;
     if (!platform::have_terminal()) {
         std::fprintf(stderr, "trovex needs a terminal: run it in a terminal window, not with redirected input or output.\n");
         return 2;
