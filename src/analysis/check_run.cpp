@@ -38,17 +38,10 @@ std::string part_value(double si, bool inductor)
     return printed("%.6g", si * (inductor ? 1e9 : 1e12)) + (inductor ? " nH" : " pF");
 }
 
-struct Prepared {
-    Network net;
-    Terminations t;
-    std::string source_note;
-    std::string load_note;
-    FrequencyRange range;
-};
+} // namespace
 
-// Reads the file and settles the terminations and the range; false with
-// the message in out when it cannot.
-bool prepare(const CommandArgs& args, std::string_view bytes, const char* command, Prepared& p, CommandOutput& out)
+bool setup_check(const CommandArgs& args, std::string_view bytes, const char* command, CheckSetup& p,
+                 CommandOutput& out)
 {
     const NetlistRead r = read_netlist(bytes);
     if (!r.ok) {
@@ -98,6 +91,8 @@ bool prepare(const CommandArgs& args, std::string_view bytes, const char* comman
     }
     return true;
 }
+
+namespace {
 
 std::string describe_file(const CommandArgs& args, const Network& net)
 {
@@ -210,8 +205,8 @@ std::string mhz_text(double hz)
 CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look)
 {
     CommandOutput out;
-    Prepared p;
-    if (!prepare(args, bytes, "check", p, out))
+    CheckSetup p;
+    if (!setup_check(args, bytes, "check", p, out))
         return out;
 
     Network rounded;
@@ -283,8 +278,8 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
 CommandOutput run_spice(const CommandArgs& args, std::string_view bytes)
 {
     CommandOutput out;
-    Prepared p;
-    if (!prepare(args, bytes, "spice", p, out))
+    CheckSetup p;
+    if (!setup_check(args, bytes, "spice", p, out))
         return out;
     const std::vector<std::string> comments = {
         "trovex spice: " + args.file,

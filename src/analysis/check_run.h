@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "analysis/command_args.h"
+#include "analysis/network.h"
 #include "analysis/plot.h"
+#include "analysis/response.h"
+#include "analysis/summary.h"
 
 namespace tvx {
 
@@ -26,6 +29,22 @@ struct OutputLook {
 constexpr int status_ok = 0;
 constexpr int status_output_failed = 1;
 constexpr int status_bad_input = 2;
+
+// What both commands work on: the network, its terminations (each with
+// where it came from) and the frequency range.
+struct CheckSetup {
+    Network net;
+    Terminations t;
+    std::string source_note;
+    std::string load_note;
+    FrequencyRange range;
+};
+
+// Reads the netlist and settles the terminations (the options, else what
+// the file states, else 50 ohms) and the range (the options, else the
+// default range).  False with the message and status in out when it cannot.
+bool setup_check(const CommandArgs& args, std::string_view bytes, const char* command, CheckSetup& setup,
+                 CommandOutput& out);
 
 // args.command is Check or Spice; bytes are the contents of args.file.
 CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look);

@@ -1,0 +1,148 @@
+// The analysis against ngspice on the same netlists: the ladders the
+// program's netlist writer produces, narrow band-pass, elliptic and
+// time-domain files, and the ARD files of the converters.  |S21| and |S11|
+// agree within 0.01 dB and the phase of S21 within 0.1 degree wherever
+// |S21| is above -80 dB; below it both are.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/check_run.h"
+#include "analysis/response.h"
+#include "analysis/spice_deck.h"
+#include "analysis/summary.h"
+#include "ladder/describe.h"
+#include "ladder/scaling.h"
+#include "netlist/netlist_text.h"
+#include "ngspice_run.h"
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The netlist the program saves for a Butterworth or Chebychev ladder.
+std::string ladder_file(int ftype, int n, double mhz, double ripple, double bw_mhz = 2, double zload = 50)
+{
+    tvx::DesignState ds;
+    ds.ftype = static_cast<std::int16_t>(ftype);
+    ds.poles = static_cast<std::int16_t>(n);
+    ds.freq = mhz * 1e6;
+    ds.bw = bw_mhz * 1e6;
+    ds.ripple = ripple;
+    ds.ripple_bw = true;
+    ds.zsrc = 50;
+    ds.zload = zload;
+    tvx::compute_ladder(ds);
+    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
+}
+
+struct Case {
+    std::string name;
+    std::string bytes;
+};
+
+std::vector<Case> cases()
+{
+    using namespace tvx;
+    return {
+        {"Butterworth LP 3", ladder_file(LowPass, 3, 10, 0)},
+        {"Butterworth HP 5, 75 ohm load", ladder_file(HighPass, 5, 14, 0, 2, 75)},
+        {"Chebychev LP 5 0.5 dB", ladder_file(LowPass, 5, 10, 0.5)},
+        {"Chebychev LP 4 0.1 dB (stated load)", ladder_file(LowPass, 4, 7, 0.1)},
+        {"Chebychev HP 6 1 dB", ladder_file(HighPass, 6, 50, 1.0)},
+        {"Butterworth BP 4", ladder_file(BandPass, 4, 14.2, 0, 1.5)},
+        {"Chebychev BP 5 0.25 dB", ladder_file(BandPass, 5, 21, 0.25, 3)},
+        {"Chebychev BP 4 0.5 dB (stated load)", ladder_file(BandPass, 4, 10, 0.5, 2)},
+        {"Butterworth BR 3", ladder_file(BandReject, 3, 10, 0, 3)},
+        {"Chebychev BR 5 0.1 dB", ladder_file(BandReject, 5, 30, 0.1, 10)},
+        {"Butterworth LP 15 poles", ladder_file(LowPass, 15, 10, 0)},
+        {"Chebychev HP 15 poles", ladder_file(HighPass, 15, 100, 0.1)},
+        {"Chebychev BP 15 poles", ladder_file(BandPass, 15, 50, 0.1, 10)},
+        {"Butterworth BR 15 poles", ladder_file(BandReject, 15, 10, 0, 4)},
+        {"narrow band-pass, not matched", fixture("analysis/nbp_bw3_10mhz_unmatched.ckt")},
+        {"narrow band-pass, matched, PLCQ", fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt")},
+        {"narrow band-pass, 15 resonators, PLCQ, LF", fixture("analysis/nbp_bw15_10mhz_matched_q300.ckt")},
+        {"elliptic LP, 2 zeros", fixture("analysis/elliptic_lp_2zeros_10mhz.ckt")},
+        {"elliptic HP, 2 zeros", fixture("analysis/elliptic_hp_2zeros_15mhz.ckt")},
+        {"elliptic LP, 15 zeros", fixture("analysis/elliptic_lp_15zeros_10mhz.ckt")},
+        {"time-domain LP 5", fixture("analysis/bessel5_lp_10mhz.ckt")},
+        {"ARD of a low-pass", fixture("analysis/lowpass_bw3_10mhz_ard.ckt")},
+        {"ARD of a matched narrow band-pass", fixture("analysis/nbp_bw3_10mhz_matched_q200_ard.ckt")},
+        {"ARD of an elliptic HP", fixture("analysis/elliptic_hp_2zeros_15mhz_ard.ckt")},
+        {"low-pass dual", fixture("analysis/lowpass_bw3_10mhz_lpdual50.ckt")},
+        {"high-pass dual", fixture("analysis/highpass_ch5_20mhz_hpdual50.ckt")},
+    };
+}
+
+double phase_gap(double a, double b)
+{
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180)
+        d -= 360;
+    if (d < -180)
+        d += 360;
+    return std::fabs(d);
+}
+
+TEST(SpiceCompare, EveryKindOfNetlistAgreesWithNgspice)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        tvx::CommandArgs args;
+        args.command = tvx::Command::Check;
+        args.file = c.name;
+        tvx::CheckSetup setup;
+        tvx::CommandOutput msg;
+        ASSERT_TRUE(tvx::setup_check(args, c.bytes, "check", setup, msg)) << msg.err;
+        // The default range, and the pass band alone (a narrow one takes
+        // few points of the default range).
+        const tvx::Summary sum = tvx::summarise(setup.net, setup.t, setup.range.from_hz, setup.range.to_hz);
+        ASSERT_FALSE(sum.bands_hz.empty());
+        const double lo = sum.bands_hz.front().first;
+        const double hi = sum.bands_hz.back().second;
+        int compared = 0;
+        double worst_db = 0;
+        double worst_deg = 0;
+        for (const auto& [from, to] : {std::pair{setup.range.from_hz, setup.range.to_hz}, std::pair{lo * 0.98, hi * 1.02}}) {
+            const std::vector<std::string> deck = tvx::spice_deck(setup.net, setup.t, from, to, 301, {c.name});
+            std::vector<spicerun::Row> rows;
+            std::string why;
+            ASSERT_TRUE(spicerun::run_deck(deck, rows, why)) << why;
+            ASSERT_GE(rows.size(), 300u);
+            std::vector<double> hz;
+            for (const spicerun::Row& r : rows)
+                hz.push_back(r.hz);
+            const std::vector<tvx::ResponsePoint> mine = tvx::analyse(setup.net, setup.t, hz);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const spicerun::Row& r = rows[i];
+                const tvx::ResponsePoint& p = mine[i];
+                if (r.s21_db > -80 || p.s21_db > -80) {
+                    ++compared;
+                    worst_db = std::max({worst_db, std::fabs(p.s21_db - r.s21_db), std::fabs(p.s11_db - r.s11_db)});
+                    worst_deg = std::max(worst_deg, phase_gap(p.s21_deg, r.s21_deg));
+                    EXPECT_NEAR(p.s21_db, r.s21_db, 0.01) << "S21 at " << r.hz << " Hz";
+                    EXPECT_NEAR(p.s11_db, r.s11_db, 0.01) << "S11 at " << r.hz << " Hz";
+                    EXPECT_LE(phase_gap(p.s21_deg, r.s21_deg), 0.1) << "phase at " << r.hz << " Hz";
+                }
+            }
+        }
+        EXPECT_GT(compared, 300);
+        std::printf("%-45s %4d points, largest gap %.2g dB, %.2g degrees\n", c.name.c_str(), compared, worst_db,
+                    worst_deg);
+    }
+}
+
+} // namespace
