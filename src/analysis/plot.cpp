@@ -255,17 +255,17 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
     out.push_back(axis);
     out.push_back(labels);
 
-    std::string legend = "      ";
+    std::string legend(scale_width, ' ');
     bool have_s21 = false;
     bool have_s11 = false;
     for (const PlotCurve& c : curves) {
         (c.reflection ? have_s11 : have_s21) = true;
     }
     if (have_s21)
-        legend += (uni ? "\u28FF" : "*") + std::string(" |S21| dB   ");
+        legend += (uni ? "\u28FF" : "*") + std::string(" |S21|  ");
     if (have_s11)
-        legend += (uni ? "\u259E" : "o") + std::string(" |S11| dB   ");
-    legend += "MHz, logarithmic";
+        legend += (uni ? "\u259E" : "o") + std::string(" |S11|  ");
+    legend += "dB against MHz";
     out.push_back(legend);
     return out;
 }
