@@ -136,11 +136,11 @@ std::vector<std::string> spice_deck(const Network& net, const Terminations& t, d
     const double decades = std::log10(to_hz / from_hz);
     const int per_decade = std::max(1, static_cast<int>(std::ceil((points - 1) / std::max(decades, 1e-9) - 1e-9)));
     out.push_back(".ac dec " + std::to_string(per_decade) + " " + num(from_hz) + " " + num(to_hz));
+    out.push_back(".print ac vdb(s21) vp(s21) vdb(s11)");
+    out.push_back("* ngspice: the phase in degrees and ten digits (other SPICE programs skip this block).");
     out.push_back(".control");
     out.push_back("set units=degrees");
     out.push_back("set numdgt=10");
-    out.push_back("run");
-    out.push_back("print vdb(s21) vp(s21) vdb(s11)");
     out.push_back(".endc");
     out.push_back(".end");
     return out;

@@ -284,7 +284,8 @@ TEST(SpiceDeck, LadderTerminationsAndAnalysis)
     // PLCQ: each Q a series resistance at 10 MHz: 2 pi 10 MHz 1 uH / 200.
     EXPECT_NE(d.find("\nL2 2 x2l_1 1e-06\nRL2 x2l_1 0 0.314159265359\n"), std::string::npos);
     EXPECT_NE(d.find("\n.ac dec "), std::string::npos);
-    EXPECT_NE(d.find("\nprint vdb(s21) vp(s21) vdb(s11)\n"), std::string::npos);
+    EXPECT_NE(d.find("\n.print ac vdb(s21) vp(s21) vdb(s11)\n"), std::string::npos);
+    EXPECT_NE(d.find("\nset units=degrees\n"), std::string::npos);
     EXPECT_EQ(d.substr(d.size() - 5), ".end\n");
 }
 
