@@ -66,6 +66,13 @@ Admittance element_admittance(const NetElement& e, double w)
     return {};
 }
 
+// a * b without the NaN and infinity recovery of the library's complex
+// product, which costs a call per product; the values here are finite.
+inline cd mul(cd a, cd b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 bool finite(cd x)
 {
     return std::isfinite(x.real()) && std::isfinite(x.imag());
@@ -146,13 +153,13 @@ void NodalSolver::lu_solve(std::vector<cd>& b)
     for (int i = 0; i < n_; ++i) {
         cd s = b[static_cast<std::size_t>(i)];
         for (int k = 0; k < i; ++k)
-            s -= y(i, k) * b[static_cast<std::size_t>(k)];
+            s -= mul(y(i, k), b[static_cast<std::size_t>(k)]);
         b[static_cast<std::size_t>(i)] = s;
     }
     for (int i = n_ - 1; i >= 0; --i) {
         cd s = b[static_cast<std::size_t>(i)];
         for (int k = i + 1; k < n_; ++k)
-            s -= y(i, k) * b[static_cast<std::size_t>(k)];
+            s -= mul(y(i, k), b[static_cast<std::size_t>(k)]);
         b[static_cast<std::size_t>(i)] = s / y(i, i);
     }
 }
@@ -192,12 +199,12 @@ bool NodalSolver::solve(double hz, ResponsePoint& p)
         }
         const cd inv = 1.0 / y(k, k);
         for (int r = k + 1; r < n_; ++r) {
-            const cd m = y(r, k) * inv;
+            const cd m = mul(y(r, k), inv);
             y(r, k) = m;
             if (m == cd{})
                 continue;
             for (int c = k + 1; c < n_; ++c)
-                y(r, c) -= m * y(k, c);
+                y(r, c) -= mul(m, y(k, c));
         }
     }
     std::fill(v_.begin(), v_.end(), cd{});
@@ -207,7 +214,7 @@ bool NodalSolver::solve(double hz, ResponsePoint& p)
     for (int r = 0; r < n_; ++r) {
         cd s{};
         for (int c = 0; c < n_; ++c)
-            s += dy(r, c) * v_[static_cast<std::size_t>(c)];
+            s += mul(dy(r, c), v_[static_cast<std::size_t>(c)]);
         x_[static_cast<std::size_t>(r)] = s;
     }
     lu_solve(x_);
