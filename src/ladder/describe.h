@@ -8,8 +8,9 @@
 namespace tvx {
 
 // LowPass, HighPass, BandPass and BandReject from elem, elem2 and poles:
-// position i is shunt at node i div 2 + 1 when odd, and series from node
-// i div 2 to i div 2 + 1 when even; the output is node n div 2 + 1.  A
+// with k = i / 2 (integer division), an odd position i is shunt at node
+// k + 1 and an even one series from node k to k + 1; the output is node
+// n / 2 + 1.  A
 // Chebychev ladder states its load where the user did not enter it: LP and
 // HP always, even-order BP and BR too (they need rload_ratio * zsrc).
 Ladder describe_ladder(const DesignState& ds);

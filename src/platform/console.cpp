@@ -161,6 +161,13 @@ std::uint8_t read_key(Console& c)
 
 std::string read_line(Console& c, std::size_t max_len)
 {
+    bool overflowed = false;
+    return read_line(c, max_len, overflowed);
+}
+
+std::string read_line(Console& c, std::size_t max_len, bool& overflowed)
+{
+    overflowed = false;
     const int start_x = c.cx;
     const int row = c.cy;
     // Keep clear of the last column so the echo never wraps or scrolls.
@@ -202,7 +209,9 @@ std::string read_line(Console& c, std::size_t max_len)
                 line.erase(pos - 1, 1);
                 --pos;
             }
-        } else if (k.code >= 32 && line.size() < max_len) {
+        } else if (k.code >= 32 && line.size() >= max_len) {
+            overflowed = true;
+        } else if (k.code >= 32) {
             line.insert(pos, 1, static_cast<char>(k.code));
             ++pos;
         }

@@ -88,6 +88,9 @@ DosKey read_dos_key(Console& c);
 // A line typed with echo and editing (Backspace, Del, Left, Right, Home,
 // End); Enter ends it and moves the cursor to the next line.
 std::string read_line(Console& c, std::size_t max_len = 255);
+// The same; `overflowed` tells whether a character was typed while the line
+// already held max_len (that character is not in the line).
+std::string read_line(Console& c, std::size_t max_len, bool& overflowed);
 
 // Tone, cursor, flushing to the backend.
 void sound_tone(Console& c, int hz, int ms);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -39,5 +40,8 @@ void terminal_start(TerminalBackend& t);
 void terminal_stop(TerminalBackend& t);
 // Minimum size for the 80x25 screen.
 constexpr const char* enlarge_message = "Please enlarge the terminal to 80x25 to use TroVex.";
+// The message broken at blanks into lines of at most `cols` columns, so a
+// narrow terminal shows it whole; only a word longer than a line is cut.
+std::vector<std::string> enlarge_message_lines(int cols);
 
 } // namespace platform

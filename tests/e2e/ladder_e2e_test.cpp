@@ -5,16 +5,19 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/system_state.h"
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,7 +61,7 @@ protected:
     void TearDown() override
     {
         if (!dir.empty()) {
-            ::chmod(dir.c_str(), 0700);
+            make_removable(dir);
             vt_remove_temp_dir(dir);
         }
     }
@@ -119,6 +122,22 @@ protected:
         ASSERT_TRUE(shows("Freq(MHz):"));
     }
 
+    // Designs the Butterworth low-pass of the format's example (3 poles,
+    // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
+    void save_butterworth_lowpass()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_requirements(0));
+        ASSERT_TRUE(send("10\r3\r0\r50\r"));
+        ASSERT_TRUE(shows("Zload:"));
+        ASSERT_TRUE(send("50\r"));
+        ASSERT_TRUE(shows(" OK? (y/n)"));
+        ASSERT_TRUE(send("y"));
+        ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
+        EXPECT_TRUE(shows("  1591.549 nH ser"));
+        ASSERT_TRUE(send("S"));
+        ASSERT_TRUE(shows(" <CR> for default"));
+    }
+
     // Answers the exit question with "no"; the program must end with status 0.
     void leave()
     {
@@ -138,16 +157,7 @@ TEST_F(LadderE2e, DefaultNameSavesTheButterworthLowPassNetlist)
     ASSERT_FALSE(dir.empty());
     std::ofstream(dir + "/trovex.ckt", std::ios::binary) << std::string(1000, 'x');
     ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(open_requirements(0));
-    ASSERT_TRUE(send("10\r3\r0\r50\r"));
-    ASSERT_TRUE(shows("Zload:"));
-    ASSERT_TRUE(send("50\r"));
-    ASSERT_TRUE(shows(" OK? (y/n)"));
-    ASSERT_TRUE(send("y"));
-    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-    EXPECT_TRUE(shows("  1591.549 nH ser"));
-    ASSERT_TRUE(send("S"));
-    ASSERT_TRUE(shows(" <CR> for default"));
+    ASSERT_NO_FATAL_FAILURE(save_butterworth_lowpass());
     ASSERT_TRUE(send(vt_key_enter));
     ASSERT_NO_FATAL_FAILURE(leave());
     EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
@@ -263,6 +273,35 @@ TEST_F(LadderE2e, ChebychevBandPassWithComputedOrder)
     ASSERT_NO_FATAL_FAILURE(leave());
 }
 
+// The file name as the terminal sends it: a device is refused before any
+// question, a character the screen cannot show is refused with the bell,
+// and an accented name is created in the terminal's UTF-8, as typed.
+TEST_F(LadderE2e, FileNameDialogueRefusesWhatItCannotTakeAndSavesAsTyped)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(save_butterworth_lowpass());
+    ASSERT_TRUE(send("/dev/full\r"));
+    ASSERT_TRUE(shows(" Invalid path...try again."));
+    ASSERT_TRUE(settled());
+    const int bells = s.bell_count;
+    EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
+    ASSERT_TRUE(send("\u20ac")); // the euro sign: code page 437 has none
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(s.bell_count, bells + 1);
+    ASSERT_TRUE(send("\u00e9t\u00e9.ckt\r"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/lowpass_bw3_10mhz.ckt");
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(read_bytes(dir + "/\u00e9t\u00e9.ckt"), want);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        EXPECT_EQ(e.path().filename().string(), "\u00e9t\u00e9.ckt");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
 // Output that cannot be written must not pass for done: the error report
 // window names the failure code, waits for a key, and the program ends with
 // that code as its status.
@@ -272,6 +311,9 @@ struct FailedOutput {
     const char* confirm;    // a question to wait for and answer "Y", or ""
     bool read_only_dir;
     bool block_spool;       // a directory where the printer spool file goes
+    bool fifo_spool;        // a FIFO that nobody reads as the spool
+    bool size_limit;        // started under a file-size limit of 0
+    const char* existing;   // a file there before, which must stay whole, or ""
     int code;
     bool printer_line;      // "Is the printer ready?" in the report
 };
@@ -283,17 +325,34 @@ class LadderOutputFailure : public LadderE2e, public ::testing::WithParamInterfa
 TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
 {
     const FailedOutput& c = GetParam();
-    if (c.read_only_dir && ::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only directory";
     ASSERT_FALSE(dir.empty());
     if (c.read_only_dir) {
-        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        // Root writes into any directory, but not into an immutable one.
+        if (::geteuid() != 0) {
+            ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        } else if (!change_inode_flags(dir, FS_IMMUTABLE_FL, 0)) {
+            GTEST_SKIP() << "root writes into a read-only directory, and it cannot be made immutable here";
+        }
     }
     if (c.block_spool) {
         ASSERT_EQ(::mkdir((dir + "/trovex.prn").c_str(), 0700), 0);
     }
+    if (c.fifo_spool) {
+        ASSERT_EQ(::mkfifo((dir + "/trovex.prn").c_str(), 0600), 0);
+    }
+    const std::string old_bytes = "an older netlist\r\n";
+    if (*c.existing) {
+        std::ofstream(dir + "/" + c.existing, std::ios::binary) << old_bytes;
+    }
 
-    ASSERT_TRUE(start());
+    if (c.size_limit) {
+        // As after "ulimit -f 0": every write to a file fails.
+        ASSERT_TRUE(vt_start(s, "/bin/sh", {"-c", std::string("ulimit -f 0 && exec '") + TROVEX_BIN + "'"}, 80, 25,
+                             dir))
+            << s.error;
+    } else {
+        ASSERT_TRUE(start());
+    }
     ASSERT_NO_FATAL_FAILURE(open_requirements(0));
     ASSERT_TRUE(send("10\r2\r0\r50\r"));
     ASSERT_TRUE(shows(" OK? (y/n)"));
@@ -320,13 +379,26 @@ TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
     ASSERT_TRUE(send("x"));
     ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
     EXPECT_EQ(status, c.code);
+    if (*c.existing) {
+        EXPECT_EQ(read_bytes(dir + "/" + c.existing), old_bytes);
+        int entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ladder, LadderOutputFailure,
-    ::testing::Values(FailedOutput{"SaveToFullDevice", "S/dev/full\r", "File exists!  Overwrite (Y/N)?", false, false, 101, false},
-                      FailedOutput{"SaveInReadOnlyDir", "S\r", "", true, false, 5, false},
-                      FailedOutput{"PrintWithSpoolBlocked", "P", "", false, true, 160, true}),
+    ::testing::Values(
+        FailedOutput{"SaveOverTheFileSizeLimit", "Sold.ckt\r", "File exists!  Overwrite (Y/N)?", false, false, false,
+                     true, "old.ckt", 101, false},
+        FailedOutput{"SaveDefaultOverTheFileSizeLimit", "S\r", "", false, false, false, true, "trovex.ckt", 101, false},
+        FailedOutput{"SaveInReadOnlyDir", "S\r", "", true, false, false, false, "", 5, false},
+        FailedOutput{"PrintWithSpoolBlocked", "P", "", false, true, false, false, "", 160, true},
+        FailedOutput{"PrintToAFifoNobodyReads", "P", "", false, false, true, false, "", 160, true}),
     [](const ::testing::TestParamInfo<FailedOutput>& p) { return std::string(p.param.what); });
 
 } // namespace
