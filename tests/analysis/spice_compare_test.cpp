@@ -2,7 +2,8 @@
 // program's netlist writer produces, narrow band-pass, elliptic and
 // time-domain files, and the ARD files of the converters.  |S21| and |S11|
 // agree within 0.01 dB and the phase of S21 within 0.1 degree wherever
-// |S21| is above -80 dB; below it both are.
+// |S21| is above -80 dB; below it both are.  |S11| is compared where it is
+// above -100 dB.
 
 #include <gtest/gtest.h>
 
@@ -131,10 +132,14 @@ TEST(SpiceCompare, EveryKindOfNetlistAgreesWithNgspice)
                 const tvx::ResponsePoint& p = mine[i];
                 if (r.s21_db > -80 || p.s21_db > -80) {
                     ++compared;
-                    worst_db = std::max({worst_db, std::fabs(p.s21_db - r.s21_db), std::fabs(p.s11_db - r.s11_db)});
+                    worst_db = std::max(worst_db, std::fabs(p.s21_db - r.s21_db));
+                    if (p.s11_db > -100 || r.s11_db > -100)
+                        worst_db = std::max(worst_db, std::fabs(p.s11_db - r.s11_db));
                     worst_deg = std::max(worst_deg, phase_gap(p.s21_deg, r.s21_deg));
                     EXPECT_NEAR(p.s21_db, r.s21_db, 0.01) << "S21 at " << r.hz << " Hz";
-                    EXPECT_NEAR(p.s11_db, r.s11_db, 0.01) << "S11 at " << r.hz << " Hz";
+                    // Below -100 dB |S11| is rounding noise in either simulator.
+                    if (p.s11_db > -100 || r.s11_db > -100)
+                        EXPECT_NEAR(p.s11_db, r.s11_db, 0.01) << "S11 at " << r.hz << " Hz";
                     EXPECT_LE(phase_gap(p.s21_deg, r.s21_deg), 0.1) << "phase at " << r.hz << " Hz";
                 }
             }
