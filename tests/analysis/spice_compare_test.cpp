@@ -138,8 +138,9 @@ TEST(SpiceCompare, EveryKindOfNetlistAgreesWithNgspice)
                     worst_deg = std::max(worst_deg, phase_gap(p.s21_deg, r.s21_deg));
                     EXPECT_NEAR(p.s21_db, r.s21_db, 0.01) << "S21 at " << r.hz << " Hz";
                     // Below -100 dB |S11| is rounding noise in either simulator.
-                    if (p.s11_db > -100 || r.s11_db > -100)
+                    if (p.s11_db > -100 || r.s11_db > -100) {
                         EXPECT_NEAR(p.s11_db, r.s11_db, 0.01) << "S11 at " << r.hz << " Hz";
+                    }
                     EXPECT_LE(phase_gap(p.s21_deg, r.s21_deg), 0.1) << "phase at " << r.hz << " Hz";
                 }
             }

@@ -65,8 +65,9 @@ void compare(const std::string& name, const std::string& bytes)
         // A reflection more than 100 dB down is rounding noise in either
         // simulator (|S11| comes from 2 V1 - 1, V1 near 1/2): there both
         // only have to be that far down.
-        if (p.s11_db > -100 || mine.s11_db > -100)
+        if (p.s11_db > -100 || mine.s11_db > -100) {
             EXPECT_NEAR(mine.s11_db, p.s11_db, 0.01) << p.hz << " Hz";
+        }
         EXPECT_LE(phase_gap(mine.s21_deg, p.s21_deg), 0.1) << p.hz << " Hz";
     }
     EXPECT_GT(compared, 200);
