@@ -17,6 +17,7 @@ struct ReadError {
 };
 
 constexpr std::size_t max_elements = 5000;
+constexpr std::size_t max_nodes = 200;
 constexpr int max_node_number = 999999;
 
 enum class Quantity { Capacitance, Inductance, Frequency };
@@ -270,12 +271,12 @@ NetElement element_of(const std::string& key, const std::vector<std::string_view
                 throw ReadError{line, p.key + "= must follow the L= or C= it belongs to"};
             if (p.key == "Q") {
                 last->q = plain_number(p.value, line);
-                if (!(last->q > 0) || last->q > 1e12)
-                    throw ReadError{line, "Q= " + shown(p.value) + " is not a Q above 0"};
+                if (!(last->q >= 1e-3) || last->q > 1e12)
+                    throw ReadError{line, "Q= " + shown(p.value) + " is not a Q from 0.001 to 1e12"};
             } else if (p.key == "F") {
                 last->q_hz = quantity_value(p.value, Quantity::Frequency, units, line);
-                if (!(last->q_hz > 0) || last->q_hz > 1e15)
-                    throw ReadError{line, "F= " + shown(p.value) + " is not a frequency above 0"};
+                if (!(last->q_hz >= 1) || last->q_hz > 1e15)
+                    throw ReadError{line, "F= " + shown(p.value) + " is not a frequency from 1 Hz to 1e15 Hz"};
             } else {
                 plain_number(p.value, line); // the Q model: losses are taken as fixed resistances
             }
@@ -298,8 +299,12 @@ NetElement element_of(const std::string& key, const std::vector<std::string_view
         if (r->q > 0 && r->q_hz == 0)
             throw ReadError{line, "a Q= needs the F= where it holds"};
     }
-    if (std::fabs(e.l.value) > 1e3 || std::fabs(e.c.value) > 1)
-        throw ReadError{line, key + " has a value out of range"};
+    // Far beyond any part, and kept where the nodal equations stay finite.
+    auto out_of_range = [](double v, double smallest, double largest) {
+        return v != 0 && (std::fabs(v) < smallest || std::fabs(v) > largest);
+    };
+    if (out_of_range(e.l.value, 1e-15, 1e3) || out_of_range(e.c.value, 1e-18, 1))
+        throw ReadError{line, key + " has a value out of range (1e-6 nH to 1000 H, 1e-6 pF to 1 F)"};
     if (e.l.present && e.l.value == 0 && e.kind != NetElementKind::SeriesLC)
         throw ReadError{line, key + " with L=0 is a short circuit"};
     return e;
@@ -383,6 +388,8 @@ void check_connections(const Network& net, int ports_line)
         id(e.node1);
         id(e.node2);
     }
+    if (index.size() > max_nodes)
+        throw ReadError{ports_line, "more than " + std::to_string(max_nodes) + " nodes"};
     for (int port : {net.port1, net.port2}) {
         if (index.find(port) == index.end())
             throw ReadError{ports_line, "port node " + std::to_string(port) + " is not joined to any element"};
@@ -519,7 +526,7 @@ Network read_lines(std::string_view bytes)
                 if (ports_line != 0)
                     throw ReadError{line_no, "a second two-port definition"};
                 if (words.size() < 3)
-                    throw ReadError{line_no, std::string(words[0]) + " needs two port nodes"};
+                    throw ReadError{line_no, shown(words[0]) + " needs two port nodes"};
                 net.port1 = node_number(words[1], line_no);
                 net.port2 = node_number(words[2], line_no);
                 if (net.port1 == 0 || net.port2 == 0 || net.port1 == net.port2)

@@ -148,7 +148,9 @@ TEST(NetlistReader, EveryFaultIsOneMessageWithItsLine)
         {head + "   IND 1 1 L=5\n", 3, "both ends on node 1"},
         {head + "   PLC 1 0 L=0 C=5\n", 3, "short circuit"},
         {head + "   PLCQ 1 0 L=5 Q=100 C=5\n", 3, "needs the F="},
-        {head + "   PLCQ 1 0 L=5 Q=-3 F=10 C=5\n", 3, "not a Q above 0"},
+        {head + "   PLCQ 1 0 L=5 Q=-3 F=10 C=5\n", 3, "not a Q from 0.001"},
+        {head + "   PLCQ 1 0 L=5 Q=30 F=1e-20 C=5\n", 3, "not a frequency from 1 Hz"},
+        {head + "   CAP 1 0 C=1e-20\n", 3, "out of range"},
         {head + "   CAP 1 0 C=1\n   IND 1 2 L=1\n", 4, "no DEF2P"},
         {head + "   CAP 1 0 C=1\n   IND 1 2 L=1\n   IND 2 3 L=1\n   DEF2P 1 2\n", 5, "node 3 is open"},
         {head + "   CAP 1 0 C=1\n   CAP 2 0 C=1\n   DEF2P 1 2\n", 5, "the network is open"},
@@ -168,14 +170,31 @@ TEST(NetlistReader, EveryFaultIsOneMessageWithItsLine)
     }
 }
 
+TEST(NetlistReader, RefusesMoreNodesThanAnalysisTakes)
+{
+    std::string text = "CKT\n";
+    for (int i = 1; i <= 201; ++i)
+        text += "  IND " + std::to_string(i) + " " + std::to_string(i + 1) + " L=1\n";
+    text += "  DEF2P 1 202\n";
+    const tvx::NetlistRead r = tvx::read_netlist(text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "more than 200 nodes");
+    EXPECT_EQ(r.line, 203);
+}
+
 TEST(NetlistReader, MessagesShowOnlyPrintableText)
 {
-    const std::string text = std::string("CKT\n   C\x01\xff\x7f") + std::string(100, 'A') + " 1 0 C=1\n";
-    const tvx::NetlistRead r = tvx::read_netlist(text);
-    ASSERT_FALSE(r.ok);
-    for (char ch : r.message)
-        EXPECT_TRUE(ch >= 32 && ch < 127) << static_cast<int>(static_cast<unsigned char>(ch));
-    EXPECT_LT(r.message.size(), 80u);
+    const std::string texts[] = {
+        std::string("CKT\n   C\x01\xff\x7f") + std::string(100, 'A') + " 1 0 C=1\n",
+        "CKT\n  IND 1 2 L=1\n  F\x01\xfe:2POR 1\n",
+    };
+    for (const std::string& text : texts) {
+        const tvx::NetlistRead r = tvx::read_netlist(text);
+        ASSERT_FALSE(r.ok);
+        for (char ch : r.message)
+            EXPECT_TRUE(ch >= 32 && ch < 127) << static_cast<int>(static_cast<unsigned char>(ch));
+        EXPECT_LT(r.message.size(), 80u);
+    }
 }
 
 } // namespace
