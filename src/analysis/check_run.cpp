@@ -108,10 +108,8 @@ std::string describe_file(const CommandArgs& args, const Network& net)
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-Rows summary_rows(const Network& net, const Terminations& t, const FrequencyRange& range,
-                  const std::vector<double>& at_mhz)
+Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, const std::vector<double>& at_mhz)
 {
-    const Summary s = summarise(net, t, range.from_hz, range.to_hz);
     Rows rows;
     rows.push_back({"Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"});
     std::string edges;
@@ -250,10 +248,25 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
     o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
          std::to_string(args.points) + " points, logarithmic\n\n";
-    const Rows exact_rows = summary_rows(p.net, p.t, p.range, args.at_mhz);
+    const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
+    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz);
     if (!args.values) {
         o += rows_text(exact_rows) + "\n";
         o += lines_text(text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+        // A narrow pass band takes a few columns of the whole range: it is
+        // drawn once more on its own, with half its width on either side.
+        if (!exact_summary.bands_hz.empty()) {
+            const double lo = exact_summary.bands_hz.front().first;
+            const double hi = exact_summary.bands_hz.back().second;
+            if (lo > p.range.from_hz && hi < p.range.to_hz &&
+                std::log(hi / lo) < 0.1 * std::log(p.range.to_hz / p.range.from_hz)) {
+                const double from = std::max(p.range.from_hz, lo - (hi - lo) / 2);
+                const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
+                o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
+                o += lines_text(text_plot(curves_of(analyse(p.net, p.t, log_sweep(from, to, args.points)), "", false),
+                                          from, to, look.width, look.glyphs));
+            }
+        }
         return out;
     }
 
@@ -265,7 +278,8 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
              " -> " + part_value(c.new_value, c.inductor) + "  " + printed("%+.2f", pct) + " %\n";
     }
     o += "\n";
-    const Rows round_rows = summary_rows(rounded, p.t, p.range, args.at_mhz);
+    const Rows round_rows =
+        summary_rows(rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz);
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + "\n";
     o += "Exact values:\n";
     o += lines_text(text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));

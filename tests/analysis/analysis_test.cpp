@@ -216,6 +216,7 @@ TEST(CheckRun, SummaryTerminationsAndPlot)
     // A 3-pole Butterworth is 10 log10(1 + 3^6) = 28.63 dB down at 3 fc.
     EXPECT_NE(o.find("Attenuation        28.633 dB at 30.000 MHz"), std::string::npos);
     EXPECT_GT(std::count(o.begin(), o.end(), '\n'), 25);
+    EXPECT_EQ(o.find("The pass band, "), std::string::npos);
     EXPECT_NE(o.find("* |S21|  o |S11|  dB against MHz"), std::string::npos);
     for (unsigned char ch : o)
         EXPECT_LT(ch, 128) << "ASCII plot";
@@ -230,6 +231,8 @@ TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
     const tvx::CommandOutput a = tvx::run_check(args_of({"check", "n.ckt"}), nbp, {});
     EXPECT_NE(a.out.find("Source  628.32 ohms (the file's design impedance)"), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("Load    628.32 ohms (the file's design impedance)"), std::string::npos);
+    // A narrow pass band is drawn once more on its own.
+    EXPECT_NE(a.out.find("\nThe pass band, "), std::string::npos);
     const tvx::CommandOutput b = tvx::run_check(args_of({"check", "--source", "600", "--load=75", "n.ckt"}), nbp, {});
     EXPECT_NE(b.out.find("Source  600.00 ohms (given by --source)"), std::string::npos);
     EXPECT_NE(b.out.find("Load    75.00 ohms (given by --load)"), std::string::npos);
