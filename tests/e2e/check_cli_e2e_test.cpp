@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/saved_design.h"
 #include "support/vt_session.h"
 
 namespace {
@@ -194,34 +195,15 @@ TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
 #ifdef TROVEX_HAVE_VTERM
 
 // A Butterworth low-pass designed and saved in the interactive program,
-// then checked from the same directory.
+// then checked.
 TEST_F(CheckCli, NetlistSavedByTheProgramIsChecked)
 {
-    using namespace vt;
-    ASSERT_FALSE(dir.empty());
-    VtSession s;
-    ASSERT_TRUE(vt_start(s, TROVEX_BIN, {}, 80, 25, dir)) << s.error;
-    auto shows = [&](const std::string& t) { return vt_wait_for_text(s, t, 8000); };
-    ASSERT_TRUE(shows("Filter Design"));
-    ASSERT_TRUE(vt_send(s, vt_key_enter));
-    ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
-    ASSERT_TRUE(vt_send(s, vt_key_enter));
-    ASSERT_TRUE(shows("LowPass     HighPass"));
-    ASSERT_TRUE(vt_send(s, vt_key_enter));
-    ASSERT_TRUE(shows("Freq(MHz):"));
-    ASSERT_TRUE(vt_send(s, "21\r7\r0\r50\r"));
-    ASSERT_TRUE(shows("Zload:"));
-    ASSERT_TRUE(vt_send(s, "50\r"));
-    ASSERT_TRUE(shows(" OK? (y/n)"));
-    ASSERT_TRUE(vt_send(s, "y"));
-    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-    ASSERT_TRUE(vt_send(s, "S"));
-    ASSERT_TRUE(shows(" <CR> for default"));
-    ASSERT_TRUE(vt_send(s, "lp7.ckt\r"));
-    ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
-    ASSERT_TRUE(vt_send(s, "n"));
-    int status = -1;
-    ASSERT_TRUE(vt_wait_exit(s, 8000, status));
+    vt::LadderKeys k;
+    k.freq_mhz = 21;
+    k.poles = 7;
+    const vt::SavedDesign saved = vt::save_design(TROVEX_BIN, vt::ladder_design_script(k));
+    ASSERT_TRUE(saved) << saved.error << "\n" << saved.screen;
+    std::ofstream(dir + "/lp7.ckt", std::ios::binary) << saved.netlist;
 
     const ProgramRun r = run({"check", "lp7.ckt"}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
