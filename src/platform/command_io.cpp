@@ -1,5 +1,7 @@
 #include "platform/command_io.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -11,23 +13,6 @@
 
 namespace platform {
 
-namespace {
-
-bool write_fd(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-} // namespace
 
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& why, std::size_t limit)
 {
@@ -84,12 +69,12 @@ bool utf8_locale()
 
 bool write_stdout(std::string_view text)
 {
-    return write_fd(STDOUT_FILENO, text);
+    return write_all(STDOUT_FILENO, text);
 }
 
 bool write_stderr(std::string_view text)
 {
-    return write_fd(STDERR_FILENO, text);
+    return write_all(STDERR_FILENO, text);
 }
 
 } // namespace platform

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "analysis/netlist_files.h"
 #include "analysis/check_run.h"
 #include "analysis/command_args.h"
 #include "analysis/eseries.h"
@@ -17,32 +16,11 @@
 #include "analysis/plot.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
-#include "ladder/describe.h"
-#include "ladder/scaling.h"
-#include "netlist/netlist_text.h"
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ladder_file(int ftype, int n, double mhz, double ripple, double bw_mhz = 2)
-{
-    tvx::DesignState ds;
-    ds.ftype = static_cast<std::int16_t>(ftype);
-    ds.poles = static_cast<std::int16_t>(n);
-    ds.freq = mhz * 1e6;
-    ds.bw = bw_mhz * 1e6;
-    ds.ripple = ripple;
-    ds.ripple_bw = true;
-    ds.zsrc = 50;
-    ds.zload = 50;
-    tvx::compute_ladder(ds);
-    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
-}
+using netfiles::fixture;
+using netfiles::ladder_file;
 
 tvx::Network network_of(const std::string& bytes)
 {

@@ -5,19 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "analysis/netlist_files.h"
 
 namespace {
 
-using tvx::NetElementKind;
+using netfiles::fixture;
 
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tvx::NetElementKind;
 
 TEST(NetlistReader, SavedLowPassWithItsHeaderAndSweep)
 {

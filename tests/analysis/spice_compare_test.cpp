@@ -10,44 +10,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/netlist_files.h"
 #include "analysis/check_run.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
-#include "ladder/describe.h"
-#include "ladder/scaling.h"
-#include "netlist/netlist_text.h"
 #include "ngspice_run.h"
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The netlist the program saves for a Butterworth or Chebychev ladder.
-std::string ladder_file(int ftype, int n, double mhz, double ripple, double bw_mhz = 2, double zload = 50)
-{
-    tvx::DesignState ds;
-    ds.ftype = static_cast<std::int16_t>(ftype);
-    ds.poles = static_cast<std::int16_t>(n);
-    ds.freq = mhz * 1e6;
-    ds.bw = bw_mhz * 1e6;
-    ds.ripple = ripple;
-    ds.ripple_bw = true;
-    ds.zsrc = 50;
-    ds.zload = zload;
-    tvx::compute_ladder(ds);
-    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
-}
+using netfiles::fixture;
+using netfiles::ladder_file;
 
 struct Case {
     std::string name;

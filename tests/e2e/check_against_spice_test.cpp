@@ -10,11 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "analysis/netlist_files.h"
 #include "analysis/check_run.h"
 #include "analysis/response.h"
 #include "support/saved_design.h"
@@ -22,11 +21,7 @@
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using netfiles::fixture;
 
 double phase_gap(double a, double b)
 {
