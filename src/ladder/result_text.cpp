@@ -35,6 +35,71 @@ std::string classic_row(int ftype, const LadderElement& e)
     }
 }
 
+// A narrow band-pass element's row: a coupling capacitor "C(i,i+1) = ",
+// a resonator "C(i) = " (its value before matching when as_designed), a
+// matching capacitor by its end.
+std::string narrow_band_row(const LadderElement& e, bool as_designed)
+{
+    switch (e.role) {
+    case Role::Coupling:
+        return "C(" + int_text(e.index) + "," + int_text(e.index + 1) + ") = " + pf(e.c) + " pF";
+    case Role::Resonator:
+        return "C(" + int_text(e.index) + ") = " + fixed_format((as_designed ? e.c_designed : e.c) * 1e12, 4, 2) +
+               " pF";
+    case Role::Matching:
+        return (e.index == 1 ? "Matching cap source side " : "Matching cap load side   ") +
+               fixed_format(e.c * 1e12, 4, 2);
+    default:
+        return {};
+    }
+}
+
+const LadderElement* find_element(const Ladder& d, Role role, int index)
+{
+    for (const LadderElement& e : d.elements)
+        if (e.role == role && e.index == index)
+            return &e;
+    return nullptr;
+}
+
+double capacitor_of(const Ladder& d, Role role, int index)
+{
+    const LadderElement* e = find_element(d, role, index);
+    return e != nullptr ? e->c : 0;
+}
+
+int resonator_count(const Ladder& d)
+{
+    int n = 0;
+    for (const LadderElement& e : d.elements)
+        n += e.role == Role::Resonator ? 1 : 0;
+    return n;
+}
+
+// The coupled-resonator printout: the inductor, the coupling and the
+// resonator capacitors as built, and the matching capacitors of a matched
+// design.
+std::vector<std::string> narrow_band_printout(const Ladder& d)
+{
+    std::vector<std::string> out{" Coupled Resonator Bandpass Filter",
+                                 "     All inductors are " + fixed_format(d.inductor * 1e9, 3, 3) + " nH ",
+                                 "  Coupling caps are: "};
+    for (const LadderElement& e : d.elements)
+        if (e.role == Role::Coupling)
+            out.push_back("     " + narrow_band_row(e, false));
+    out.emplace_back("  Resonating caps are: ");
+    for (const LadderElement& e : d.elements)
+        if (e.role == Role::Resonator)
+            out.push_back("     " + narrow_band_row(e, false));
+    if (d.matched) {
+        for (const LadderElement& e : d.elements)
+            if (e.role == Role::Matching)
+                out.push_back("    " + narrow_band_row(e, false));
+        out.insert(out.end(), {" ", "", ""});
+    }
+    return out;
+}
+
 const char* type_text(int ftype)
 {
     switch (ftype) {
@@ -55,6 +120,8 @@ std::vector<std::string> element_rows(const Ladder& d)
     for (const LadderElement& e : d.elements) {
         if (d.form == LadderForm::Classic)
             out.push_back(classic_row(d.ftype, e));
+        else if (d.form == LadderForm::NarrowBand)
+            out.push_back(narrow_band_row(e, true));
     }
     return out;
 }
@@ -66,6 +133,8 @@ std::string load_line(const Ladder& d)
 
 std::vector<std::string> printed_table(const Ladder& d)
 {
+    if (d.form == LadderForm::NarrowBand)
+        return narrow_band_printout(d);
     std::string headline;
     std::string indent(6, ' ');
     switch (d.ftype) {
@@ -88,6 +157,22 @@ std::vector<std::string> printed_table(const Ladder& d)
         out.push_back(load_line(d));
     out.insert(out.end(), 3, std::string());
     return out;
+}
+
+std::string impedance_line(const Ladder& d)
+{
+    return "The characteristic impedance of the filter is " + fixed_format(d.design_ohms, 4, 2) + " ohms";
+}
+
+std::vector<std::string> matching_lines(const Ladder& d)
+{
+    if (!d.matched)
+        return {};
+    const int n = resonator_count(d);
+    return {"Add " + pf(capacitor_of(d, Role::Matching, 1)) + " pf to the source end, and " +
+                pf(capacitor_of(d, Role::Matching, 2)) + " pf to the load end.",
+            "Then change C(1) to " + pf(capacitor_of(d, Role::Resonator, 1)) + " pf and C(" + int_text(n) +
+                ") to " + pf(capacitor_of(d, Role::Resonator, n)) + " pf."};
 }
 
 std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple,

@@ -12,15 +12,26 @@
 namespace tvx {
 
 // One row per element, as on the result screen without its two leading
-// blanks: capacitors in pF, inductors in nH.
+// blanks: capacitors in pF, inductors in nH.  A narrow band-pass ladder
+// gives "C(i,i+1) = " rows for its couplings, "C(i) = " rows with the
+// value before matching for its resonators, and a "Matching cap" row for
+// each matching capacitor.
 std::vector<std::string> element_rows(const Ladder& d);
+
+// Narrow band-pass: "The characteristic impedance of the filter is ..."
+std::string impedance_line(const Ladder& d);
+// Narrow band-pass, matched: the "Add ..." and "Then change ..." lines;
+// none when not matched.
+std::vector<std::string> matching_lines(const Ladder& d);
 
 // " Load r = " then the stated load, width 4 with 2 decimals, then "ohms".
 std::string load_line(const Ladder& d);
 
 // The printout of an LP/HP/BP/BR ladder: headline, one line per element
 // (its row after 6 blanks, 5 for band-reject), the load line of a band
-// ladder that states its load, three empty lines.
+// ladder that states its load, three empty lines.  A narrow band-pass
+// ladder prints its inductor, its couplings, its resonators as built and,
+// when matched, its matching capacitors.
 std::vector<std::string> printed_table(const Ladder& d);
 
 // The two rows of the Designed Filter box: the summary and either a single

@@ -12,8 +12,6 @@
 
 namespace tvx {
 
-namespace {
-
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
 {
     switch (output_choice(ui)) {
@@ -27,8 +25,6 @@ void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
         break;
     }
 }
-
-} // namespace
 
 void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc, double freq)
 {

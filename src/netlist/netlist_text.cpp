@@ -53,6 +53,43 @@ std::string classic_statement(int ftype, const LadderElement& e)
     }
 }
 
+// A number written right after "F=": a blank between them whenever the
+// number fills its field, so that readers still see two tokens.
+std::string after_equals(const std::string& number)
+{
+    return !number.empty() && number[0] != ' ' ? " " + number : number;
+}
+
+// The statement of one element of a narrow band-pass ladder.  Unmatched
+// resonators are plain PLC; matched ones PLCQ with the inductor's and the
+// capacitor's Q at the design frequency, and their series capacitors are
+// spaced apart differently.
+std::string narrow_band_statement(const Ladder& d, const LadderElement& e)
+{
+    const std::string n1 = int_text(e.node1);
+    const std::string n2 = int_text(e.node2);
+    const std::string c2 = fixed_format(e.c * 1e12, 4, 2);
+    if (e.role == Role::Resonator) {
+        const std::string l = fixed_format(e.l * 1e9, 3, 2);
+        if (!d.matched)
+            return "   PLC  " + n1 + "   0  L= " + l + "  " + "C= " + c2;
+        const std::string f = fixed_format(e.q_freq / 1e6, 4, 0);
+        return "   PLCQ  " + n1 + "  0  L= " + l + " Q= " + fixed_format(e.q_l, 4, 0) + " F= " + f +
+               " mod=2  C= " + c2 + " Q= " + fixed_format(e.q_c, 4, 0) + "  F=" + after_equals(f) + " Mod=2";
+    }
+    return (d.matched ? "   CAP   " + n1 + "  " + n2 : "   CAP  " + n1 + "   " + n2) + "  C= " + pf(e.c);
+}
+
+std::vector<std::string> narrow_band_statements(const Ladder& d)
+{
+    std::vector<std::string> out;
+    if (!d.matched)
+        out.push_back("!  This filter is " + fixed_format(d.design_ohms, 4, 2) + " ohms as designed.");
+    for (const LadderElement& e : d.elements)
+        out.push_back(narrow_band_statement(d, e));
+    return out;
+}
+
 } // namespace
 
 std::vector<std::string> netlist_header_lines(const DesignState& ds)
@@ -75,6 +112,8 @@ std::vector<std::string> netlist_header_lines(const DesignState& ds)
 
 std::vector<std::string> ladder_statements(const Ladder& d)
 {
+    if (d.form == LadderForm::NarrowBand)
+        return narrow_band_statements(d);
     std::vector<std::string> out;
     for (const LadderElement& e : d.elements) {
         if (d.form == LadderForm::Classic)

@@ -133,6 +133,14 @@ bool key_pressed(Console& c)
     return c.backend != nullptr && c.backend->key_waiting(c);
 }
 
+void wait_key(Console& c)
+{
+    if (c.pending_scan >= 0)
+        return;
+    present(c);
+    c.backend->wait_key(c);
+}
+
 DosKey read_dos_key(Console& c)
 {
     if (c.pending_scan >= 0) {

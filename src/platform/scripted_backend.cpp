@@ -6,11 +6,20 @@ namespace platform {
 
 void ScriptedBackend::present(const Console&) { ++presents; }
 
+namespace {
+
+void need_key(const ScriptedBackend& b, const Console& con)
+{
+    if (b.keys.empty())
+        throw ScriptExhausted("the script ran out of keys after " + std::to_string(b.keys_read) +
+                              " keys; the screen shows:\n" + screen_dump(con));
+}
+
+} // namespace
+
 DosKey ScriptedBackend::next_key(Console& con)
 {
-    if (keys.empty())
-        throw ScriptExhausted("the script ran out of keys after " + std::to_string(keys_read) +
-                              " keys; the screen shows:\n" + screen_dump(con));
+    need_key(*this, con);
     DosKey k = keys.front();
     keys.pop_front();
     ++keys_read;
@@ -20,6 +29,13 @@ DosKey ScriptedBackend::next_key(Console& con)
 }
 
 bool ScriptedBackend::key_waiting(Console&) { return waiting > 0 && !keys.empty(); }
+
+void ScriptedBackend::wait_key(Console& con)
+{
+    need_key(*this, con);
+    if (waiting < 1)
+        waiting = 1;
+}
 
 void ScriptedBackend::tone(int, int) { ++beeps; }
 

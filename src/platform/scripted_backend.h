@@ -28,6 +28,8 @@ struct ScriptedBackend : Backend {
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
     bool key_waiting(Console& con) override;
+    // The next key of the script becomes one typed ahead.
+    void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
 };
 
@@ -39,7 +41,6 @@ inline DosKey key_down() { return extended_key(scan_down); }
 inline DosKey key_left() { return extended_key(scan_left); }
 inline DosKey key_right() { return extended_key(scan_right); }
 inline DosKey key_f1() { return extended_key(scan_f1); }
-inline DosKey key_enter() { return DosKey{char_enter, 0}; }
 void add_keys(ScriptedBackend& b, std::string_view text);
 void add_keys(ScriptedBackend& b, const std::vector<DosKey>& keys);
 void add_key(ScriptedBackend& b, DosKey k);

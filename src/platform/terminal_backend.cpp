@@ -459,15 +459,20 @@ void TerminalBackend::present(const Console& con)
 
 DosKey TerminalBackend::next_key(Console& con)
 {
+    wait_key(con);
+    DosKey k = queue.front();
+    queue.pop_front();
+    return k;
+}
+
+void TerminalBackend::wait_key(Console& con)
+{
     for (;;) {
-        if (!queue.empty() && !too_small) {
-            DosKey k = queue.front();
-            queue.pop_front();
-            return k;
-        }
+        if (!queue.empty() && !too_small)
+            return;
         int wait = decode_pending(*this, con);
         if (!queue.empty() && !too_small)
-            continue;
+            return;
         if (too_small)
             queue.clear(); // keys typed at the enlarge message mean nothing
         pump_input(*this, con, too_small ? -1 : wait);

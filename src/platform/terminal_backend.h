@@ -28,6 +28,7 @@ struct TerminalBackend : Backend {
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
     bool key_waiting(Console& con) override;
+    void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
 };
 

@@ -1,7 +1,9 @@
 #include "shell/task_loop.h"
 
+#include "convert/converters.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
+#include "order/estimate.h"
 #include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -63,14 +65,22 @@ int task_loop(Ui& ui, DesignState& ds)
             ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
             if (ds.fclass == ButterworthChebychev)
                 ladder_flow(ui, ds);
+            else if (ds.fclass >= Bessel && ds.fclass <= Gaussian12)
+                time_domain_flow(ui, ds);
             else
                 not_available(ui);
             break;
         case 2:
+            ts2ard(ui);
+            break;
         case 3:
+            lpdual(ui);
+            break;
         case 4:
+            hpdual(ui);
+            break;
         case 5:
-            not_available(ui);
+            estimation_tools(ui, ds);
             break;
         default:
             ds.quit = false;

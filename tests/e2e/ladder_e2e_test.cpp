@@ -6,13 +6,12 @@
 #ifdef TROVEX_HAVE_VTERM
 
 #include "support/system_state.h"
-#include "support/vt_session.h"
+#include "support/trovex_e2e.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,103 +24,10 @@ namespace {
 
 using namespace vt;
 
-constexpr int wait_ms = 8000;
 constexpr int yellow = 227; // xterm-256color entry of DOS colour 14
 
-std::string pad(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
-std::string show_lines(const std::string& bytes)
-{
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-class LadderE2e : public ::testing::Test {
+class LadderE2e : public TrovexE2e {
 protected:
-    VtSession s;
-    std::string dir = vt_make_temp_dir();
-
-    void TearDown() override
-    {
-        if (!dir.empty()) {
-            make_removable(dir);
-            vt_remove_temp_dir(dir);
-        }
-    }
-
-    ::testing::AssertionResult start()
-    {
-        if (dir.empty())
-            return ::testing::AssertionFailure() << "no temporary directory";
-        if (!vt_start(s, TROVEX_BIN, {}, 80, 25, dir))
-            return ::testing::AssertionFailure() << s.error;
-        return ::testing::AssertionSuccess();
-    }
-
-    ::testing::AssertionResult shows(const std::string& text)
-    {
-        if (vt_wait_for_text(s, text, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "\"" << text << "\" never appeared on\n" << vt_screen_text(s);
-    }
-
-    ::testing::AssertionResult send(const std::string& keys)
-    {
-        if (vt_send(s, keys))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "could not type \"" << keys << "\"";
-    }
-
-    // Waits until the program stopped drawing: a screen update arrives row by
-    // row, so text near the top can show before the rows below it are done.
-    ::testing::AssertionResult settled()
-    {
-        if (vt_wait_quiet(s, 150, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the screen never stopped changing";
-    }
-
-    // Text of n cells from a 0-based screen row and column.
-    std::string text_at(int row, int col, int n) const
-    {
-        std::string out;
-        for (int k = 0; k < n; ++k)
-            out += vt_cell_text(s, row, col + k);
-        return out;
-    }
-
-    // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
-    // response type `rights` steps right of LowPass.
-    void open_requirements(int rights)
-    {
-        ASSERT_TRUE(shows("Filter Design"));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("LowPass     HighPass"));
-        for (int i = 0; i < rights; ++i)
-            ASSERT_TRUE(vt_press_right(s));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("Freq(MHz):"));
-    }
-
     // Designs the Butterworth low-pass of the format's example (3 poles,
     // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
     void save_butterworth_lowpass()
@@ -136,16 +42,6 @@ protected:
         EXPECT_TRUE(shows("  1591.549 nH ser"));
         ASSERT_TRUE(send("S"));
         ASSERT_TRUE(shows(" <CR> for default"));
-    }
-
-    // Answers the exit question with "no"; the program must end with status 0.
-    void leave()
-    {
-        ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
-        ASSERT_TRUE(send("n"));
-        int status = -1;
-        ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
-        EXPECT_EQ(status, 0) << vt_screen_text(s);
     }
 };
 
@@ -162,11 +58,7 @@ TEST_F(LadderE2e, DefaultNameSavesTheButterworthLowPassNetlist)
     ASSERT_NO_FATAL_FAILURE(leave());
     EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
 
-    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/lowpass_bw3_10mhz.ckt");
-    ASSERT_FALSE(want.empty());
-    const std::string got = read_bytes(dir + "/trovex.ckt");
-    EXPECT_EQ(show_lines(got), show_lines(want));
-    EXPECT_EQ(got, want);
+    expect_file_is_fixture("trovex.ckt", "lowpass_bw3_10mhz.ckt");
 }
 
 // Chebychev 0.5 dB band-reject, 5 poles, 3 dB edges, 14.2 MHz, 50 ohms into
@@ -211,11 +103,7 @@ TEST_F(LadderE2e, BandRejectTableOnScreenAndOnThePrinter)
     ASSERT_TRUE(send("P"));
     ASSERT_NO_FATAL_FAILURE(leave());
 
-    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/bandreject_cheb05_3db_n5_14m2_50to75.prn");
-    ASSERT_FALSE(want.empty());
-    const std::string got = read_bytes(dir + "/trovex.prn");
-    EXPECT_EQ(show_lines(got), show_lines(want));
-    EXPECT_EQ(got, want);
+    expect_file_is_fixture("trovex.prn", "bandreject_cheb05_3db_n5_14m2_50to75.prn");
     // Nothing was saved.
     EXPECT_FALSE(std::ifstream(dir + "/trovex.ckt").good());
 }
