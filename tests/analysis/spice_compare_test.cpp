@@ -18,6 +18,8 @@
 #include "analysis/check_run.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
+#include "convert/conversion.h"
+#include "netlist/netlist_text.h"
 #include "analysis/summary.h"
 #include "ngspice_run.h"
 
@@ -25,6 +27,36 @@ namespace {
 
 using netfiles::fixture;
 using netfiles::ladder_file;
+
+std::vector<std::string> lines_of(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    std::string line;
+    for (char ch : bytes) {
+        if (ch == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    if (!line.empty())
+        out.push_back(line);
+    return out;
+}
+
+// What the converters write from a netlist, as the file they save (CR LF).
+std::string ard_of(const std::string& bytes)
+{
+    return tvx::join_crlf(tvx::ts2ard_lines(lines_of(bytes)).lines);
+}
+
+std::string dual_of(const std::string& bytes, tvx::DualKind kind)
+{
+    return tvx::join_crlf(tvx::dual_lines(lines_of(bytes), kind, 50).lines);
+}
 
 struct Case {
     std::string name;
@@ -56,7 +88,16 @@ std::vector<Case> cases()
         {"elliptic HP, 2 zeros", fixture("analysis/elliptic_hp_2zeros_15mhz.ckt")},
         {"elliptic LP, 15 zeros", fixture("analysis/elliptic_lp_15zeros_10mhz.ckt")},
         {"time-domain LP 5", fixture("analysis/bessel5_lp_10mhz.ckt")},
-        {"ARD of a low-pass", fixture("analysis/lowpass_bw3_10mhz_ard.ckt")},
+        {"ARD of a low-pass (hand-made)", fixture("analysis/lowpass_bw3_10mhz_ard.ckt")},
+        {"ts2ard of a Chebychev BP", ard_of(ladder_file(BandPass, 5, 21, 0.25, 3))},
+        {"ts2ard of a Butterworth BR", ard_of(ladder_file(BandReject, 3, 10, 0, 3))},
+        {"ts2ard of a matched narrow band-pass", ard_of(fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"))},
+        {"ts2ard of an elliptic LP, 15 zeros", ard_of(fixture("analysis/elliptic_lp_15zeros_10mhz.ckt"))},
+        {"lpdual of a Chebychev LP 5", dual_of(ladder_file(LowPass, 5, 10, 0.5), tvx::DualKind::LowPass)},
+        {"lpdual of a Butterworth LP 15", dual_of(ladder_file(LowPass, 15, 10, 0), tvx::DualKind::LowPass)},
+        {"hpdual of a Chebychev HP 6", dual_of(ladder_file(HighPass, 6, 50, 1.0), tvx::DualKind::HighPass)},
+        {"lpdual of an elliptic LP", dual_of(fixture("analysis/elliptic_lp_2zeros_10mhz.ckt"), tvx::DualKind::LowPass)},
+        {"hpdual of an elliptic HP", dual_of(fixture("analysis/elliptic_hp_2zeros_15mhz.ckt"), tvx::DualKind::HighPass)},
         {"ARD of a matched narrow band-pass", fixture("analysis/nbp_bw3_10mhz_matched_q200_ard.ckt")},
         {"ARD of an elliptic HP", fixture("analysis/elliptic_hp_2zeros_15mhz_ard.ckt")},
         {"low-pass dual", fixture("analysis/lowpass_bw3_10mhz_lpdual50.ckt")},
