@@ -8,25 +8,14 @@
 #include "ladder/describe.h"
 #include "ladder/result_text.h"
 #include "ladder/scaling.h"
+#include "support/designs.h"
 
 namespace {
 
 using tvx::DesignState;
 using Lines = std::vector<std::string>;
 
-DesignState requirement(int ftype, int n, double freq_mhz, double ripple = 0)
-{
-    DesignState ds;
-    ds.ftype = static_cast<std::int16_t>(ftype);
-    ds.poles = static_cast<std::int16_t>(n);
-    ds.freq = freq_mhz * 1e6;
-    ds.bw = 1e6;
-    ds.ripple = ripple;
-    ds.ripple_bw = true;
-    ds.zsrc = 50;
-    ds.zload = 50;
-    return ds;
-}
+using support::requirement;
 
 Lines rows(const DesignState& ds) { return tvx::element_rows(tvx::describe_ladder(ds)); }
 Lines printed(const DesignState& ds) { return tvx::printed_table(tvx::describe_ladder(ds)); }

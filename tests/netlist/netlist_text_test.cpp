@@ -9,26 +9,15 @@
 
 #include "ladder/describe.h"
 #include "ladder/scaling.h"
+#include "support/designs.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 using tvx::DesignState;
 using Lines = std::vector<std::string>;
 
-DesignState designed(int ftype, int n, double freq_mhz, double ripple = 0, double zload = 50)
-{
-    DesignState ds;
-    ds.ftype = static_cast<std::int16_t>(ftype);
-    ds.poles = static_cast<std::int16_t>(n);
-    ds.freq = freq_mhz * 1e6;
-    ds.bw = 1e6;
-    ds.ripple = ripple;
-    ds.ripple_bw = true;
-    ds.zsrc = 50;
-    ds.zload = zload;
-    tvx::compute_ladder(ds);
-    return ds;
-}
+using support::designed;
 
 std::string whole_netlist(const DesignState& ds)
 {
@@ -37,11 +26,6 @@ std::string whole_netlist(const DesignState& ds)
 
 Lines statements(const DesignState& ds) { return tvx::ladder_statements(tvx::describe_ladder(ds)); }
 
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Netlist, ButterworthLowPassFileByteForByte)
 {

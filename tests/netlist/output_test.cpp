@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/designs.h"
 #include "support/scripted.h"
 #include "support/temp_dir.h"
 
@@ -47,16 +48,8 @@ int count_of(const std::string& text, const std::string& what)
 using OutputInTempDir = InTempDir;
 
 // A 3-pole Butterworth low-pass, 50 ohms, 10 MHz, ready for its result screen.
-void butterworth_lowpass(DesignState& ds)
-{
-    ds.ftype = LowPass;
-    ds.poles = 3;
-    ds.freq = 10e6;
-    ds.ripple = 0;
-    ds.zsrc = 50;
-    ds.zload = 50;
-    compute_ladder(ds);
-}
+// The 3-pole 10 MHz Butterworth low-pass of the netlist fixture.
+void butterworth_lowpass(DesignState& ds) { ds = support::designed(LowPass, 3, 10); }
 
 } // namespace
 
