@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,9 @@ void compare(const std::string& name, const std::string& bytes)
     spice::Terminations t;
     t.rsource = setup.t.source;
     t.rload = setup.t.load;
-    const spice::Response r = spice::simulate_netlist(bytes, t, sweeps);
+    const spice::Response r = setup.net.form == tvx::NetlistForm::Ard
+                                  ? spice::simulate(spice::parse_ard(bytes), t, sweeps)
+                                  : spice::simulate_netlist(bytes, t, sweeps);
     ASSERT_TRUE(r) << r.error;
     int compared = 0;
     for (const spice::Point& p : r.points) {
@@ -101,13 +105,24 @@ TEST(CheckAgainstSpice, NetlistsSavedByTheProgram)
     }
 }
 
-TEST(CheckAgainstSpice, NarrowBandPassEllipticAndTimeDomainFiles)
+// Every netlist fixture of the suite: the files the design flows save
+// (narrow band-pass, time-domain), the converters' ARD and dual files, and
+// the elliptic, narrow band-pass and time-domain files of this folder.
+TEST(CheckAgainstSpice, EveryNetlistFixture)
 {
-    for (const char* f : {"analysis/nbp_bw3_10mhz_unmatched.ckt", "analysis/nbp_bw3_10mhz_matched_q200.ckt",
-                          "analysis/nbp_bw15_10mhz_matched_q300.ckt", "analysis/elliptic_lp_2zeros_10mhz.ckt",
-                          "analysis/elliptic_hp_2zeros_15mhz.ckt", "analysis/elliptic_lp_15zeros_10mhz.ckt",
-                          "analysis/bessel5_lp_10mhz.ckt"})
-        compare(f, fixture(f));
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const char* dir : {"", "convert", "analysis"}) {
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(FIXTURE_DIR) / dir)) {
+            const std::string ext = e.path().extension().string();
+            if (e.is_regular_file() && (ext == ".ckt" || ext == ".ard" || ext == ".lpdual" || ext == ".hpdual"))
+                files.push_back(e.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_GT(files.size(), 40u);
+    for (const fs::path& f : files)
+        compare(f.filename().string(), fixture(fs::relative(f, FIXTURE_DIR).string()));
 }
 
 } // namespace
