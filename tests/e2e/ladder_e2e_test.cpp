@@ -67,7 +67,7 @@ protected:
     {
         if (dir.empty())
             return ::testing::AssertionFailure() << "no temporary directory";
-        if (!vt_start(s, TROVEX_BIN, {}, 80, 25, dir))
+        if (!start_trovex(s, 80, 25, dir))
             return ::testing::AssertionFailure() << s.error;
         return ::testing::AssertionSuccess();
     }

@@ -89,11 +89,12 @@ struct Trovex {
     VtSession s;
     int ox = 0, oy = 0; // where the 80x25 screen starts
 
+    // Started as a user starts it, past the title screen.
     bool start(int cols = 80, int rows = 25, const std::vector<std::string>& env = {})
     {
         ox = cols > 80 ? (cols - 80) / 2 : 0;
         oy = rows > 25 ? (rows - 25) / 2 : 0;
-        return !dir.path.empty() && vt_start(s, TROVEX_BIN, {}, cols, rows, dir.path, env);
+        return !dir.path.empty() && start_trovex(s, cols, rows, dir.path, {}, env);
     }
 
     // Text of screen row y (0-based) of the 80x25 screen.
@@ -595,7 +596,7 @@ TEST(SpineE2e, TerminalWithoutCursorAddressingIsRefused)
     for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
         SCOPED_TRACE(term);
         Trovex t;
-        ASSERT_TRUE(t.start(80, 25, {term})) << t.s.error;
+        ASSERT_TRUE(launch_trovex(t.s, 80, 25, t.dir.path, {}, {term})) << t.s.error;
         int status = -1;
         ASSERT_TRUE(vt_wait_exit(t.s, wait_ms, status));
         EXPECT_EQ(status, 2);
