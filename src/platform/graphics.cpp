@@ -45,6 +45,10 @@ void plot_line(Canvas& c, int x1, int y1, int x2, int y2, int colour)
 
 int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
+// A point on a circle, to the nearest pixel: the sine and cosine lose the
+// last bits, and cos 120 = -0.4999... must round like cos 60 = 0.5000...
+int circle_rounded(double v) { return rounded(std::round(v * 1e6) / 1e6); }
+
 const StrokeFont* current_font(const Graphics& g)
 {
     if (g.font < 1 || static_cast<std::size_t>(g.font) > g.fonts.size())
@@ -238,12 +242,12 @@ void arc(Graphics& g, int x, int y, int start_deg, int end_deg, int radius)
     const double ry = radius * g.aspect;
     // About one segment per pixel of arc length.
     const int n = std::max(4, static_cast<int>(std::ceil((a1 - a0) * std::max<double>(radius, ry))));
-    int px = x + rounded(radius * std::cos(a0));
-    int py = y - rounded(ry * std::sin(a0));
+    int px = x + circle_rounded(radius * std::cos(a0));
+    int py = y - circle_rounded(ry * std::sin(a0));
     for (int i = 1; i <= n; ++i) {
         const double a = a0 + (a1 - a0) * i / n;
-        const int qx = x + rounded(radius * std::cos(a));
-        const int qy = y - rounded(ry * std::sin(a));
+        const int qx = x + circle_rounded(radius * std::cos(a));
+        const int qy = y - circle_rounded(ry * std::sin(a));
         plot_line(g.canvas, px, py, qx, qy, g.colour);
         px = qx;
         py = qy;

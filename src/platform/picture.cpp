@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include "platform/terminal_colours.h"
+
 #include <chafa.h>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ ChafaCanvasMode canvas_mode(const PictureDevice& device, int colours)
         return CHAFA_CANVAS_MODE_INDEXED_16;
     if (colours >= 8)
         return CHAFA_CANVAS_MODE_INDEXED_8;
-    return CHAFA_CANVAS_MODE_FGBG_BGFG;
+    return CHAFA_CANVAS_MODE_FGBG; // the terminal's own foreground on its background
 }
 
 ChafaSymbolTags symbol_tags(SymbolSet set)
@@ -60,15 +62,42 @@ ChafaSymbolTags symbol_tags(SymbolSet set)
     case SymbolSet::half_blocks: return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF);
     case SymbolSet::ascii: break;
     }
-    return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_ASCII);
+    return CHAFA_SYMBOL_TAG_SPACE; // and '#', added by hand
 }
 
-// Shown colour numbers as chafa's unassociated RGBA.
-std::vector<std::uint8_t> to_rgba(const std::vector<std::uint8_t>& colours)
+// Gives a cell a PC colour pair.  In the indexed modes the terminal's colour
+// numbers are set directly (chafa 1.12 maps colours wrongly for 8-colour
+// canvases), as the text screen numbers them.
+void set_cell_colours(ChafaCanvas* canvas, ChafaCanvasMode mode, int x, int y, int fg, int bg)
+{
+    switch (mode) {
+    case CHAFA_CANVAS_MODE_INDEXED_240:
+        chafa_canvas_set_raw_colors_at(canvas, x, y, pc_to_xterm256[static_cast<std::size_t>(fg)],
+                                       pc_to_xterm256[static_cast<std::size_t>(bg)]);
+        return;
+    case CHAFA_CANVAS_MODE_INDEXED_16:
+        chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 16), ansi_colour(bg, 16));
+        return;
+    case CHAFA_CANVAS_MODE_INDEXED_8:
+        chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 8), ansi_colour(bg, 8));
+        return;
+    default:
+        chafa_canvas_set_colors_at(canvas, x, y, static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(fg)]),
+                                   static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(bg)]));
+        return;
+    }
+}
+
+// Shown colour numbers as chafa's unassociated RGBA.  Without colours the
+// background is black and everything drawn white, for chafa's foreground
+// and background.
+std::vector<std::uint8_t> to_rgba(const std::vector<std::uint8_t>& colours, ChafaCanvasMode mode, int bk)
 {
     std::vector<std::uint8_t> rgba(colours.size() * 4);
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const std::uint32_t rgb = pc_colour_rgb[colours[i] & 15];
+        const std::uint32_t rgb = mode != CHAFA_CANVAS_MODE_FGBG ? pc_colour_rgb[colours[i] & 15]
+                                  : colours[i] == bk                ? 0x000000
+                                                                    : 0xFFFFFF;
         rgba[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
         rgba[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
         rgba[4 * i + 2] = static_cast<std::uint8_t>(rgb);
@@ -122,12 +151,14 @@ std::string printed(ChafaCanvas* canvas, const PictureDevice& device)
 
 // Symbol mode: the canvas pooled onto the symbols' sub-cell grid (so every
 // cell's pattern is exact), small text as text cells, one row at a time at
-// its place on the screen.
+// its place on the screen.  Quadrants split a cell in 2 x 2, half blocks in
+// 1 x 2; ASCII has no shapes to split a cell with, so a cell is one pixel:
+// a blank in its colour, or '#' where there are no colours.
 std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, const PictureTarget& target,
                            const CellRect& where)
 {
     const int sx = target.symbols == SymbolSet::blocks ? 2 : 1;
-    const int sy = 2;
+    const int sy = target.symbols == SymbolSet::ascii ? 1 : 2;
     const int gw = where.cols * sx, gh = where.rows * sy;
     std::vector<std::uint8_t> grid = pool_canvas(canvas, gw, gh);
 
@@ -154,23 +185,24 @@ std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, co
                 grid[static_cast<std::size_t>((y * sy / chafa_cell_pixels) * gw + x * sx / chafa_cell_pixels)];
 
     ChafaDrawing d;
+    const ChafaCanvasMode mode = canvas_mode(device, target.colours);
     chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
-    chafa_canvas_config_set_canvas_mode(d.config, canvas_mode(device, target.colours));
+    chafa_canvas_config_set_canvas_mode(d.config, mode);
     chafa_canvas_config_set_pixel_mode(d.config, CHAFA_PIXEL_MODE_SYMBOLS);
     chafa_symbol_map_add_by_tags(d.symbols, symbol_tags(target.symbols));
+    if (target.symbols == SymbolSet::ascii)
+        chafa_symbol_map_add_by_range(d.symbols, '#', '#');
     chafa_canvas_config_set_symbol_map(d.config, d.symbols);
     chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_optimizations(d.config, CHAFA_OPTIMIZATION_ALL);
-    if (!d.draw(to_rgba(full), pw, ph))
+    if (!d.draw(to_rgba(full, mode, canvas.bk_colour), pw, ph))
         return {};
 
-    const std::uint32_t bg = pc_colour_rgb[static_cast<std::size_t>(canvas.bk_colour & 15)];
     for (const CellText& t : cell_texts) {
-        const std::uint32_t fg = pc_colour_rgb[static_cast<std::size_t>(t.run->colour & 15)];
         for (std::size_t k = 0; k < t.run->text.size() && t.col + static_cast<int>(k) < where.cols; ++k) {
             const int x = t.col + static_cast<int>(k);
             chafa_canvas_set_char_at(d.canvas, x, t.row, static_cast<unsigned char>(t.run->text[k]));
-            chafa_canvas_set_colors_at(d.canvas, x, t.row, static_cast<gint>(fg), static_cast<gint>(bg));
+            set_cell_colours(d.canvas, mode, x, t.row, t.run->colour & 15, canvas.bk_colour & 15);
         }
     }
 
@@ -202,7 +234,7 @@ std::string pixel_picture(const PictureDevice& device, const Canvas& canvas, con
                                                  : target.mode == PictureMode::kitty ? CHAFA_PIXEL_MODE_KITTY
                                                                                      : CHAFA_PIXEL_MODE_ITERM2);
     chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
-    if (!d.draw(to_rgba(pool_canvas(canvas, pw, ph)), pw, ph))
+    if (!d.draw(to_rgba(pool_canvas(canvas, pw, ph), CHAFA_CANVAS_MODE_TRUECOLOR, canvas.bk_colour), pw, ph))
         return {};
     return cursor_to(device.info, where.col, where.row) + printed(d.canvas, device);
 }

@@ -2,6 +2,7 @@
 #include "platform/terminal_backend.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminfo_caps.h"
 
 #include <array>
@@ -36,11 +37,6 @@ struct TerminalRescue {
     TerminalBackend* owner = nullptr;
 };
 TerminalRescue rescue;
-
-constexpr std::array<short, 16> palette256 = {16, 19, 34, 37, 124, 127, 130, 248,
-                                              240, 63, 83, 87, 203, 207, 227, 231};
-// DOS colour order to ANSI colour order.
-constexpr std::array<short, 8> dos_to_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_restore(const std::string& s)
 {
@@ -157,11 +153,11 @@ void init_colours(TerminalBackend& t)
         for (int fg = 0; fg < (t.colour_mode >= 16 ? 16 : 8); ++fg) {
             short f = 0, b = 0;
             if (t.colour_mode == 256) {
-                f = palette256[static_cast<std::size_t>(fg)];
-                b = palette256[static_cast<std::size_t>(bg)];
+                f = pc_to_xterm256[static_cast<std::size_t>(fg)];
+                b = pc_to_xterm256[static_cast<std::size_t>(bg)];
             } else {
-                f = static_cast<short>(dos_to_ansi[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
-                b = dos_to_ansi[static_cast<std::size_t>(bg)];
+                f = static_cast<short>(ansi_colour(fg, 16));
+                b = static_cast<short>(ansi_colour(bg, 16));
             }
             const short pair = colour_pair(fg, bg, t.colour_mode);
             if (pair != 0)

@@ -233,6 +233,16 @@ void append_utf8(std::string& out, char32_t c)
     }
 }
 
+winsize window_size(const VtSession& s, int cols, int rows)
+{
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(cols * s.cell_width);
+    ws.ws_ypixel = static_cast<unsigned short>(rows * s.cell_height);
+    return ws;
+}
+
 bool get_cell(const VtSession& s, int row, int col, VTermScreenCell& cell)
 {
     if (!s.screen || row < 0 || row >= s.rows || col < 0 || col >= s.cols) return false;
@@ -379,9 +389,7 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
         return false;
     }
 
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
+    winsize ws = window_size(s, cols, rows);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
     if (pid < 0) {
@@ -536,9 +544,7 @@ void vt_resize(VtSession& s, int cols, int rows)
     vterm_set_size(s.term, rows, cols);
     s.cols = cols;
     s.rows = rows;
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
+    winsize ws = window_size(s, cols, rows);
     ::ioctl(s.fd, TIOCSWINSZ, &ws);
 }
 

@@ -46,6 +46,11 @@ struct VtSession {
     VTermScreen* screen = nullptr;
     int cols = 0;
     int rows = 0;
+    // The size of a cell in pixels that the pty reports (TIOCGWINSZ), as a
+    // terminal that can show images does; 0 x 0 (none) unless set before
+    // vt_start.
+    int cell_width = 0;
+    int cell_height = 0;
 
     bool cursor_visible = true;
     bool alt_screen = false;
