@@ -106,6 +106,24 @@ double ms_since(clock_type::time_point t0)
     return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
 }
 
+// Pumps until the frame is complete (its time since t0 goes to ms), then
+// until the output settles; false with why set when either never happens.
+template <class Pred>
+bool timed_frame(VtSession& s, Pred complete, clock_type::time_point t0, const std::string& what, double& ms,
+                 std::string& why)
+{
+    if (!pump_until(s, complete, t0 + std::chrono::milliseconds(timeout_ms))) {
+        why = "no complete " + what + ":\n" + vt_screen_text(s);
+        return false;
+    }
+    ms = ms_since(t0);
+    if (!vt_wait_quiet(s, quiet_ms, timeout_ms)) {
+        why = "output did not settle after the " + what;
+        return false;
+    }
+    return true;
+}
+
 bool run_once(const std::string& program, const std::string& dir, Start start, Run& out, std::string& why)
 {
     VtSession s;
@@ -120,15 +138,8 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
         return false;
     }
     if (start != Start::no_title) {
-        if (!pump_until(s, [&] { return title_complete(s); }, t0 + std::chrono::milliseconds(timeout_ms))) {
-            why = "no complete title frame:\n" + vt_screen_text(s);
+        if (!timed_frame(s, [&] { return title_complete(s); }, t0, "title frame", out.title_ms, why))
             return false;
-        }
-        out.title_ms = ms_since(t0);
-        if (!vt_wait_quiet(s, quiet_ms, timeout_ms)) {
-            why = "output did not settle after the title frame";
-            return false;
-        }
         out.title_bytes = s.bytes_received;
         if (start == Start::silent_title)
             return true;
@@ -139,15 +150,8 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
         }
     }
     const std::size_t screen_start = s.bytes_received;
-    if (!pump_until(s, [&] { return first_screen_complete(s); }, t0 + std::chrono::milliseconds(timeout_ms))) {
-        why = "no complete first screen:\n" + vt_screen_text(s);
+    if (!timed_frame(s, [&] { return first_screen_complete(s); }, t0, "first screen", out.first_screen_ms, why))
         return false;
-    }
-    out.first_screen_ms = ms_since(t0);
-    if (!vt_wait_quiet(s, quiet_ms, timeout_ms)) {
-        why = "output did not settle after the first screen";
-        return false;
-    }
     out.first_screen_bytes = s.bytes_received - screen_start;
 
     const std::size_t before = s.bytes_received;

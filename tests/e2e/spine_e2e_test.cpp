@@ -75,17 +75,9 @@ std::string describe_cell(const VtSession& s, int row, int col)
 }
 
 // The 80x25 screen as trovex draws it, inside a terminal that may be larger.
-// A working directory of its own, removed after the program has gone.
-struct TempDir {
-    std::string path = vt_make_temp_dir();
-    TempDir() = default;
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() { vt_remove_temp_dir(path); }
-};
 
 struct Trovex {
-    TempDir dir; // declared first, so the session ends before it goes
+    VtTempDir dir; // declared first, so the session ends before it goes
     VtSession s;
     int ox = 0, oy = 0; // where the 80x25 screen starts
 
@@ -469,7 +461,7 @@ TEST(SpineE2e, InterruptAndTerminationEndAtOnceAndGiveTheTerminalBack)
 
 TEST(SpineE2e, WithoutATerminalItSaysSoOnStandardErrorAndExits2)
 {
-    const TempDir dir;
+    const VtTempDir dir;
     ASSERT_FALSE(dir.path.empty());
     int out[2], err[2];
     ASSERT_EQ(::pipe(out), 0);

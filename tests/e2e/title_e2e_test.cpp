@@ -27,13 +27,6 @@ constexpr int ansi_blue = 4, ansi_yellow = 3, ansi_white = 7;
 const std::string prompt = tvx::title_prompt;
 const std::string credit = tvx::title_credit;
 
-struct TempDir {
-    std::string path = vt_make_temp_dir();
-    TempDir() = default;
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() { vt_remove_temp_dir(path); }
-};
 
 // The colours a cell shows, reverse video taken into account: -1 for the
 // terminal's default.
@@ -56,7 +49,7 @@ std::string describe(const VtSession& s, int row, int col)
 }
 
 struct Title {
-    TempDir dir; // first, so the session ends before it goes
+    VtTempDir dir; // first, so the session ends before it goes
     VtSession s;
 
     // Launched, with the title's prompt on the screen and the frame complete.

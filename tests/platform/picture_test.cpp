@@ -21,6 +21,17 @@ PictureDevicePtr device_for(std::vector<std::string> env)
     return make_picture_device(envp.data());
 }
 
+// A 640x480 canvas on light blue with nothing drawn.
+Canvas blank_canvas()
+{
+    Canvas c;
+    c.width = 640;
+    c.height = 480;
+    c.bk_colour = 9;
+    c.pixels.assign(640 * 480, 0);
+    return c;
+}
+
 TEST(Picture, ChoosesPixelsOnlyWhereTheTerminalTakesThem)
 {
     struct Case {
@@ -94,11 +105,7 @@ TEST(Picture, FourByThreeAsLargeAsTheAreaAllowsCentred)
 
 TEST(Picture, ReductionKeepsThinLinesAndTheBackground)
 {
-    Canvas c;
-    c.width = 640;
-    c.height = 480;
-    c.bk_colour = 9;
-    c.pixels.assign(640 * 480, 0);
+    Canvas c = blank_canvas();
     for (int x = 0; x < 640; ++x)
         c.pixels[static_cast<std::size_t>(100 * 640 + x)] = 15; // one pixel high
     for (int y = 0; y < 480; ++y)
@@ -125,11 +132,7 @@ TEST(Picture, ReductionKeepsThinLinesAndTheBackground)
 // A canvas with a line, a big and a small text run, in every way of showing.
 TEST(Picture, BytesOfEachWay)
 {
-    Canvas c;
-    c.width = 640;
-    c.height = 480;
-    c.bk_colour = 9;
-    c.pixels.assign(640 * 480, 0);
+    Canvas c = blank_canvas();
     for (int x = 100; x < 500; ++x)
         c.pixels[static_cast<std::size_t>(240 * 640 + x)] = 15;
     c.texts.push_back(TextRun{"Small words", 200, 450, 400, 466, 15, 16});

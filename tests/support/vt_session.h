@@ -175,6 +175,15 @@ std::string vt_make_temp_dir();
 // Removes a directory made by vt_make_temp_dir and all it holds; refuses
 // any other path.
 void vt_remove_temp_dir(const std::string& dir);
+// A working directory of its own for one test, removed at the end of its
+// scope (declare it before the session, so the program has gone by then).
+struct VtTempDir {
+    std::string path = vt_make_temp_dir();
+    VtTempDir() = default;
+    VtTempDir(const VtTempDir&) = delete;
+    VtTempDir& operator=(const VtTempDir&) = delete;
+    ~VtTempDir() { vt_remove_temp_dir(path); }
+};
 
 std::string vt_utf8(char32_t c);
 
