@@ -164,7 +164,8 @@ std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, co
 
     std::vector<CellText> cell_texts;
     for (const TextRun& run : canvas.texts) {
-        if (run.char_height * where.rows / canvas.height >= min_symbol_text_rows || run.text.empty())
+        const bool off_canvas = run.x1 < 0 || run.y1 < 0 || run.x0 >= canvas.width || run.y0 >= canvas.height;
+        if (run.char_height * where.rows / canvas.height >= min_symbol_text_rows || run.text.empty() || off_canvas)
             continue;
         auto col_of = [&](int x) { return std::clamp(x * where.cols / canvas.width, 0, where.cols - 1); };
         auto row_of = [&](int y) { return std::clamp(y * where.rows / canvas.height, 0, where.rows - 1); };

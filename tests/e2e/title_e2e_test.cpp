@@ -231,6 +231,16 @@ TEST(TitleE2e, NoTitleStartsAtTheTaskMenu)
     EXPECT_EQ(t.lit_item(), 0);
     EXPECT_EQ(t.s.attribute_requests, 0);
     EXPECT_EQ(t.s.raw_output.find(prompt), std::string::npos);
+
+    // Any other option is refused before anything is drawn.
+    Title bad;
+    ASSERT_TRUE(launch_trovex(bad.s, 80, 25, bad.dir.path, {"--no-titel"})) << bad.s.error;
+    int status = -1;
+    ASSERT_TRUE(vt_wait_exit(bad.s, wait_ms, status));
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(vt_screen_text(bad.s).find("unknown option --no-titel"), std::string::npos) << vt_screen_text(bad.s);
+    EXPECT_NE(vt_screen_text(bad.s).find("usage: trovex [--no-title]"), std::string::npos);
+    EXPECT_FALSE(vt_alt_screen(bad.s));
 }
 
 // 8-colour terminals take the nearest colours; the Linux console's font has

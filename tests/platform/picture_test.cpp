@@ -137,6 +137,7 @@ TEST(Picture, BytesOfEachWay)
         c.pixels[static_cast<std::size_t>(240 * 640 + x)] = 15;
     c.texts.push_back(TextRun{"Small words", 200, 450, 400, 466, 15, 16});
     c.texts.push_back(TextRun{"BIG", 50, 0, 300, 96, 14, 96}); // tall enough to stay symbols
+    c.texts.push_back(TextRun{"Below", 200, 500, 260, 516, 15, 16}); // off the canvas
     const CellRect where{6, 0, 67, 25};
 
     const PictureDevicePtr xterm = device_for({"TERM=xterm-256color"});
@@ -150,6 +151,7 @@ TEST(Picture, BytesOfEachWay)
     EXPECT_NE(s.find("38;5;231"), std::string::npos); // white as the text screen numbers it
     EXPECT_NE(s.find("Small words"), std::string::npos);
     EXPECT_EQ(s.find("BIG"), std::string::npos);
+    EXPECT_EQ(s.find("Below"), std::string::npos);
     EXPECT_LT(s.size(), 8000u); // equal cells in a row share their colours
 
     symbols.symbols = SymbolSet::ascii;
