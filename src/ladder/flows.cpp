@@ -1,19 +1,18 @@
 #include "ladder/flows.h"
 
+#include "ladder/getbesparams.h"
 #include "ladder/getparams.h"
+#include "ladder/nbpfil.h"
 #include "ladder/results.h"
 #include "ladder/scaling.h"
-#include "ui/not_available.h"
 
 namespace tvx {
 
-void ladder_flow(Ui& ui, DesignState& ds)
+namespace {
+
+// The result screen of the response type in ftype.
+void ladder_results(Ui& ui, DesignState& ds)
 {
-    getparams(ui, ds);
-    // The flow draws the box again, at the same place, over the one the
-    // requirements screen left.
-    designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
-    compute_ladder(ds);
     switch (ds.ftype) {
     case LowPass:
     case HighPass:
@@ -23,11 +22,33 @@ void ladder_flow(Ui& ui, DesignState& ds)
     case BandReject:
         bpbr_results(ui, ds);
         break;
+    case NarrowBP:
+        nbpfil(ui, ds);
+        break;
     default:
-        // The narrow band-pass design is not part of this build yet.
-        not_available(ui);
         break;
     }
+}
+
+} // namespace
+
+void ladder_flow(Ui& ui, DesignState& ds)
+{
+    getparams(ui, ds);
+    // The flow draws the box again, at the same place, over the one the
+    // requirements screen left.
+    designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
+    compute_ladder(ds);
+    ladder_results(ui, ds);
+}
+
+void time_domain_flow(Ui& ui, DesignState& ds)
+{
+    ds.ripple = 0;
+    getbesparams(ui, ds);
+    designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
+    if (compute_time_domain(ds))
+        ladder_results(ui, ds);
 }
 
 } // namespace tvx

@@ -1,4 +1,4 @@
-// The ladder design flow of the task loop.
+// The ladder design flows of the task loop.
 #pragma once
 
 #include "design/design_state.h"
@@ -6,6 +6,12 @@
 
 namespace tvx {
 
+// Butterworth/Chebychev ladders (class 1), narrow band-pass included.
 void ladder_flow(Ui& ui, DesignState& ds);
+
+// The time-domain classes (fclass 3..7): their requirements, the Designed
+// Filter box, the table prototype and the LP/HP/BP result screens.  ripple
+// is 0 afterwards.
+void time_domain_flow(Ui& ui, DesignState& ds);
 
 } // namespace tvx

@@ -5,6 +5,7 @@
 #include "order/calcorder.h"
 #include "ui/field.h"
 #include "ui/menu.h"
+#include "ui/requirements.h"
 
 #include <numbers>
 #include <string>
@@ -13,26 +14,12 @@ namespace tvx {
 
 namespace {
 
-constexpr std::uint8_t field_attr = 0x71; // blue on light gray
-constexpr std::uint8_t hint_attr = 0x1E;  // yellow on blue
 constexpr std::uint8_t hidden_attr = 0x11; // blue on blue
-
-void write_at(Ui& ui, int x, int y, std::string_view text)
-{
-    platform::goto_xy(ui.con, x, y);
-    platform::write_text(ui.con, text);
-}
-
 
 void draw_labels(Ui& ui, const DesignState& ds)
 {
-    platform::text_attr(ui.con, field_attr);
     const bool band = ds.ftype == BandPass || ds.ftype == BandReject || ds.ftype == NarrowBP;
-    write_at(ui, 2, 7, band ? "Center Freq(MHz):        " : "Cutoff Freq(MHz):        ");
-    write_at(ui, 30, 7, "Poles:    ");
-    write_at(ui, 50, 7, "Ripple:    ");
-    if (ds.ftype == BandPass || ds.ftype == NarrowBP)
-        write_at(ui, 2, 8, "Bandwidth:      ");
+    write_entry_labels(ui, band, 8, true, ds.ftype == BandPass || ds.ftype == NarrowBP);
     write_at(ui, 15, 9, "Zsource:       ");
     platform::text_attr(ui.con, hidden_attr);
     write_at(ui, 35, 9, std::string(13, ' '));
@@ -61,16 +48,11 @@ void zload_label_when_odd(Ui& ui, double n)
 // the normalised design.
 double read_mhz_field(Ui& ui, DesignState& ds, int x, int y, int w, bool allow_normalised)
 {
-    Limits lim = mhz_limits;
+    FieldSpec f = mhz_field(ds.help_key, x, y, w);
     if (allow_normalised)
-        lim.also = -1;
-    const double v = ask_real(ui, FieldSpec{x, y, w, ds.help_key, lim, Refuse::beep_blank});
+        f.limits.also = -1;
+    const double v = ask_real(ui, f);
     return v == -1 ? 1e-6 / (2 * std::numbers::pi) : v;
-}
-
-double read_impedance(Ui& ui, DesignState& ds, int x, int y)
-{
-    return ask_real(ui, FieldSpec{x, y, 6, ds.help_key, ohm_limits, Refuse::again_silent});
 }
 
 } // namespace
@@ -92,8 +74,7 @@ void getparams(Ui& ui, DesignState& ds)
         ds.freq = read_mhz_field(ui, ds, 19, 7, 8, true) * 1e6;
 
         // Every odd count shows the load label, also one that is refused.
-        ds.poles = ask_int(ui, FieldSpec{36, 7, 3, ds.help_key, Limits{0, max_poles}, Refuse::beep_blank, 3,
-                                         zload_label_when_odd});
+        ds.poles = ask_poles(ui, ds.help_key, 0, max_poles, zload_label_when_odd);
 
         if (ds.poles == 0) {
             write_at(ui, 36, 7, "   ");
@@ -126,12 +107,11 @@ void getparams(Ui& ui, DesignState& ds)
                 ds.bw = read_mhz_field(ui, ds, 12, 8, 6, false) * 1e6;
         }
 
-        ds.zsrc = read_impedance(ui, ds, 23, 9);
+        ds.zsrc = ask_ohms(ui, ds.help_key, 23, 9);
         if (ds.poles % 2 != 0)
-            ds.zload = read_impedance(ui, ds, 43, 9);
+            ds.zload = ask_ohms(ui, ds.help_key, 43, 9);
 
-        write_at(ui, 25, 13, " OK? (y/n)  ");
-        if (ask_strict_yes_no(ui, 35, 13) == 'Y')
+        if (confirmed(ui))
             break;
     }
     designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);

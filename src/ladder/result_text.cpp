@@ -16,25 +16,88 @@ std::string nh(double henries)
     return fixed_format(henries * 1e9, 4, 3);
 }
 
-std::string element_text(const DesignState& ds, int i)
+std::string classic_row(int ftype, const LadderElement& e)
 {
-    const bool shunt = i % 2 == 1;
-    const double e = ds.elem[i];
-    const double p = ds.elem2[i];
-    switch (ds.ftype) {
+    const bool shunt = e.place == Place::Shunt;
+    switch (ftype) {
     case LowPass:
-        return shunt ? pf(e) + " pF par" : nh(e) + " nH ser";
+        return shunt ? pf(e.c) + " pF par" : nh(e.l) + " nH ser";
     case HighPass:
-        return shunt ? nh(e) + " nH par" : pf(e) + " pF ser";
+        return shunt ? nh(e.l) + " nH par" : pf(e.c) + " pF ser";
     case BandPass:
-        return shunt ? pf(e) + " pf in a PLC with " + nh(p) + " nH  par"
-                     : nh(e) + " nH in a SLC with " + pf(p) + " pF ser";
+        return shunt ? pf(e.c) + " pf in a PLC with " + nh(e.l) + " nH  par"
+                     : nh(e.l) + " nH in a SLC with " + pf(e.c) + " pF ser";
     case BandReject:
-        return shunt ? nh(e) + " nH in a SLC with " + pf(p) + " pF par"
-                     : pf(e) + " pF in a PLC with " + nh(p) + " nH ser ";
+        return shunt ? nh(e.l) + " nH in a SLC with " + pf(e.c) + " pF par"
+                     : pf(e.c) + " pF in a PLC with " + nh(e.l) + " nH ser ";
     default:
         return {};
     }
+}
+
+// A narrow band-pass element's row: a coupling capacitor "C(i,i+1) = ",
+// a resonator "C(i) = " (its value before matching when as_designed), a
+// matching capacitor by its end.
+std::string narrow_band_row(const LadderElement& e, bool as_designed)
+{
+    switch (e.role) {
+    case Role::Coupling:
+        return "C(" + int_text(e.index) + "," + int_text(e.index + 1) + ") = " + pf(e.c) + " pF";
+    case Role::Resonator:
+        return "C(" + int_text(e.index) + ") = " + fixed_format((as_designed ? e.c_designed : e.c) * 1e12, 4, 2) +
+               " pF";
+    case Role::Matching:
+        return (e.index == 1 ? "Matching cap source side " : "Matching cap load side   ") +
+               fixed_format(e.c * 1e12, 4, 2);
+    default:
+        return {};
+    }
+}
+
+const LadderElement* find_element(const Ladder& d, Role role, int index)
+{
+    for (const LadderElement& e : d.elements)
+        if (e.role == role && e.index == index)
+            return &e;
+    return nullptr;
+}
+
+double capacitor_of(const Ladder& d, Role role, int index)
+{
+    const LadderElement* e = find_element(d, role, index);
+    return e != nullptr ? e->c : 0;
+}
+
+int resonator_count(const Ladder& d)
+{
+    int n = 0;
+    for (const LadderElement& e : d.elements)
+        n += e.role == Role::Resonator ? 1 : 0;
+    return n;
+}
+
+// The coupled-resonator printout: the inductor, the coupling and the
+// resonator capacitors as built, and the matching capacitors of a matched
+// design.
+std::vector<std::string> narrow_band_printout(const Ladder& d)
+{
+    std::vector<std::string> out{" Coupled Resonator Bandpass Filter",
+                                 "     All inductors are " + fixed_format(d.inductor * 1e9, 3, 3) + " nH ",
+                                 "  Coupling caps are: "};
+    for (const LadderElement& e : d.elements)
+        if (e.role == Role::Coupling)
+            out.push_back("     " + narrow_band_row(e, false));
+    out.emplace_back("  Resonating caps are: ");
+    for (const LadderElement& e : d.elements)
+        if (e.role == Role::Resonator)
+            out.push_back("     " + narrow_band_row(e, false));
+    if (d.matched) {
+        for (const LadderElement& e : d.elements)
+            if (e.role == Role::Matching)
+                out.push_back("    " + narrow_band_row(e, false));
+        out.insert(out.end(), {" ", "", ""});
+    }
+    return out;
 }
 
 const char* type_text(int ftype)
@@ -51,25 +114,30 @@ const char* type_text(int ftype)
 
 } // namespace
 
-std::vector<std::string> element_texts(const DesignState& ds)
+std::vector<std::string> element_rows(const Ladder& d)
 {
     std::vector<std::string> out;
-    for (int i = 1; i <= ds.poles; ++i) {
-        out.push_back(element_text(ds, i));
+    for (const LadderElement& e : d.elements) {
+        if (d.form == LadderForm::Classic)
+            out.push_back(classic_row(d.ftype, e));
+        else if (d.form == LadderForm::NarrowBand)
+            out.push_back(narrow_band_row(e, true));
     }
     return out;
 }
 
-std::string load_line(const DesignState& ds)
+std::string load_line(const Ladder& d)
 {
-    return " Load r = " + fixed_format(ds.rload_ratio * ds.zsrc, 4, 2) + "ohms";
+    return " Load r = " + fixed_format(d.stated_load, 4, 2) + "ohms";
 }
 
-std::vector<std::string> printed_table(const DesignState& ds)
+std::vector<std::string> printed_table(const Ladder& d)
 {
+    if (d.form == LadderForm::NarrowBand)
+        return narrow_band_printout(d);
     std::string headline;
     std::string indent(6, ' ');
-    switch (ds.ftype) {
+    switch (d.ftype) {
     case LowPass: headline = "    Lowpass Filter values are:"; break;
     case HighPass: headline = "    Hipass Filter values are:"; break;
     case BandPass: headline = "    Bandpass Filter values are:"; break;
@@ -80,11 +148,31 @@ std::vector<std::string> printed_table(const DesignState& ds)
     default: return {};
     }
     std::vector<std::string> out{headline};
-    for (const std::string& text : element_texts(ds)) {
+    for (const std::string& text : element_rows(d))
         out.push_back(indent + text);
-    }
+    // The LP/HP load is only on the screen; a band ladder that needs a load
+    // of its own says so on paper too.
+    const bool band = d.ftype == BandPass || d.ftype == BandReject;
+    if (band && d.stated_load > 0)
+        out.push_back(load_line(d));
     out.insert(out.end(), 3, std::string());
     return out;
+}
+
+std::string impedance_line(const Ladder& d)
+{
+    return "The characteristic impedance of the filter is " + fixed_format(d.design_ohms, 4, 2) + " ohms";
+}
+
+std::vector<std::string> matching_lines(const Ladder& d)
+{
+    if (!d.matched)
+        return {};
+    const int n = resonator_count(d);
+    return {"Add " + pf(capacitor_of(d, Role::Matching, 1)) + " pf to the source end, and " +
+                pf(capacitor_of(d, Role::Matching, 2)) + " pf to the load end.",
+            "Then change C(1) to " + pf(capacitor_of(d, Role::Resonator, 1)) + " pf and C(" + int_text(n) +
+                ") to " + pf(capacitor_of(d, Role::Resonator, n)) + " pf."};
 }
 
 std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple,

@@ -7,20 +7,32 @@
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/ladder.h"
 
 namespace tvx {
 
-// One text per position i = 1..poles, as on the result screen without its
-// two leading blanks: LowPass/HighPass from elem, BandPass/BandReject from
-// elem and its resonating partner elem2.  Capacitors in pF, inductors in nH.
-std::vector<std::string> element_texts(const DesignState& ds);
+// One row per element, as on the result screen without its two leading
+// blanks: capacitors in pF, inductors in nH.  A narrow band-pass ladder
+// gives "C(i,i+1) = " rows for its couplings, "C(i) = " rows with the
+// value before matching for its resonators, and a "Matching cap" row for
+// each matching capacitor.
+std::vector<std::string> element_rows(const Ladder& d);
 
-// " Load r = " (rload_ratio * zsrc):4:2 "ohms"; shown for Chebychev LP/HP.
-std::string load_line(const DesignState& ds);
+// Narrow band-pass: "The characteristic impedance of the filter is ..."
+std::string impedance_line(const Ladder& d);
+// Narrow band-pass, matched: the "Add ..." and "Then change ..." lines;
+// none when not matched.
+std::vector<std::string> matching_lines(const Ladder& d);
 
-// The printout of an LP/HP/BP/BR design: headline, one line per element
-// (element text after 6 blanks, 5 for band-reject), three empty lines.
-std::vector<std::string> printed_table(const DesignState& ds);
+// " Load r = " then the stated load, width 4 with 2 decimals, then "ohms".
+std::string load_line(const Ladder& d);
+
+// The printout of an LP/HP/BP/BR ladder: headline, one line per element
+// (its row after 6 blanks, 5 for band-reject), the load line of a band
+// ladder that states its load, three empty lines.  A narrow band-pass
+// ladder prints its inductor, its couplings, its resonators as built and,
+// when matched, its matching capacitors.
+std::vector<std::string> printed_table(const Ladder& d);
 
 // The two rows of the Designed Filter box: the summary and either a single
 // blank (no ripple) or the bandwidth-edge line.

@@ -1,7 +1,9 @@
 #include "ladder/results.h"
 
+#include "ladder/describe.h"
 #include "ladder/loss.h"
 #include "ladder/result_text.h"
+#include "netlist/netlist_text.h"
 #include "netlist/output.h"
 #include "numeric/fixed_format.h"
 #include "ui/field.h"
@@ -10,23 +12,19 @@
 
 namespace tvx {
 
-namespace {
-
-void save_or_print(Ui& ui, DesignState& ds)
+void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
 {
     switch (output_choice(ui)) {
     case OutputChoice::Save:
-        save_ladder_netlist(ui, ds);
+        save_netlist(ui, ds, netlist_lines(ds, d, ds.freq));
         break;
     case OutputChoice::Print:
-        print_lines(ui, printed_table(ds));
+        print_lines(ui, printed_table(d));
         break;
     case OutputChoice::Continue:
         break;
     }
 }
-
-} // namespace
 
 void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc, double freq)
 {
@@ -41,22 +39,27 @@ void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool rippl
 
 void lphp_results(Ui& ui, DesignState& ds)
 {
+    const Ladder d = describe_ladder(ds);
     open_box(ui, 30, 3, 36, ds.poles + 6, "LP/HP Filter", 4, 30);
     platform::write_line(ui.con, " The filter values are  ");
-    for (const std::string& t : element_texts(ds))
+    for (const std::string& t : element_rows(d))
         platform::write_line(ui.con, "  " + t);
-    if (ds.ripple > 0)
-        platform::write_line(ui.con, load_line(ds));
+    if (d.stated_load > 0)
+        platform::write_line(ui.con, load_line(d));
     platform::text_color(ui.con, 15);
-    save_or_print(ui, ds);
+    save_or_print(ui, ds, d);
 }
 
 void bpbr_results(Ui& ui, DesignState& ds)
 {
+    const Ladder d = describe_ladder(ds);
     open_box(ui, 4, 3, 48, ds.poles + 6, "BP/BR filter", 4, 30);
     platform::write_line(ui.con, "          The filter values are  ");
-    for (const std::string& t : element_texts(ds))
+    for (const std::string& t : element_rows(d))
         platform::write_line(ui.con, "  " + t);
+    // An even-order Chebychev band ladder needs a load other than the source.
+    if (d.stated_load > 0)
+        platform::write_line(ui.con, load_line(d));
     if (ds.ftype == BandPass) {
         platform::text_color(ui.con, 15);
         double q = default_unloaded_q;
@@ -64,7 +67,7 @@ void bpbr_results(Ui& ui, DesignState& ds)
     } else if (ds.poles % 2 == 0) {
         platform::text_color(ui.con, 15);
     }
-    save_or_print(ui, ds);
+    save_or_print(ui, ds, d);
 }
 
 void ideal_loss(Ui& ui, DesignState& ds, const RealArray& g, double f, double bw, int n, double& qu)

@@ -3,12 +3,16 @@
 #pragma once
 
 #include "design/design_state.h"
+#include "design/ladder.h"
 #include "ui/window.h"
 
 namespace tvx {
 
 void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc, double freq);
 void lphp_results(Ui& ui, DesignState& ds);
+// The save / print / continue question of a result screen: Save writes
+// the ladder's netlist, Print its printed table.
+void save_or_print(Ui& ui, DesignState& ds, const Ladder& d);
 void bpbr_results(Ui& ui, DesignState& ds);
 // Asks the unloaded Q (0 means 500), shows the mid-band loss, and leaves
 // the Q used in qu.

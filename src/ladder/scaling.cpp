@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "ladder/prototype.h"
+#include "ladder/time_domain.h"
 
 namespace tvx {
 
@@ -41,9 +42,23 @@ void resonate_partners(const RealArray& e, RealArray& p, double omega, int n)
 
 void compute_ladder(DesignState& ds)
 {
-    const int n = ds.poles;
     ds.omega = ds.freq * 2 * std::numbers::pi;
     choose_prototype(ds);
+    scale_ladder(ds);
+}
+
+bool compute_time_domain(DesignState& ds)
+{
+    ds.omega = ds.freq * 2 * std::numbers::pi;
+    if (!time_domain_proto(ds.fclass, ds.poles, ds.gval))
+        return false;
+    scale_ladder(ds);
+    return true;
+}
+
+void scale_ladder(DesignState& ds)
+{
+    const int n = ds.poles;
     switch (ds.ftype) {
     case LowPass:
         scale_lphp(ds.gval, ds.elem, ds.omega, ds.zsrc, ds.ftype, n);

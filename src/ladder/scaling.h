@@ -23,4 +23,13 @@ void resonate_partners(const RealArray& e, RealArray& p, double omega, int n);
 // into elem (and elem2 for BP/BR).  NarrowBP stops after the prototype.
 void compute_ladder(DesignState& ds);
 
+// The computing part of a time-domain design: omega from freq, the table
+// row of fclass and poles into gval, and the element values as above.
+// False, with nothing scaled, when the class has no row of that order.
+bool compute_time_domain(DesignState& ds);
+
+// The element values of an LP/HP/BP/BR ladder from gval: high-pass and
+// band-reject invert gval first.  NarrowBP scales nothing.
+void scale_ladder(DesignState& ds);
+
 } // namespace tvx

@@ -30,31 +30,64 @@ std::string nh(double henries)
     return fixed_format(henries * 1e9, 4, 3);
 }
 
-// Position i: shunt elements (odd) join node k + 1 to ground, series
-// elements (even) join node k to node k + 1, with k = i div 2.
-std::string element_line(const DesignState& ds, int i)
+// The statement of one element of an LP/HP/BP/BR ladder; each response
+// type has literals of its own.
+std::string classic_statement(int ftype, const LadderElement& e)
 {
-    const std::string k0 = int_text(i / 2);
-    const std::string k1 = int_text(i / 2 + 1);
-    const bool shunt = i % 2 == 1;
-    const double e = ds.elem[i];
-    const double p = ds.elem2[i];
-    switch (ds.ftype) {
+    const std::string n1 = int_text(e.node1);
+    const std::string n2 = int_text(e.node2);
+    const bool shunt = e.place == Place::Shunt;
+    switch (ftype) {
     case LowPass:
-        return shunt ? "   CAP  " + k1 + "  0  C=" + pf(e)
-                     : "   IND  " + k0 + "  " + k1 + "  L=" + nh(e);
+        return shunt ? "   CAP  " + n1 + "  0  C=" + pf(e.c) : "   IND  " + n1 + "  " + n2 + "  L=" + nh(e.l);
     case HighPass:
-        return shunt ? "   IND  " + k1 + "  0   L=" + nh(e)
-                     : "   CAP  " + k0 + "  " + k1 + "   C=" + pf(e);
+        return shunt ? "   IND  " + n1 + "  0   L=" + nh(e.l) : "   CAP  " + n1 + "  " + n2 + "   C=" + pf(e.c);
     case BandPass:
-        return shunt ? "    PLC  " + k1 + "  0 " + "  L=" + nh(p) + "  C=" + pf(e)
-                     : "    SLC  " + k0 + "  " + k1 + "  L=" + nh(e) + "  C=" + pf(p);
+        return shunt ? "    PLC  " + n1 + "  0 " + "  L=" + nh(e.l) + "  C=" + pf(e.c)
+                     : "    SLC  " + n1 + "  " + n2 + "  L=" + nh(e.l) + "  C=" + pf(e.c);
     case BandReject:
-        return shunt ? "   SLC  " + k1 + "  0  L=" + nh(e) + "  C=" + pf(p)
-                     : "   PLC  " + k0 + "  " + k1 + "  L=" + nh(p) + "  C=" + pf(e);
+        return shunt ? "   SLC  " + n1 + "  0  L=" + nh(e.l) + "  C=" + pf(e.c)
+                     : "   PLC  " + n1 + "  " + n2 + "  L=" + nh(e.l) + "  C=" + pf(e.c);
     default:
         return {};
     }
+}
+
+// A number written right after "F=": a blank between them whenever the
+// number fills its field, so that readers still see two tokens.
+std::string after_equals(const std::string& number)
+{
+    return !number.empty() && number[0] != ' ' ? " " + number : number;
+}
+
+// The statement of one element of a narrow band-pass ladder.  Unmatched
+// resonators are plain PLC; matched ones PLCQ with the inductor's and the
+// capacitor's Q at the design frequency, and their series capacitors are
+// spaced apart differently.
+std::string narrow_band_statement(const Ladder& d, const LadderElement& e)
+{
+    const std::string n1 = int_text(e.node1);
+    const std::string n2 = int_text(e.node2);
+    const std::string c2 = fixed_format(e.c * 1e12, 4, 2);
+    if (e.role == Role::Resonator) {
+        const std::string l = fixed_format(e.l * 1e9, 3, 2);
+        if (!d.matched)
+            return "   PLC  " + n1 + "   0  L= " + l + "  " + "C= " + c2;
+        const std::string f = fixed_format(e.q_freq / 1e6, 4, 0);
+        return "   PLCQ  " + n1 + "  0  L= " + l + " Q= " + fixed_format(e.q_l, 4, 0) + " F= " + f +
+               " mod=2  C= " + c2 + " Q= " + fixed_format(e.q_c, 4, 0) + "  F=" + after_equals(f) + " Mod=2";
+    }
+    return (d.matched ? "   CAP   " + n1 + "  " + n2 : "   CAP  " + n1 + "   " + n2) + "  C= " + pf(e.c);
+}
+
+std::vector<std::string> narrow_band_statements(const Ladder& d)
+{
+    std::vector<std::string> out;
+    if (!d.matched)
+        out.push_back("!  This filter is " + fixed_format(d.design_ohms, 4, 2) + " ohms as designed.");
+    for (const LadderElement& e : d.elements)
+        out.push_back(narrow_band_statement(d, e));
+    return out;
 }
 
 } // namespace
@@ -77,24 +110,28 @@ std::vector<std::string> netlist_header_lines(const DesignState& ds)
     };
 }
 
-std::vector<std::string> ladder_element_lines(const DesignState& ds)
+std::vector<std::string> ladder_statements(const Ladder& d)
 {
+    if (d.form == LadderForm::NarrowBand)
+        return narrow_band_statements(d);
     std::vector<std::string> out;
-    if (ds.ftype < LowPass || ds.ftype > BandReject) {
-        return out;
+    for (const LadderElement& e : d.elements) {
+        if (d.form == LadderForm::Classic)
+            out.push_back(classic_statement(d.ftype, e));
     }
-    for (int i = 1; i <= ds.poles; ++i) {
-        out.push_back(element_line(ds, i));
-    }
-    if ((ds.ftype == LowPass || ds.ftype == HighPass) && ds.ripple > 0) {
-        out.push_back("!  Load r = " + fixed_format(ds.rload_ratio * ds.zsrc, 4, 2) + " ohms");
-    }
+    if (d.stated_load > 0)
+        out.push_back("!  Load r = " + fixed_format(d.stated_load, 4, 2) + " ohms");
     return out;
 }
 
-int ladder_last_node(int n)
+std::vector<std::string> netlist_lines(const DesignState& ds, const Ladder& d, double freq)
 {
-    return n / 2 + 1;
+    std::vector<std::string> lines = netlist_header_lines(ds);
+    const std::vector<std::string> body = ladder_statements(d);
+    lines.insert(lines.end(), body.begin(), body.end());
+    const std::vector<std::string> trailer = netlist_trailer_lines(d.last_node, freq);
+    lines.insert(lines.end(), trailer.begin(), trailer.end());
+    return lines;
 }
 
 std::vector<std::string> netlist_trailer_lines(int last_node, double freq)

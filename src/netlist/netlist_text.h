@@ -7,22 +7,26 @@
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/ladder.h"
 
 namespace tvx {
 
 // The 11 header lines; reads ftype, freq (Hz) and ripple (dB / 10).
 std::vector<std::string> netlist_header_lines(const DesignState& ds);
 
-// One statement per position i = 1..poles for LowPass, HighPass, BandPass
-// and BandReject, plus the "!  Load r = " comment for LP/HP with ripple.
-std::vector<std::string> ladder_element_lines(const DesignState& ds);
-
-// Last node of an LP/HP/BP/BR ladder: n div 2 + 1.
-int ladder_last_node(int n);
+// The element statements of a ladder in order, then the "!  Load r = "
+// comment when the ladder states its load.  An unmatched narrow band-pass
+// ladder starts with the "!  This filter is ... ohms as designed." comment.
+std::vector<std::string> ladder_statements(const Ladder& d);
 
 // The 14 trailer lines: the two-port definition up to last_node, the output
 // block and a sweep and grid from 75 % to 125 % of freq (Hz).
 std::vector<std::string> netlist_trailer_lines(int last_node, double freq);
+
+// The whole netlist of a ladder: header (from ftype, freq and ripple of the
+// design state), statements, and the trailer for the ladder's last node and
+// freq in Hz.
+std::vector<std::string> netlist_lines(const DesignState& ds, const Ladder& d, double freq);
 
 // Every line followed by CR LF.
 std::string join_crlf(const std::vector<std::string>& lines);

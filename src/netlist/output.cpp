@@ -4,7 +4,6 @@
 #include "ui/field.h"
 
 #include <cctype>
-#include <sys/stat.h>
 
 namespace tvx {
 
@@ -17,14 +16,6 @@ std::string trim_blanks(const std::string& s)
         return {};
     std::size_t b = s.find_last_not_of(" \t");
     return s.substr(a, b - a + 1);
-}
-
-// Any existing file counts, even one we may not read: it is never
-// overwritten without the user's yes.
-bool name_exists(const std::string& name)
-{
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -41,38 +32,42 @@ OutputChoice output_choice(Ui& ui, const char* prompt)
     return OutputChoice::Continue;
 }
 
-void openfile(Ui& ui, DesignState& ds, platform::TextOut& f)
+bool read_file_name(Ui& ui, std::string& name)
+{
+    bool cut = false;
+    const std::string typed = platform::read_line(ui.con, max_file_name_length, cut);
+    return !cut && platform::file_name_from_typed(typed, name);
+}
+
+std::string openfile(Ui& ui, DesignState& ds)
 {
     ds.help_key = "openfile";
     platform::Console& c = ui.con;
     for (;;) {
         platform::write_line(c, "Enter the filename.ext to save.");
         platform::write_line(c, " <CR> for default");
-        std::string name = trim_blanks(platform::read_line(c, 255));
-        if (name.empty()) {
-            if (platform::create_text_file(f, default_netlist_name) == platform::CreateResult::Ok)
-                return;
-        } else if (name_exists(name)) {
+        std::string name;
+        const bool readable = read_file_name(ui, name);
+        name = trim_blanks(name);
+        const bool typed = !name.empty();
+        if (!typed)
+            name = default_netlist_name;
+        const platform::OutputName kind =
+            readable ? platform::classify_output_name(name) : platform::OutputName::InvalidPath;
+        if (kind == platform::OutputName::Absent)
+            return name;
+        if (kind == platform::OutputName::Regular) {
+            if (!typed)
+                return name;
             beep(ui);
             platform::write_line(c, "File exists!  Overwrite (Y/N)?");
-            if (ask_single_key(ui) != 'Y')
-                continue;
-            if (platform::create_text_file(f, name) == platform::CreateResult::Ok)
-                return;
-        } else if (platform::create_text_file(f, name) == platform::CreateResult::Ok) {
-            return;
+            if (ask_single_key(ui) == 'Y')
+                return name;
+            continue;
         }
         beep(ui);
         platform::write_line(c, " Invalid path...try again.");
     }
-}
-
-void close_netlist(platform::TextOut& f) { platform::close_text_file(f); }
-
-void write_netlist_lines(platform::TextOut& f, const std::vector<std::string>& lines)
-{
-    for (const std::string& line : lines)
-        platform::write_text_line(f, line);
 }
 
 void print_lines(Ui& ui, const std::vector<std::string>& lines)
@@ -83,20 +78,7 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines)
 
 void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines)
 {
-    platform::TextOut f;
-    openfile(ui, ds, f);
-    write_netlist_lines(f, lines);
-    close_netlist(f);
-}
-
-void save_ladder_netlist(Ui& ui, DesignState& ds)
-{
-    std::vector<std::string> lines = netlist_header_lines(ds);
-    const std::vector<std::string> body = ladder_element_lines(ds);
-    lines.insert(lines.end(), body.begin(), body.end());
-    const std::vector<std::string> trailer = netlist_trailer_lines(ladder_last_node(ds.poles), ds.freq);
-    lines.insert(lines.end(), trailer.begin(), trailer.end());
-    save_netlist(ui, ds, lines);
+    platform::replace_file(openfile(ui, ds), lines);
 }
 
 } // namespace tvx

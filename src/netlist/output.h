@@ -6,6 +6,7 @@
 #include "design/design_state.h"
 #include "ui/window.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,25 @@ enum class OutputChoice { Save, Print, Continue };
 constexpr const char* default_netlist_name = "trovex.ckt";
 
 OutputChoice output_choice(Ui& ui, const char* prompt = "(S)ave to file (P)rint or (C)ont?");
-// Asks for the file name until a file is open for writing in f.
-void openfile(Ui& ui, DesignState& ds, platform::TextOut& f);
-void close_netlist(platform::TextOut& f);
-// Writes lines to the open netlist, each ended by CR LF.
-void write_netlist_lines(platform::TextOut& f, const std::vector<std::string>& lines);
+
+// The longest file name a name prompt takes.
+constexpr std::size_t max_file_name_length = 255;
+// Reads a file name typed as a whole line and gives it as the file system
+// takes it (the locale's encoding).  False when more was typed than the line
+// takes or a character has no form in that encoding: such a name is
+// refused, never saved under another name.
+bool read_file_name(Ui& ui, std::string& name);
+
+// Asks for the name of the netlist file until one may be written and
+// returns it.  An empty answer is the default name, replaced without a
+// question; an existing file needs Y; a missing directory or a name that is
+// no regular file is refused before any question.
+std::string openfile(Ui& ui, DesignState& ds);
 // Sends lines to the printer channel.
 void print_lines(Ui& ui, const std::vector<std::string>& lines);
 
-// The whole save of a design: the file-name dialogue, then every line of
-// the netlist written to the chosen file.
+// The whole save of a design: the file-name dialogue, then the file
+// replaced by the netlist lines (the old file stays whole if that fails).
 void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines);
-
-// save_netlist with the netlist of an LP/HP/BP/BR ladder.
-void save_ladder_netlist(Ui& ui, DesignState& ds);
 
 } // namespace tvx

@@ -1,6 +1,5 @@
 #include "order/calcorder.h"
 
-#include "order/order_calc.h"
 #include "ui/field.h"
 
 #include <cmath>
@@ -13,10 +12,10 @@ constexpr int entry_width = 8;
 
 // A frequency or bandwidth on the line below its prompt: 0 or below is
 // refused with the beep, the field blanked and typed again.
-double ask_mhz(Ui& ui, DesignState& ds, const char* prompt)
+double ask_mhz(Ui& ui, std::string_view topic, const char* prompt)
 {
     platform::write_line(ui.con, prompt);
-    FieldSpec f{1, platform::where_y(ui.con), entry_width, ds.help_key, mhz_limits, Refuse::beep_blank, entry_width + 1};
+    FieldSpec f{1, platform::where_y(ui.con), entry_width, topic, mhz_limits, Refuse::beep_blank, entry_width + 1};
     const double v = ask_real(ui, f);
     platform::write_line(ui.con);
     return v * 1e6;
@@ -26,27 +25,26 @@ double ask_mhz(Ui& ui, DesignState& ds, const char* prompt)
 
 bool usable_mhz(double mhz) { return within(mhz_limits, mhz); }
 
-void calcorder(Ui& ui, DesignState& ds)
+OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::string_view topic, bool& ripple_bw)
 {
-    ds.help_key = "calcorder";
-    open_box(ui, 5, 8, 73, 15, "Calculate Filter Order", 6, 0x1E);
-    ds.ripple_bw = false;
+    open_box(ui, 5, w.y, 73, w.h, "Calculate Filter Order", 6, 0x1E);
+    ripple_bw = false;
     const bool band_pass = ds.ftype == BandPass || ds.ftype == NarrowBP;
     const double centre = ds.freq;
     if (band_pass) {
-        ds.bw = ask_mhz(ui, ds, "Pass Bandwidth ");
+        ds.bw = ask_mhz(ui, topic, "Pass Bandwidth ");
         ds.freq = ds.bw;
     }
-    const double rejection = ask_mhz(ui, ds, "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
-    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, ds.help_key, Limits{0, 3});
+    const double rejection = ask_mhz(ui, topic, "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
+    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, topic, Limits{0, 3});
     if (ds.ripple > 0) {
         platform::write_line(ui.con, "Do you specify ripple BW or 3 dB (R/3)");
-        ds.ripple_bw = ask_line(ui) == 'R';
+        ripple_bw = ask_line(ui) == 'R';
     }
-    const double atten = ask_real_below(ui, "Desired attenuation", entry_width, ds.help_key, Limits{});
+    const double atten = ask_real_below(ui, "Desired attenuation", entry_width, topic, Limits{});
 
     const double x = frequency_ratio(ds.ftype, ds.freq, rejection);
-    const OrderResult r = calc_order(x, atten, ds.ripple, ds.ripple_bw);
+    const OrderResult r = calc_order(x, atten, ds.ripple, ripple_bw);
     ds.poles = static_cast<std::int16_t>(r.n);
     if (order_limit_exceeded(r, atten)) {
         platform::write_line(ui.con, " The largest filter I can calculate is 15 poles, and it won't meet your requirements. ");
@@ -57,6 +55,13 @@ void calcorder(Ui& ui, DesignState& ds)
     pop_window(ui);
     if (band_pass)
         ds.freq = centre;
+    return r;
+}
+
+void calcorder(Ui& ui, DesignState& ds)
+{
+    ds.help_key = "calcorder";
+    order_dialogue(ui, ds, calcorder_window, ds.help_key, ds.ripple_bw);
 }
 
 } // namespace tvx

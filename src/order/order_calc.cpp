@@ -89,32 +89,44 @@ double chebychev_loss(double x, int n, double ripple_db, bool ripple_bw)
     return 10 * log10_via_ln(1 + eps * eps * t * t);
 }
 
-OrderResult butterworth_order(double x, double atten)
+namespace {
+
+// Orders 1, 2, ... of one loss formula until the loss exceeds atten or
+// n = 15.
+template <typename Loss>
+OrderResult order_loop(double atten, Loss loss)
 {
-    OrderResult r{0, 0};
+    OrderResult r{0, 0, 0};
     do {
         ++r.n;
-        r.loss_db = butterworth_loss(x, r.n);
+        r.loss_db = loss(r.n);
     } while (!(r.loss_db > atten) && r.n < max_order);
+    r.reached_db = r.loss_db;
     return r;
+}
+
+} // namespace
+
+OrderResult butterworth_order(double x, double atten)
+{
+    return order_loop(atten, [x](int n) { return butterworth_loss(x, n); });
 }
 
 OrderResult chebychev_order(double x, double atten, double ripple_db, bool ripple_bw)
 {
-    OrderResult r{0, 0};
-    do {
-        ++r.n;
-        r.loss_db = chebychev_loss(x, r.n, ripple_db, ripple_bw);
-    } while (!(r.loss_db > atten) && r.n < max_order);
-    return r;
+    return order_loop(atten, [=](int n) { return chebychev_loss(x, n, ripple_db, ripple_bw); });
 }
 
 OrderResult calc_order(double x, double atten, double ripple_db, bool ripple_bw)
 {
-    OrderResult r = ripple_db > 0 ? chebychev_order(x, atten, ripple_db, ripple_bw)
-                                  : butterworth_order(x, atten);
+    const auto loss = [=](int n) {
+        return ripple_db > 0 ? chebychev_loss(x, n, ripple_db, ripple_bw) : butterworth_loss(x, n);
+    };
+    OrderResult r = order_loop(atten, loss);
+    // The smallest order returned is 2.
     if (r.n == 1) {
         r.n = 2;
+        r.reached_db = loss(2);
     }
     return r;
 }

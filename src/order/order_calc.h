@@ -8,8 +8,9 @@ namespace tvx {
 constexpr int max_order = 15;
 
 struct OrderResult {
-    int n;          // order found
-    double loss_db; // attenuation of the last order the loop tried
+    int n;             // order found
+    double loss_db;    // attenuation of the last order the loop tried
+    double reached_db; // attenuation of order n (that of 2 poles when 1 was raised to 2)
 };
 
 // Rejection value normalized to the pass band.  LowPass, BandPass,
@@ -33,8 +34,8 @@ double chebychev_loss(double x, int n, double ripple_db, bool ripple_bw);
 OrderResult butterworth_order(double x, double atten);
 OrderResult chebychev_order(double x, double atten, double ripple_db, bool ripple_bw);
 
-// Chebychev when ripple_db > 0, else Butterworth; a result of 1 becomes 2
-// with the loss of order 1 kept.
+// Chebychev when ripple_db > 0, else Butterworth; a result of 1 becomes 2,
+// with loss_db of order 1 kept and reached_db computed for 2 poles.
 OrderResult calc_order(double x, double atten, double ripple_db, bool ripple_bw);
 
 // Fifteen poles that still fall short of atten.

@@ -133,6 +133,14 @@ bool key_pressed(Console& c)
     return c.backend != nullptr && c.backend->key_waiting(c);
 }
 
+void wait_key(Console& c)
+{
+    if (c.pending_scan >= 0)
+        return;
+    present(c);
+    c.backend->wait_key(c);
+}
+
 DosKey read_dos_key(Console& c)
 {
     if (c.pending_scan >= 0) {
@@ -161,6 +169,13 @@ std::uint8_t read_key(Console& c)
 
 std::string read_line(Console& c, std::size_t max_len)
 {
+    bool overflowed = false;
+    return read_line(c, max_len, overflowed);
+}
+
+std::string read_line(Console& c, std::size_t max_len, bool& overflowed)
+{
+    overflowed = false;
     const int start_x = c.cx;
     const int row = c.cy;
     // Keep clear of the last column so the echo never wraps or scrolls.
@@ -202,7 +217,9 @@ std::string read_line(Console& c, std::size_t max_len)
                 line.erase(pos - 1, 1);
                 --pos;
             }
-        } else if (k.code >= 32 && line.size() < max_len) {
+        } else if (k.code >= 32 && line.size() >= max_len) {
+            overflowed = true;
+        } else if (k.code >= 32) {
             line.insert(pos, 1, static_cast<char>(k.code));
             ++pos;
         }

@@ -42,6 +42,8 @@ struct Backend {
     // Blocks until a key arrives.
     virtual DosKey next_key(Console& con) = 0;
     virtual bool key_waiting(Console& con) = 0;
+    // Blocks until a key arrives and leaves it to be read.
+    virtual void wait_key(Console& con) = 0;
     // The error tone.
     virtual void tone(int hz, int ms) = 0;
     // Graphics mode: from graphics_begin until graphics_end, present shows
@@ -90,10 +92,16 @@ void write_char(Console& c, std::uint8_t ch);
 // Keyboard.  read_key returns 0 and then the scan code for extended keys.
 bool key_pressed(Console& c);
 std::uint8_t read_key(Console& c);
+// Blocks until a key is pressed, without reading it: the next read, or
+// key_pressed, sees that key.
+void wait_key(Console& c);
 DosKey read_dos_key(Console& c);
 // A line typed with echo and editing (Backspace, Del, Left, Right, Home,
 // End); Enter ends it and moves the cursor to the next line.
 std::string read_line(Console& c, std::size_t max_len = 255);
+// The same; `overflowed` tells whether a character was typed while the line
+// already held max_len (that character is not in the line).
+std::string read_line(Console& c, std::size_t max_len, bool& overflowed);
 
 // Tone, cursor, flushing to the backend.
 void sound_tone(Console& c, int hz, int ms);

@@ -1,29 +1,46 @@
 #include "platform/files.h"
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-int open_failure_code(int err)
+// The DOS failure code for what the system said.  `creating`: the call
+// made a new file, so a missing name means a missing directory.
+int failure_code(int err, bool creating)
 {
     switch (err) {
-    case ENOENT: return fail_file_not_found;
-    case ENOTDIR: return fail_path_not_found;
+    case ENOENT: return creating ? fail_path_not_found : fail_file_not_found;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return fail_path_not_found;
     case EMFILE:
     case ENFILE: return fail_too_many_files;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
     case EIO: return fail_disk_write;
     default: return fail_access_denied;
     }
+}
+
+[[noreturn]] void fail(int code, const std::string& what, int err)
+{
+    throw RuntimeFailure(code, what + ": " + std::strerror(err));
 }
 
 // Writes all bytes, retrying short writes and interrupted calls.
@@ -48,71 +65,345 @@ std::string with_crlf(std::string_view line)
     return s;
 }
 
+// A file system that cannot sync (EINVAL) has nothing to sync.
+bool sync_ok(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
+void clear_nonblock(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// Closes a descriptor when it goes out of scope, unless released.
+struct FdGuard {
+    int fd = -1;
+    FdGuard() = default;
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    ~FdGuard()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+struct PathParts {
+    std::string dir;  // "." for a name without a directory
+    std::string base; // empty for a name ending in '/'
+};
+
+PathParts split_path(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The file a name leads to: the symbolic links of its last part followed,
+// so that a link's target is replaced and not the link (links among its
+// directories need no following: the rename happens in the same
+// directory).  False for a loop or a link too long to read.
+bool follow_links(const std::string& path, std::string& target)
+{
+    constexpr int max_links = 40;
+    target = path;
+    std::vector<char> buf(PATH_MAX);
+    for (int i = 0; i < max_links; ++i) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true; // not a link; what stands there is for the caller to find
+        const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size())
+            return false;
+        const std::string to(buf.data(), static_cast<std::size_t>(n));
+        const std::size_t slash = target.find_last_of('/');
+        if (to.front() == '/' || slash == std::string::npos)
+            target = to;
+        else
+            target = target.substr(0, slash + 1) + to;
+    }
+    return false;
+}
+
+// New files get what the process's umask leaves of rw for everyone.
+mode_t new_file_mode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Gives a replacement the owner and group of the file it replaces where the
+// system lets it (root: always); otherwise the new file is the user's own.
+// Done before the permissions are set, since a change of owner clears the
+// set-user-ID bits.
+void keep_owner(int fd, const struct stat& st)
+{
+    if (st.st_uid == ::geteuid() && st.st_gid == ::getegid())
+        return;
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        (void)group_kept;
+    }
+}
+
+// In a sticky directory (/tmp, say) only the owner of a file, the owner of
+// the directory and root may rename over it; anyone else who may write the
+// file can only write it in place.
+bool sticky_directory_keeps(const std::string& dir, const struct stat& file)
+{
+    struct stat d {};
+    const uid_t me = ::geteuid();
+    return me != 0 && file.st_uid != me && ::stat(dir.c_str(), &d) == 0 && (d.st_mode & S_ISVTX) != 0 &&
+           d.st_uid != me;
+}
+
+// The temporary file's name: ".name.tmp-XXXXXX" beside the target, the
+// name shortened (never inside a UTF-8 character) to keep within NAME_MAX.
+std::string temp_template(const PathParts& p)
+{
+    constexpr std::string_view suffix = ".tmp-XXXXXX";
+    std::size_t keep = std::min(p.base.size(), std::size_t{NAME_MAX} - 1 - suffix.size());
+    while (keep > 0 && keep < p.base.size() && (static_cast<unsigned char>(p.base[keep]) & 0xC0) == 0x80)
+        --keep;
+    const std::string dir = p.dir == "/" ? "/" : p.dir + "/";
+    return dir + "." + p.base.substr(0, keep) + std::string(suffix);
+}
+
+// The whole of a file that is small enough to keep in memory.
+bool read_whole(const std::string& path, std::string& out)
+{
+    constexpr std::size_t max_kept = 16u << 20;
+    out.clear();
+    FdGuard in;
+    in.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (in.fd < 0)
+        return false;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || out.size() + static_cast<std::size_t>(n) > max_kept)
+            return false;
+        if (n == 0)
+            return true;
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+// Syncs the directory so that the rename itself lasts; a file system that
+// cannot do it has nothing more to make last.
+void sync_directory(const std::string& dir)
+{
+    FdGuard d;
+    d.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d.fd >= 0)
+        (void)::fsync(d.fd);
+}
+
+// Writing in place: the lines go over the old contents at the end; a
+// failure there puts the old contents back where they could be read.
+void finish_in_place(TextOut& f)
+{
+    std::string old;
+    const bool can_restore = read_whole(f.target, old);
+    int err = 0;
+    if (::ftruncate(f.fd, 0) != 0) {
+        err = errno;
+    } else if (!write_all(f.fd, f.pending) || !sync_ok(f.fd)) {
+        err = errno;
+        if (can_restore && ::ftruncate(f.fd, 0) == 0 && ::lseek(f.fd, 0, SEEK_SET) == 0 && write_all(f.fd, old))
+            (void)::fsync(f.fd);
+    }
+    if (err != 0) {
+        abandon_replace(f);
+        fail(failure_code(err, false), "cannot write " + f.name, err);
+    }
+    const int fd = std::exchange(f.fd, -1);
+    f.pending.clear();
+    f.in_place = false;
+    if (::close(fd) != 0 && errno != EINTR) {
+        err = errno;
+        fail(fail_disk_write, "cannot close " + f.name, err);
+    }
+}
+
 } // namespace
 
-TextOut::~TextOut()
+OutputName classify_output_name(const std::string& path)
 {
-    if (fd >= 0)
-        ::close(fd);
-}
-
-bool file_exists(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
+    std::string target;
+    if (path.empty() || !follow_links(path, target))
+        return OutputName::InvalidPath;
     struct stat st {};
-    bool regular = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    ::close(fd);
-    return regular;
+    if (::stat(target.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? OutputName::Regular : OutputName::NotRegular;
+    // A directory we may not search hides what is there: the write says why
+    // it cannot go on.
+    if (errno == EACCES)
+        return OutputName::Absent;
+    if (errno != ENOENT)
+        return OutputName::InvalidPath;
+    const PathParts p = split_path(target);
+    struct stat dir {};
+    if (p.base.empty() || ::stat(p.dir.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+        return OutputName::InvalidPath;
+    return OutputName::Absent;
 }
 
-CreateResult create_text_file(TextOut& f, const std::string& path)
+bool file_name_from_typed(std::string_view typed, std::string& name)
 {
-    if (f.fd >= 0)
-        close_text_file(f);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    name.clear();
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (char ch : typed) {
+        const auto c = static_cast<std::uint8_t>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            name += ch; // printable ASCII is the same in every encoding
+            continue;
+        }
+        const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(cp437_to_unicode(c)), &state);
+        if (n == static_cast<std::size_t>(-1))
+            return false;
+        name.append(bytes, n);
+    }
+    return true;
+}
+
+TextOut::~TextOut() { abandon_replace(*this); }
+
+void begin_replace(TextOut& f, const std::string& path)
+{
+    abandon_replace(f);
+    f.name = path;
+    if (path.empty() || !follow_links(path, f.target))
+        throw RuntimeFailure(fail_path_not_found, "invalid file name " + path);
+    const PathParts parts = split_path(f.target);
+    struct stat st {};
+    const bool exists = ::stat(f.target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        const int err = errno;
+        fail(failure_code(err, true), "cannot reach " + path, err);
+    }
+    if ((exists && !S_ISREG(st.st_mode)) || parts.base.empty())
+        throw RuntimeFailure(exists ? fail_access_denied : fail_path_not_found, path + " is no regular file");
+
+    // An existing file is replaced only where it may be written.  Opening it
+    // for writing (it is not truncated) asks the system itself, which binds
+    // root too: a read-only mount, an immutable or append-only file.
+    FdGuard old;
+    if (exists) {
+        old.fd = ::open(f.target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (old.fd < 0) {
+            const int err = errno;
+            fail(failure_code(err, false), "cannot write " + path, err);
+        }
+        if (::fstat(old.fd, &st) != 0 || !S_ISREG(st.st_mode))
+            throw RuntimeFailure(fail_access_denied, path + " is no regular file");
+    }
+
+    // Where the directory takes no new file, or no rename over this one,
+    // but the file may be written, the only way to save is over it.
+    auto write_in_place = [&] {
+        clear_nonblock(old.fd);
+        f.fd = old.release();
+        f.in_place = true;
+    };
+    if (exists && sticky_directory_keeps(parts.dir, st)) {
+        write_in_place();
+        return;
+    }
+    std::string temp = temp_template(parts);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        int err = errno;
-        if (err == ENOENT || err == ENOTDIR || err == EISDIR || path.empty())
-            return CreateResult::PathNotFound;
-        throw RuntimeFailure(open_failure_code(err), "cannot create " + path + ": " + std::strerror(err));
+        const int err = errno;
+        if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
+            write_in_place();
+            return;
+        }
+        fail(failure_code(err, true), "cannot create a file beside " + path, err);
     }
     f.fd = fd;
-    f.name = path;
-    return CreateResult::Ok;
+    f.temp = temp;
+
+    mode_t mode = new_file_mode();
+    if (exists) {
+        keep_owner(fd, st);
+        mode = st.st_mode & 07777;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        const int err = errno;
+        abandon_replace(f);
+        fail(fail_access_denied, "cannot set the permissions of " + path, err);
+    }
 }
 
 void write_text_line(TextOut& f, std::string_view line)
 {
     if (f.fd < 0)
         throw RuntimeFailure(fail_file_not_open, "file not open");
+    if (f.in_place) {
+        f.pending += with_crlf(line);
+        return;
+    }
     if (!write_all(f.fd, with_crlf(line))) {
-        int err = errno;
-        throw RuntimeFailure(fail_disk_write, "cannot write " + f.name + ": " + std::strerror(err));
+        const int err = errno;
+        abandon_replace(f);
+        fail(fail_disk_write, "cannot write " + f.name, err);
     }
 }
 
-void close_text_file(TextOut& f)
+void finish_replace(TextOut& f)
 {
     if (f.fd < 0)
+        throw RuntimeFailure(fail_file_not_open, "file not open");
+    if (f.in_place) {
+        finish_in_place(f);
         return;
-    int fd = f.fd;
-    f.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        int err = errno;
-        throw RuntimeFailure(fail_disk_write, "cannot close " + f.name + ": " + std::strerror(err));
     }
+    if (!sync_ok(f.fd)) {
+        const int err = errno;
+        abandon_replace(f);
+        fail(fail_disk_write, "cannot write " + f.name, err);
+    }
+    const int fd = std::exchange(f.fd, -1);
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int err = errno;
+        abandon_replace(f);
+        fail(fail_disk_write, "cannot close " + f.name, err);
+    }
+    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+        const int err = errno;
+        abandon_replace(f);
+        fail(failure_code(err, false), "cannot replace " + f.name, err);
+    }
+    f.temp.clear();
+    sync_directory(split_path(f.target).dir);
+}
+
+void abandon_replace(TextOut& f) noexcept
+{
+    if (f.fd >= 0)
+        ::close(f.fd);
+    f.fd = -1;
+    if (!f.temp.empty())
+        ::unlink(f.temp.c_str());
+    f.temp.clear();
+    f.in_place = false;
+    f.pending.clear();
 }
 
 void replace_file(const std::string& path, const std::vector<std::string>& lines)
 {
     TextOut f;
-    if (create_text_file(f, path) != CreateResult::Ok)
-        throw RuntimeFailure(fail_path_not_found, "cannot create " + path);
+    begin_replace(f, path);
     for (const std::string& line : lines)
         write_text_line(f, line);
-    close_text_file(f);
+    finish_replace(f);
 }
 
 bool same_file(const std::string& a, const std::string& b)
@@ -122,17 +413,21 @@ bool same_file(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
+TextIn::~TextIn() { close_text_in(*this); }
+
 bool open_text_in(TextIn& f, const std::string& path)
 {
     close_text_in(f);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO would otherwise wait here for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
     }
+    clear_nonblock(fd);
     f.fd = fd;
     f.name = path;
     f.buffer.clear();
@@ -184,20 +479,27 @@ void close_text_in(TextIn& f)
     f.at_eof = false;
 }
 
+PrinterChannel::~PrinterChannel() { printer_close(*this); }
+
 void printer_write_line(PrinterChannel& p, std::string_view line)
 {
     if (p.fd < 0) {
-        p.fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (p.fd < 0) {
-            int err = errno;
-            throw RuntimeFailure(fail_device_write, "cannot open the printer spool " + p.path + ": " +
-                                                        std::strerror(err));
+        // O_NONBLOCK: a FIFO that nobody reads fails at once (ENXIO) instead
+        // of waiting for a reader that may never come.
+        const int fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            const int err = errno;
+            fail(fail_device_write,
+                 err == ENXIO ? "nobody reads the printer FIFO " + p.path : "cannot open the printer spool " + p.path,
+                 err);
         }
+        // The lines then wait for a slow reader, as for a slow printer.
+        clear_nonblock(fd);
+        p.fd = fd;
     }
     if (!write_all(p.fd, with_crlf(line))) {
-        int err = errno;
-        throw RuntimeFailure(fail_device_write, "cannot write the printer spool " + p.path + ": " +
-                                                    std::strerror(err));
+        const int err = errno;
+        fail(fail_device_write, "cannot write the printer spool " + p.path, err);
     }
 }
 

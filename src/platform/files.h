@@ -1,6 +1,8 @@
 // Text files and the printer channel.  Lines end with CR LF.  Every write is
-// checked: a failed write throws RuntimeFailure, and what was written before
-// it stays in the file.
+// checked: a failed write throws RuntimeFailure.  An output file is never
+// written where it stands: it is written to a temporary file beside it and
+// renamed over it once all of it is on the disk, so a failure at any point
+// leaves the old file as it was.
 #pragma once
 
 #include <string>
@@ -9,38 +11,69 @@
 
 namespace platform {
 
+// What a name given for an output file stands for, found without opening
+// anything (a FIFO cannot block).  Symbolic links are followed.
+enum class OutputName {
+    Absent,      // no such file in an existing directory: a new file
+    Regular,     // an existing regular file
+    InvalidPath, // empty, a missing directory, a symbolic link loop, too long
+    NotRegular,  // a directory, FIFO, device or socket
+};
+OutputName classify_output_name(const std::string& path);
+
+// A typed name (code page 437, as the screen shows it) in the encoding of the
+// locale's character set, which is what the file system gets.  False when a
+// character has no form in that encoding.
+bool file_name_from_typed(std::string_view typed, std::string& name);
+
+// An output file being written in place of (or as) a name.  While it is
+// open the lines go to a temporary file ".name.tmp-XXXXXX" in the same
+// directory; finish_replace puts it in place.  One that goes out of scope
+// unfinished removes its temporary file and leaves the old file as it was.
+// Where the directory takes no new file but the file may be written, the
+// lines are kept until finish_replace writes them over the old contents
+// (which are put back if that write fails).
 struct TextOut {
     int fd = -1;
-    std::string name;
+    std::string name;   // as given
+    std::string target; // the file replaced: name with its symbolic links followed
+    std::string temp;   // the temporary file; empty when writing in place
+    bool in_place = false;
+    std::string pending; // in place: the lines not yet written
     TextOut() = default;
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
-    ~TextOut(); // closes a file left open by a failure
+    ~TextOut();
 };
 
-enum class CreateResult { Ok, PathNotFound };
-
-// True when the name opens for reading as a regular file.
-bool file_exists(const std::string& path);
-// Creates or truncates the file.  A missing directory (or a name that is a
-// directory) gives PathNotFound; any other failure throws RuntimeFailure.
-CreateResult create_text_file(TextOut& f, const std::string& path);
+// Opens a replacement for path.  Refuses (RuntimeFailure) a name that is no
+// regular file, an existing file that may not be written, a directory that
+// takes no new file where there is no file to write in place.
+void begin_replace(TextOut& f, const std::string& path);
 void write_text_line(TextOut& f, std::string_view line);
-void close_text_file(TextOut& f);
+// Flushes and syncs the file and renames it over the target.
+void finish_replace(TextOut& f);
+// Drops an unfinished replacement: the temporary file is removed (written in
+// place: the old contents are put back).  Never throws.
+void abandon_replace(TextOut& f) noexcept;
 
-// Writes the whole file at path from lines (each ended by CR LF).  A failure
-// throws RuntimeFailure.
+// The whole file at path from lines (each ended by CR LF), replaced safely
+// as above.  A failure throws RuntimeFailure with the old file unchanged.
 void replace_file(const std::string& path, const std::vector<std::string>& lines);
 
 // True when both names lead to the same file (device and inode).
 bool same_file(const std::string& a, const std::string& b);
 
-// Open text file for reading, line by line.
+// Open text file for reading, line by line.  Only a regular file opens.
 struct TextIn {
     int fd = -1;
     std::string name;
     std::string buffer;
     bool at_eof = false;
+    TextIn() = default;
+    TextIn(const TextIn&) = delete;
+    TextIn& operator=(const TextIn&) = delete;
+    ~TextIn();
 };
 bool open_text_in(TextIn& f, const std::string& path);
 // Reads one line without its line end (CR LF, LF or CR); false at the end.
@@ -48,11 +81,17 @@ bool read_text_line(TextIn& f, std::string& line);
 void close_text_in(TextIn& f);
 
 // The printer: there is no parallel port, so printed lines are appended to
-// a spool file in the current directory, created at the first print.
+// a spool file in the current directory, created at the first print.  The
+// spool may be a FIFO that a print command reads; one that nobody reads is
+// a printer failure, not a wait.
 constexpr const char* printer_spool_name = "trovex.prn";
 struct PrinterChannel {
     int fd = -1;
     std::string path = printer_spool_name;
+    PrinterChannel() = default;
+    PrinterChannel(const PrinterChannel&) = delete;
+    PrinterChannel& operator=(const PrinterChannel&) = delete;
+    ~PrinterChannel();
 };
 void printer_write_line(PrinterChannel& p, std::string_view line);
 void printer_close(PrinterChannel& p);

@@ -24,6 +24,7 @@ struct ScanResult {
     std::size_t length = 0;
     bool has_key = false;
     DosKey key{};
+    bool unshowable = false;  // a character without a code page 437 code
     bool attributes = false;    // a device attributes answer
     std::string_view report{};  // its parameters
 };
@@ -278,7 +279,11 @@ ScanResult scan_utf8(const std::string& s, std::size_t start)
         u = (u << 6) | (b & 0x3Fu);
     }
     const int c = unicode_to_cp437(u);
-    if (c < 0) return done(length);
+    if (c < 0) {
+        ScanResult r = done(length);
+        r.unshowable = true;
+        return r;
+    }
     return done(length, DosKey{static_cast<std::uint8_t>(c), 0});
 }
 
@@ -338,6 +343,7 @@ int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& o
             ++i;
         } else {
             if (r.has_key) push_key(out, r.key);
+            if (r.unshowable) out.push_back(InputEvent{InputKind::Unshowable, {}});
             if (r.attributes) out.push_back(InputEvent{InputKind::DeviceAttributes, {}, std::string(r.report)});
             i += r.length;
         }

@@ -21,6 +21,7 @@ enum class InputKind {
     Key,
     Interrupt,        // Ctrl-C
     Suspend,          // Ctrl-Z
+    Unshowable,       // a character code page 437 has no code for: refused, not typed
     DeviceAttributes, // the terminal's answer to a device attributes request
 };
 
@@ -80,7 +81,8 @@ constexpr std::uint8_t scan_f12 = 134;
 // An incomplete escape sequence is left in `pending` until more bytes come or
 // esc_timeout_ms passes; then a lone Esc becomes key 27 and the bytes after
 // it are decoded afresh.  An incomplete UTF-8 sequence waits the same way and
-// is dropped at the timeout.
+// is dropped at the timeout.  A whole UTF-8 character that code page 437
+// cannot show gives one Unshowable event.
 // Returns how many ms the caller should wait for more bytes before calling
 // again with no new bytes, or -1 when nothing is pending.
 int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out);

@@ -23,11 +23,20 @@ bool ScriptedBackend::graphics_begin(Console&, const Canvas& c)
 
 void ScriptedBackend::graphics_end(Console&) { canvas = nullptr; }
 
+namespace {
+
+void need_key(const ScriptedBackend& b, const Console& con)
+{
+    if (b.keys.empty())
+        throw ScriptExhausted("the script ran out of keys after " + std::to_string(b.keys_read) +
+                              " keys; the screen shows:\n" + screen_dump(con));
+}
+
+} // namespace
+
 DosKey ScriptedBackend::next_key(Console& con)
 {
-    if (keys.empty())
-        throw ScriptExhausted("the script ran out of keys after " + std::to_string(keys_read) +
-                              " keys; the screen shows:\n" + screen_dump(con));
+    need_key(*this, con);
     DosKey k = keys.front();
     keys.pop_front();
     ++keys_read;
@@ -37,6 +46,13 @@ DosKey ScriptedBackend::next_key(Console& con)
 }
 
 bool ScriptedBackend::key_waiting(Console&) { return waiting > 0 && !keys.empty(); }
+
+void ScriptedBackend::wait_key(Console& con)
+{
+    need_key(*this, con);
+    if (waiting < 1)
+        waiting = 1;
+}
 
 void ScriptedBackend::tone(int, int) { ++beeps; }
 

@@ -35,6 +35,8 @@ struct ScriptedBackend : Backend {
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
     bool key_waiting(Console& con) override;
+    // The next key of the script becomes one typed ahead.
+    void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
     bool graphics_begin(Console& con, const Canvas& c) override;
     void graphics_end(Console& con) override;

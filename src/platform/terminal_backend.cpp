@@ -19,6 +19,8 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <string_view>
+#include <vector>
 
 extern char** environ;
 
@@ -245,7 +247,9 @@ void show_enlarge_message(TerminalBackend& t)
 {
     attrset(A_NORMAL);
     erase();
-    mvaddnstr(0, 0, enlarge_message, std::max(1, t.cols));
+    const std::vector<std::string> lines = enlarge_message_lines(t.cols);
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < t.rows; ++i)
+        mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), std::max(1, t.cols));
     curs_set(0);
     refresh();
 }
@@ -334,6 +338,12 @@ int decode_pending(TerminalBackend& t, Console& con)
             t.present(con);
             continue;
         }
+        if (e.kind == InputKind::Unshowable) {
+            // Typed text holds only what the screen can show: refuse the
+            // character rather than change it.
+            t.tone(900, 25);
+            continue;
+        }
         if (e.kind == InputKind::DeviceAttributes) {
             // Only the answer awaited counts; a late one is just dropped.
             if (t.attributes_pending && e.report.front() == '?') {
@@ -404,6 +414,28 @@ void present_picture(TerminalBackend& t)
 
 } // namespace
 
+std::vector<std::string> enlarge_message_lines(int cols)
+{
+    const auto width = static_cast<std::size_t>(std::max(1, cols));
+    std::vector<std::string> lines;
+    std::string_view rest = enlarge_message;
+    while (!rest.empty()) {
+        std::size_t take = std::min(width, rest.size());
+        if (take < rest.size()) {
+            // Break at the last blank that fits; a word longer than the
+            // line is cut.
+            const std::size_t blank = rest.substr(0, take + 1).find_last_of(' ');
+            if (blank != std::string_view::npos && blank > 0)
+                take = blank;
+        }
+        lines.emplace_back(rest.substr(0, take));
+        rest.remove_prefix(take);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+    }
+    return lines;
+}
+
 bool have_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 void terminal_start(TerminalBackend& t)
@@ -455,6 +487,11 @@ void terminal_start(TerminalBackend& t)
     install_handler(SIGQUIT, on_async_signal);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         install_handler(sig, on_fatal_signal);
+    // A write past the file-size limit or into a pipe nobody reads then
+    // fails with an error the program reports, instead of killing it with
+    // the terminal left raw.
+    install_handler(SIGXFSZ, SIG_IGN);
+    install_handler(SIGPIPE, SIG_IGN);
     static bool registered = false;
     if (!registered) {
         std::atexit(restore_at_exit);
@@ -522,17 +559,22 @@ void TerminalBackend::present(const Console& con)
 
 DosKey TerminalBackend::next_key(Console& con)
 {
+    wait_key(con);
+    DosKey k = queue.front();
+    queue.pop_front();
+    return k;
+}
+
+void TerminalBackend::wait_key(Console& con)
+{
     for (;;) {
         // The picture takes any size; the text screen needs 80x25.
         const bool refusing = too_small && picture == nullptr;
-        if (!queue.empty() && !refusing) {
-            DosKey k = queue.front();
-            queue.pop_front();
-            return k;
-        }
+        if (!queue.empty() && !refusing)
+            return;
         int wait = decode_pending(*this, con);
         if (!queue.empty() && !refusing)
-            continue;
+            return;
         if (refusing)
             queue.clear(); // keys typed at the enlarge message mean nothing
         pump_input(*this, con, refusing ? -1 : wait);

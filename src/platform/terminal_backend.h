@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -38,6 +39,7 @@ struct TerminalBackend : Backend {
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
     bool key_waiting(Console& con) override;
+    void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
     // Graphics mode starts by asking the terminal for its device attributes
     // (does it take sixels?), waiting at most attributes_timeout_ms.
@@ -58,5 +60,8 @@ void terminal_start(TerminalBackend& t);
 void terminal_stop(TerminalBackend& t);
 // Minimum size for the 80x25 screen.
 constexpr const char* enlarge_message = "Please enlarge the terminal to 80x25 to use TroVex.";
+// The message broken at blanks into lines of at most `cols` columns, so a
+// narrow terminal shows it whole; only a word longer than a line is cut.
+std::vector<std::string> enlarge_message_lines(int cols);
 
 } // namespace platform

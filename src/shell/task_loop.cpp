@@ -2,6 +2,7 @@
 
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
+#include "order/estimate.h"
 #include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -63,14 +64,18 @@ int task_loop(Ui& ui, DesignState& ds)
             ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
             if (ds.fclass == ButterworthChebychev)
                 ladder_flow(ui, ds);
+            else if (ds.fclass >= Bessel && ds.fclass <= Gaussian12)
+                time_domain_flow(ui, ds);
             else
                 not_available(ui);
             break;
         case 2:
         case 3:
         case 4:
-        case 5:
             not_available(ui);
+            break;
+        case 5:
+            estimation_tools(ui, ds);
             break;
         default:
             ds.quit = false;

@@ -43,9 +43,10 @@ struct Limits {
 };
 bool within(const Limits& lim, double v);
 
-// A frequency or bandwidth in MHz that a design can use: above zero and
-// still a finite number of hertz.
-inline constexpr Limits mhz_limits{0, std::numeric_limits<double>::max() / 1e6, true, false};
+// A frequency or bandwidth in MHz that a design can use: above zero and at
+// most 10^12 MHz, so that every value computed from it (omega squared times
+// a component) stays a finite number.
+inline constexpr Limits mhz_limits{0, 1e12, true, false};
 // An impedance in ohms of at least 1.
 inline constexpr Limits ohm_limits{1};
 

@@ -5,16 +5,18 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
-#include "support/vt_session.h"
+#include "support/system_state.h"
+#include "support/trovex_e2e.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,88 +24,10 @@ namespace {
 
 using namespace vt;
 
-constexpr int wait_ms = 8000;
 constexpr int yellow = 227; // xterm-256color entry of DOS colour 14
 
-std::string pad(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
-std::string show_lines(const std::string& bytes)
-{
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-class LadderE2e : public ::testing::Test {
+class LadderE2e : public TrovexE2e {
 protected:
-    VtSession s;
-    std::string dir = vt_make_temp_dir();
-
-    void TearDown() override
-    {
-        if (!dir.empty()) {
-            ::chmod(dir.c_str(), 0700);
-            vt_remove_temp_dir(dir);
-        }
-    }
-
-    ::testing::AssertionResult start()
-    {
-        if (dir.empty())
-            return ::testing::AssertionFailure() << "no temporary directory";
-        if (!start_trovex(s, 80, 25, dir))
-            return ::testing::AssertionFailure() << s.error;
-        return ::testing::AssertionSuccess();
-    }
-
-    ::testing::AssertionResult shows(const std::string& text)
-    {
-        if (vt_wait_for_text(s, text, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "\"" << text << "\" never appeared on\n" << vt_screen_text(s);
-    }
-
-    ::testing::AssertionResult send(const std::string& keys)
-    {
-        if (vt_send(s, keys))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "could not type \"" << keys << "\"";
-    }
-
-    // Waits until the program stopped drawing: a screen update arrives row by
-    // row, so text near the top can show before the rows below it are done.
-    ::testing::AssertionResult settled()
-    {
-        if (vt_wait_quiet(s, 150, wait_ms))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the screen never stopped changing";
-    }
-
-    // Text of n cells from a 0-based screen row and column.
-    std::string text_at(int row, int col, int n) const
-    {
-        std::string out;
-        for (int k = 0; k < n; ++k)
-            out += vt_cell_text(s, row, col + k);
-        return out;
-    }
-
     // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
     // response type `rights` steps right of LowPass.
     void open_requirements(int rights)
@@ -119,14 +43,20 @@ protected:
         ASSERT_TRUE(shows("Freq(MHz):"));
     }
 
-    // Answers the exit question with "no"; the program must end with status 0.
-    void leave()
+    // Designs the Butterworth low-pass of the format's example (3 poles,
+    // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
+    void save_butterworth_lowpass()
     {
-        ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
-        ASSERT_TRUE(send("n"));
-        int status = -1;
-        ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
-        EXPECT_EQ(status, 0) << vt_screen_text(s);
+        ASSERT_NO_FATAL_FAILURE(open_requirements(0));
+        ASSERT_TRUE(send("10\r3\r0\r50\r"));
+        ASSERT_TRUE(shows("Zload:"));
+        ASSERT_TRUE(send("50\r"));
+        ASSERT_TRUE(shows(" OK? (y/n)"));
+        ASSERT_TRUE(send("y"));
+        ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
+        EXPECT_TRUE(shows("  1591.549 nH ser"));
+        ASSERT_TRUE(send("S"));
+        ASSERT_TRUE(shows(" <CR> for default"));
     }
 };
 
@@ -138,25 +68,12 @@ TEST_F(LadderE2e, DefaultNameSavesTheButterworthLowPassNetlist)
     ASSERT_FALSE(dir.empty());
     std::ofstream(dir + "/trovex.ckt", std::ios::binary) << std::string(1000, 'x');
     ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(open_requirements(0));
-    ASSERT_TRUE(send("10\r3\r0\r50\r"));
-    ASSERT_TRUE(shows("Zload:"));
-    ASSERT_TRUE(send("50\r"));
-    ASSERT_TRUE(shows(" OK? (y/n)"));
-    ASSERT_TRUE(send("y"));
-    ASSERT_TRUE(shows("(S)ave to file (P)rint or (C)ont?"));
-    EXPECT_TRUE(shows("  1591.549 nH ser"));
-    ASSERT_TRUE(send("S"));
-    ASSERT_TRUE(shows(" <CR> for default"));
+    ASSERT_NO_FATAL_FAILURE(save_butterworth_lowpass());
     ASSERT_TRUE(send(vt_key_enter));
     ASSERT_NO_FATAL_FAILURE(leave());
     EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
 
-    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/lowpass_bw3_10mhz.ckt");
-    ASSERT_FALSE(want.empty());
-    const std::string got = read_bytes(dir + "/trovex.ckt");
-    EXPECT_EQ(show_lines(got), show_lines(want));
-    EXPECT_EQ(got, want);
+    expect_file_is_fixture("trovex.ckt", "lowpass_bw3_10mhz.ckt");
 }
 
 // Chebychev 0.5 dB band-reject, 5 poles, 3 dB edges, 14.2 MHz, 50 ohms into
@@ -201,11 +118,7 @@ TEST_F(LadderE2e, BandRejectTableOnScreenAndOnThePrinter)
     ASSERT_TRUE(send("P"));
     ASSERT_NO_FATAL_FAILURE(leave());
 
-    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/bandreject_cheb05_3db_n5_14m2_50to75.prn");
-    ASSERT_FALSE(want.empty());
-    const std::string got = read_bytes(dir + "/trovex.prn");
-    EXPECT_EQ(show_lines(got), show_lines(want));
-    EXPECT_EQ(got, want);
+    expect_file_is_fixture("trovex.prn", "bandreject_cheb05_3db_n5_14m2_50to75.prn");
     // Nothing was saved.
     EXPECT_FALSE(std::ifstream(dir + "/trovex.ckt").good());
 }
@@ -263,6 +176,35 @@ TEST_F(LadderE2e, ChebychevBandPassWithComputedOrder)
     ASSERT_NO_FATAL_FAILURE(leave());
 }
 
+// The file name as the terminal sends it: a device is refused before any
+// question, a character the screen cannot show is refused with the bell,
+// and an accented name is created in the terminal's UTF-8, as typed.
+TEST_F(LadderE2e, FileNameDialogueRefusesWhatItCannotTakeAndSavesAsTyped)
+{
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(save_butterworth_lowpass());
+    ASSERT_TRUE(send("/dev/full\r"));
+    ASSERT_TRUE(shows(" Invalid path...try again."));
+    ASSERT_TRUE(settled());
+    const int bells = s.bell_count;
+    EXPECT_EQ(s.raw_output.find("File exists!"), std::string::npos);
+    ASSERT_TRUE(send("\u20ac")); // the euro sign: code page 437 has none
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(s.bell_count, bells + 1);
+    ASSERT_TRUE(send("\u00e9t\u00e9.ckt\r"));
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    const std::string want = read_bytes(std::string(FIXTURE_DIR) + "/lowpass_bw3_10mhz.ckt");
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(read_bytes(dir + "/\u00e9t\u00e9.ckt"), want);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        EXPECT_EQ(e.path().filename().string(), "\u00e9t\u00e9.ckt");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
 // Output that cannot be written must not pass for done: the error report
 // window names the failure code, waits for a key, and the program ends with
 // that code as its status.
@@ -272,6 +214,9 @@ struct FailedOutput {
     const char* confirm;    // a question to wait for and answer "Y", or ""
     bool read_only_dir;
     bool block_spool;       // a directory where the printer spool file goes
+    bool fifo_spool;        // a FIFO that nobody reads as the spool
+    bool size_limit;        // started under a file-size limit of 0
+    const char* existing;   // a file there before, which must stay whole, or ""
     int code;
     bool printer_line;      // "Is the printer ready?" in the report
 };
@@ -283,17 +228,35 @@ class LadderOutputFailure : public LadderE2e, public ::testing::WithParamInterfa
 TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
 {
     const FailedOutput& c = GetParam();
-    if (c.read_only_dir && ::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only directory";
     ASSERT_FALSE(dir.empty());
     if (c.read_only_dir) {
-        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        // Root writes into any directory, but not into an immutable one.
+        if (::geteuid() != 0) {
+            ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        } else if (!change_inode_flags(dir, FS_IMMUTABLE_FL, 0)) {
+            GTEST_SKIP() << "root writes into a read-only directory, and it cannot be made immutable here";
+        }
     }
     if (c.block_spool) {
         ASSERT_EQ(::mkdir((dir + "/trovex.prn").c_str(), 0700), 0);
     }
+    if (c.fifo_spool) {
+        ASSERT_EQ(::mkfifo((dir + "/trovex.prn").c_str(), 0600), 0);
+    }
+    const std::string old_bytes = "an older netlist\r\n";
+    if (*c.existing) {
+        std::ofstream(dir + "/" + c.existing, std::ios::binary) << old_bytes;
+    }
 
-    ASSERT_TRUE(start());
+    if (c.size_limit) {
+        // As after "ulimit -f 0": every write to a file fails.
+        ASSERT_TRUE(vt_start(s, "/bin/sh", {"-c", std::string("ulimit -f 0 && exec '") + TROVEX_BIN + "'"}, 80, 25,
+                             dir) &&
+                    pass_title_screen(s))
+            << s.error;
+    } else {
+        ASSERT_TRUE(start());
+    }
     ASSERT_NO_FATAL_FAILURE(open_requirements(0));
     ASSERT_TRUE(send("10\r2\r0\r50\r"));
     ASSERT_TRUE(shows(" OK? (y/n)"));
@@ -320,13 +283,26 @@ TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
     ASSERT_TRUE(send("x"));
     ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
     EXPECT_EQ(status, c.code);
+    if (*c.existing) {
+        EXPECT_EQ(read_bytes(dir + "/" + c.existing), old_bytes);
+        int entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ladder, LadderOutputFailure,
-    ::testing::Values(FailedOutput{"SaveToFullDevice", "S/dev/full\r", "File exists!  Overwrite (Y/N)?", false, false, 101, false},
-                      FailedOutput{"SaveInReadOnlyDir", "S\r", "", true, false, 5, false},
-                      FailedOutput{"PrintWithSpoolBlocked", "P", "", false, true, 160, true}),
+    ::testing::Values(
+        FailedOutput{"SaveOverTheFileSizeLimit", "Sold.ckt\r", "File exists!  Overwrite (Y/N)?", false, false, false,
+                     true, "old.ckt", 101, false},
+        FailedOutput{"SaveDefaultOverTheFileSizeLimit", "S\r", "", false, false, false, true, "trovex.ckt", 101, false},
+        FailedOutput{"SaveInReadOnlyDir", "S\r", "", true, false, false, false, "", 5, false},
+        FailedOutput{"PrintWithSpoolBlocked", "P", "", false, true, false, false, "", 160, true},
+        FailedOutput{"PrintToAFifoNobodyReads", "P", "", false, false, true, false, "", 160, true}),
     [](const ::testing::TestParamInfo<FailedOutput>& p) { return std::string(p.param.what); });
 
 } // namespace

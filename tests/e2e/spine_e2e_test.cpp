@@ -537,6 +537,31 @@ TEST(SpineE2e, TooSmallTerminalAsksToBeEnlargedThenShowsTheFullScreen)
     ASSERT_TRUE(t.wait_highlight(1)) << t.screen();
 }
 
+// A terminal of half the width shows the message whole, broken at a blank,
+// and the screen once it is wide enough.
+TEST(SpineE2e, NarrowTerminalShowsTheEnlargeMessageWhole)
+{
+    Trovex t;
+    ASSERT_TRUE(t.start(40, 25)) << t.s.error;
+    ASSERT_TRUE(vt_wait_for_text(t.s, "use TroVex.", wait_ms)) << t.screen();
+    ASSERT_TRUE(vt_wait_quiet(t.s, 100, wait_ms));
+    EXPECT_EQ(vt_row_text(t.s, 0), "Please enlarge the terminal to 80x25 to ");
+    EXPECT_EQ(vt_row_text(t.s, 1), "use TroVex.                             ");
+    for (int y = 2; y < 25; ++y)
+        EXPECT_EQ(vt_row_text(t.s, y), std::string(40, ' ')) << y;
+
+    vt_resize(t.s, 20, 25);
+    ASSERT_TRUE(vt_wait_for_text(t.s, "terminal to 80x25 to", wait_ms)) << t.screen();
+    ASSERT_TRUE(vt_wait_quiet(t.s, 100, wait_ms));
+    EXPECT_EQ(vt_row_text(t.s, 0), "Please enlarge the  ");
+    EXPECT_EQ(vt_row_text(t.s, 1), "terminal to 80x25 to");
+    EXPECT_EQ(vt_row_text(t.s, 2), "use TroVex.         ");
+
+    vt_resize(t.s, 80, 25);
+    ASSERT_TRUE(t.wait_task_menu()) << t.screen();
+    EXPECT_EQ(t.screen().find("Please enlarge"), std::string::npos) << t.screen();
+}
+
 TEST(SpineE2e, LargerTerminalShowsTheScreenCentred)
 {
     struct Size {

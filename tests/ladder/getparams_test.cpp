@@ -12,18 +12,10 @@ namespace {
 
 // The requirements window opens at (6, 3): its interior column x, row y is
 // screen column x + 6, row y + 3.
-struct Requirements : ScriptedScreen {
-    std::string at(int x, int y, int len) const { return text(x + 6, y + 3, len); }
-    std::uint8_t attr_at(int x, int y) const { return attr(x + 6, y + 3); }
-
+struct Requirements : WindowScreen {
+    Requirements() : WindowScreen(6, 3) {}
     // Picks the response type on the filter_type row, then types the keys.
-    void script(int ftype, const std::string& keys_typed)
-    {
-        for (int i = 1; i < ftype; ++i)
-            platform::add_key(keys, platform::key_right());
-        platform::add_keys(keys, "\r");
-        platform::add_keys(keys, keys_typed);
-    }
+    void script(int ftype, const std::string& keys_typed) { pick_then_type(ftype, keys_typed); }
     // True when getparams returned; false when it still waited for a key.
     bool run()
     {
@@ -62,6 +54,7 @@ TEST(Getparams, EntriesRetriesAndRanges)
         {"zload 0.99 asked again silently", LowPass, "10\r3\r0\r50\r0.99\r1\ry", 0, 3, 10, 0, false, 50, 1, 7},
         {"frequency 0 and -5 refused", LowPass, "0\r-5\r10.7\r4\r0\r50\ry", 2, 4, 10.7, 0, false, 50, 0, 7},
         {"frequency 1e999 refused", HighPass, "1e999\r10\r4\r0\r50\ry", 1, 4, 10, 0, false, 50, 0, 7},
+        {"frequency past 10^12 MHz refused", LowPass, "2e12\r10\r4\r0\r50\ry", 1, 4, 10, 0, false, 50, 0, 7},
         {"band-pass asks bandwidth, 0 refused", BandPass, "100\r3\r0\r0\r10\r50\r50\ry", 1, 3, 100, 0, false, 50, 50, 10},
         {"narrow band-pass asks bandwidth", NarrowBP, "100\r4\r0\r5\r50\ry", 0, 4, 100, 0, false, 50, 0, 5},
         {"band-reject asks no bandwidth", BandReject, "100\r4\r0\r50\ry", 0, 4, 100, 0, false, 50, 0, 7},

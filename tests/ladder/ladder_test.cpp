@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ladder/describe.h"
 #include "ladder/result_text.h"
 #include "ladder/scaling.h"
 
@@ -27,12 +28,15 @@ DesignState requirement(int ftype, int n, double freq_mhz, double ripple = 0)
     return ds;
 }
 
+Lines rows(const DesignState& ds) { return tvx::element_rows(tvx::describe_ladder(ds)); }
+Lines printed(const DesignState& ds) { return tvx::printed_table(tvx::describe_ladder(ds)); }
+
 TEST(ComputeLadder, ThreePoleButterworthLowAndHighPass)
 {
     DesignState lp = requirement(tvx::LowPass, 3, 10);
     tvx::compute_ladder(lp);
     EXPECT_DOUBLE_EQ(lp.omega, 2 * std::numbers::pi * 1e7);
-    EXPECT_EQ(tvx::element_texts(lp),
+    EXPECT_EQ(rows(lp),
               (Lines{"318.310 pF par", "1591.549 nH ser", "318.310 pF par"}));
 
     DesignState hp = requirement(tvx::HighPass, 3, 10);
@@ -40,7 +44,7 @@ TEST(ComputeLadder, ThreePoleButterworthLowAndHighPass)
     EXPECT_DOUBLE_EQ(hp.gval[1], 1.0);
     EXPECT_DOUBLE_EQ(hp.gval[2], 0.5);
     EXPECT_DOUBLE_EQ(hp.gval[3], 1.0);
-    EXPECT_EQ(tvx::element_texts(hp),
+    EXPECT_EQ(rows(hp),
               (Lines{"795.775 nH par", "159.155 pF ser", "795.775 nH par"}));
 }
 
@@ -48,12 +52,12 @@ TEST(ComputeLadder, LoadLineOfChebychevDesigns)
 {
     DesignState even = requirement(tvx::LowPass, 4, 10, 0.5);
     tvx::compute_ladder(even);
-    EXPECT_EQ(tvx::load_line(even), " Load r = 25.20ohms");
+    EXPECT_EQ(tvx::load_line(tvx::describe_ladder(even)), " Load r = 25.20ohms");
 
     DesignState odd = requirement(tvx::LowPass, 5, 10, 0.5);
     odd.zload = 100;
     tvx::compute_ladder(odd);
-    EXPECT_EQ(tvx::load_line(odd), " Load r = 100.00ohms");
+    EXPECT_EQ(tvx::load_line(tvx::describe_ladder(odd)), " Load r = 100.00ohms");
 }
 
 TEST(ComputeLadder, BandPassResonatesAtCentreWhateverTheBandwidth)
@@ -94,7 +98,7 @@ TEST(ComputeLadder, BandRejectIgnoresBandwidthAndScalesWithFrequency)
     }
     // Inverted prototype 1, 0.5, 1: shunt inductor R/omega, series
     // capacitor 0.5/(omega R).
-    EXPECT_EQ(tvx::element_texts(base), (Lines{"795.775 nH in a SLC with 318.310 pF par",
+    EXPECT_EQ(rows(base), (Lines{"795.775 nH in a SLC with 318.310 pF par",
                                                "159.155 pF in a PLC with 1591.549 nH ser ",
                                                "795.775 nH in a SLC with 318.310 pF par"}));
 }
@@ -125,10 +129,10 @@ DesignState two_positions(int ftype, double e1, double p1, double e2, double p2)
 TEST(ElementTexts, BandPassAndBandRejectLiterals)
 {
     const DesignState bp = two_positions(tvx::BandPass, 1e-10, 3e-7, 2e-6, 4e-12);
-    EXPECT_EQ(tvx::element_texts(bp), (Lines{"100.000 pf in a PLC with 300.000 nH  par",
+    EXPECT_EQ(rows(bp), (Lines{"100.000 pf in a PLC with 300.000 nH  par",
                                              "2000.000 nH in a SLC with 4.000 pF ser"}));
     const DesignState br = two_positions(tvx::BandReject, 3e-7, 1e-10, 4e-12, 2e-6);
-    EXPECT_EQ(tvx::element_texts(br), (Lines{"300.000 nH in a SLC with 100.000 pF par",
+    EXPECT_EQ(rows(br), (Lines{"300.000 nH in a SLC with 100.000 pF par",
                                              "4.000 pF in a PLC with 2000.000 nH ser "}));
 }
 
@@ -136,26 +140,41 @@ TEST(PrintedTable, HeadlineIndentAndTrailingBlankLines)
 {
     DesignState lp = requirement(tvx::LowPass, 3, 10);
     tvx::compute_ladder(lp);
-    EXPECT_EQ(tvx::printed_table(lp),
+    EXPECT_EQ(printed(lp),
               (Lines{"    Lowpass Filter values are:", "      318.310 pF par",
                      "      1591.549 nH ser", "      318.310 pF par", "", "", ""}));
 
     DesignState hp = requirement(tvx::HighPass, 3, 10);
     tvx::compute_ladder(hp);
-    EXPECT_EQ(tvx::printed_table(hp)[0], "    Hipass Filter values are:");
-    EXPECT_EQ(tvx::printed_table(hp)[2], "      159.155 pF ser");
+    EXPECT_EQ(printed(hp)[0], "    Hipass Filter values are:");
+    EXPECT_EQ(printed(hp)[2], "      159.155 pF ser");
 
     const DesignState bp = two_positions(tvx::BandPass, 1e-10, 3e-7, 2e-6, 4e-12);
-    const Lines bp_table = tvx::printed_table(bp);
+    const Lines bp_table = printed(bp);
     ASSERT_EQ(bp_table.size(), 6U);
     EXPECT_EQ(bp_table[0], "    Bandpass Filter values are:");
     EXPECT_EQ(bp_table[1], "      100.000 pf in a PLC with 300.000 nH  par");
 
     const DesignState br = two_positions(tvx::BandReject, 3e-7, 1e-10, 4e-12, 2e-6);
-    EXPECT_EQ(tvx::printed_table(br),
+    EXPECT_EQ(printed(br),
               (Lines{"    Bandstop Filter values are:",
                      "     300.000 nH in a SLC with 100.000 pF par",
                      "     4.000 pF in a PLC with 2000.000 nH ser ", "", "", ""}));
+}
+
+TEST(PrintedTable, EvenOrderChebychevBandLadderStatesItsLoad)
+{
+    // 0.5 dB, 2 poles: the ladder ends in 0.504 * 50 ohms, not in the source.
+    for (int ftype : {tvx::BandPass, tvx::BandReject}) {
+        DesignState even = requirement(ftype, 2, 10, 0.5);
+        tvx::compute_ladder(even);
+        const Lines table = printed(even);
+        ASSERT_EQ(table.size(), 7U);
+        EXPECT_EQ(table[3], " Load r = 25.20ohms");
+        DesignState odd = requirement(ftype, 3, 10, 0.5);
+        tvx::compute_ladder(odd);
+        EXPECT_EQ(printed(odd).size(), 7U) << "an odd order ends in the load the user entered";
+    }
 }
 
 TEST(DesignedFilterText, SummaryAndEdgeRow)

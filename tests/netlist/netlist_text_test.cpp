@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ladder/describe.h"
 #include "ladder/scaling.h"
 
 namespace {
@@ -31,10 +32,10 @@ DesignState designed(int ftype, int n, double freq_mhz, double ripple = 0, doubl
 
 std::string whole_netlist(const DesignState& ds)
 {
-    return tvx::join_crlf(tvx::netlist_header_lines(ds)) +
-           tvx::join_crlf(tvx::ladder_element_lines(ds)) +
-           tvx::join_crlf(tvx::netlist_trailer_lines(tvx::ladder_last_node(ds.poles), ds.freq));
+    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
 }
+
+Lines statements(const DesignState& ds) { return tvx::ladder_statements(tvx::describe_ladder(ds)); }
 
 std::string read_bytes(const std::string& path)
 {
@@ -76,27 +77,26 @@ Lines statement_heads(const Lines& lines)
 TEST(Netlist, LowPassNodeNumbering)
 {
     const DesignState five = designed(tvx::LowPass, 5, 10);
-    EXPECT_EQ(statement_heads(tvx::ladder_element_lines(five)),
+    EXPECT_EQ(statement_heads(statements(five)),
               (Lines{"   CAP  1  0  C=", "   IND  1  2  L=", "   CAP  2  0  C=",
                      "   IND  2  3  L=", "   CAP  3  0  C="}));
-    EXPECT_EQ(tvx::ladder_last_node(5), 3);
-    EXPECT_EQ(tvx::netlist_trailer_lines(tvx::ladder_last_node(5), five.freq)[0],
-              "   DEF2P  1  3   FIL");
+    EXPECT_EQ(tvx::describe_ladder(five).last_node, 3);
+    EXPECT_EQ(tvx::netlist_lines(five, tvx::describe_ladder(five), five.freq)[16], "   DEF2P  1  3   FIL");
 
-    const Lines four = tvx::ladder_element_lines(designed(tvx::LowPass, 4, 10));
+    const Lines four = statements(designed(tvx::LowPass, 4, 10));
     EXPECT_EQ(statement_heads(four).back(), "   IND  2  3  L=");
-    EXPECT_EQ(tvx::ladder_last_node(4), 3);
-    EXPECT_EQ(tvx::ladder_last_node(1), 1);
+    EXPECT_EQ(tvx::describe_ladder(designed(tvx::LowPass, 4, 10)).last_node, 3);
+    EXPECT_EQ(tvx::describe_ladder(designed(tvx::LowPass, 1, 10)).last_node, 1);
 }
 
 TEST(Netlist, StatementsOfEachLadderType)
 {
     // Butterworth 3 poles at 10 MHz, 50 ohms: 318.310 pF / 1591.549 nH for
     // low-pass, and 795.775 nH / 159.155 pF after inversion.
-    EXPECT_EQ(tvx::ladder_element_lines(designed(tvx::HighPass, 3, 10)),
+    EXPECT_EQ(statements(designed(tvx::HighPass, 3, 10)),
               (Lines{"   IND  1  0   L=795.775", "   CAP  1  2   C=159.155",
                      "   IND  2  0   L=795.775"}));
-    EXPECT_EQ(tvx::ladder_element_lines(designed(tvx::BandReject, 3, 10)),
+    EXPECT_EQ(statements(designed(tvx::BandReject, 3, 10)),
               (Lines{"   SLC  1  0  L=795.775  C=318.310", "   PLC  1  2  L=1591.549  C=159.155",
                      "   SLC  2  0  L=795.775  C=318.310"}));
 
@@ -107,22 +107,26 @@ TEST(Netlist, StatementsOfEachLadderType)
     bp.elem2[1] = 3e-7;  // its L
     bp.elem[2] = 2e-6;   // series L
     bp.elem2[2] = 4e-12; // its C
-    EXPECT_EQ(tvx::ladder_element_lines(bp),
+    EXPECT_EQ(statements(bp),
               (Lines{"    PLC  1  0   L=300.000  C=100.000", "    SLC  1  2  L=2000.000  C=4.000"}));
 }
 
-TEST(Netlist, LoadCommentOnlyForChebychevLowAndHighPass)
+TEST(Netlist, LoadCommentWhereTheLadderNeedsItsOwnLoad)
 {
-    const Lines lp = tvx::ladder_element_lines(designed(tvx::LowPass, 4, 10, 0.5));
+    const Lines lp = statements(designed(tvx::LowPass, 4, 10, 0.5));
     ASSERT_EQ(lp.size(), 5U);
     EXPECT_EQ(lp.back(), "!  Load r = 25.20 ohms");
 
-    EXPECT_EQ(tvx::ladder_element_lines(designed(tvx::HighPass, 3, 10, 0.5, 100)).back(),
+    EXPECT_EQ(statements(designed(tvx::HighPass, 3, 10, 0.5, 100)).back(),
               "!  Load r = 100.00 ohms");
 
-    EXPECT_EQ(tvx::ladder_element_lines(designed(tvx::LowPass, 4, 10)).size(), 4U);
-    EXPECT_EQ(tvx::ladder_element_lines(designed(tvx::BandPass, 4, 10, 0.5)).size(), 4U);
-    EXPECT_EQ(tvx::ladder_element_lines(designed(tvx::BandReject, 4, 10, 0.5)).size(), 4U);
+    // Even-order Chebychev band ladders end in rload_ratio * zsrc too; odd
+    // orders end in the load the user entered, Butterworth in the source.
+    EXPECT_EQ(statements(designed(tvx::BandPass, 4, 10, 0.5)).back(), "!  Load r = 25.20 ohms");
+    EXPECT_EQ(statements(designed(tvx::BandReject, 2, 10, 0.5)).back(), "!  Load r = 25.20 ohms");
+    EXPECT_EQ(statements(designed(tvx::LowPass, 4, 10)).size(), 4U);
+    EXPECT_EQ(statements(designed(tvx::BandPass, 3, 10, 0.5)).size(), 3U);
+    EXPECT_EQ(statements(designed(tvx::BandReject, 5, 10, 0.5)).size(), 5U);
 }
 
 TEST(NetlistTrailer, SweepAndGridFollowTheFrequency)

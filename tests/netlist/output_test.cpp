@@ -1,12 +1,18 @@
+#include "ladder/describe.h"
 #include "ladder/flows.h"
 #include "ladder/results.h"
 #include "ladder/scaling.h"
+#include "netlist/netlist_text.h"
 #include "netlist/output.h"
 #include "platform/failure.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/scripted.h"
+#include "support/system_state.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,16 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_bytes(const fs::path& path)
+// The save of an LP/HP/BP/BR result screen.
+void save_ladder(tvx::Ui& ui, tvx::DesignState& ds)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    tvx::save_netlist(ui, ds, tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
 }
 
 int count_of(const std::string& text, const std::string& what)
@@ -59,9 +59,8 @@ protected:
     void TearDown() override
     {
         fs::current_path(old_cwd_);
+        make_removable(dir_);
         std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
     }
     fs::path dir_;
@@ -107,10 +106,12 @@ TEST(OutputChoice, KeysAndPrompt)
 
 TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
 {
+    const std::string longest = std::string(251, 'x') + ".ckt"; // 255 characters
+    const std::string too_long = std::string(296, 'x') + ".ckt";
     struct Case {
         const char* name;
-        const char* keys;
-        const char* written; // the file that receives the new line
+        std::string keys;
+        std::string written; // the file that receives the new line
         int beeps;
         int name_questions;
         const char* message; // shown once, or nullptr
@@ -123,10 +124,19 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
         {"existing file, Enter counts as no", "a.ckt\r\rb.ckt\r", "b.ckt", 1, 2, "File exists!  Overwrite (Y/N)?"},
         {"existing file, y overwrites", "a.ckt\ry", "a.ckt", 1, 1, "File exists!  Overwrite (Y/N)?"},
         {"existing file, Y overwrites", "a.ckt\rY", "a.ckt", 1, 1, "File exists!  Overwrite (Y/N)?"},
+        {"a link to a file asks, then replaces the file", "link.ckt\ry", "a.ckt", 1, 1,
+         "File exists!  Overwrite (Y/N)?"},
         {"unreadable file still counts as existing", "locked.ckt\rnb.ckt\r", "b.ckt", 1, 2,
          "File exists!  Overwrite (Y/N)?"},
         {"missing directory", "nodir/x.ckt\rb.ckt\r", "b.ckt", 1, 2, " Invalid path...try again."},
         {"a directory's name", "sub\r\r", "trovex.ckt", 1, 2, " Invalid path...try again."},
+        {"a FIFO, refused before any question", "fifo\rb.ckt\r", "b.ckt", 1, 2, " Invalid path...try again."},
+        {"a device, refused before any question", "/dev/full\rb.ckt\r", "b.ckt", 1, 2,
+         " Invalid path...try again."},
+        {"the longest name the line takes", longest + "\r", longest, 0, 1, nullptr},
+        {"a name longer than the line takes", too_long + "\rb.ckt\r", "b.ckt", 1, 2, " Invalid path...try again."},
+        {"a character the locale cannot write", "\x82t\x82.ckt\rb.ckt\r", "b.ckt", 1, 2,
+         " Invalid path...try again."},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -139,15 +149,12 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
         write_bytes("locked.ckt", "keep locked\r\n");
         ::chmod("locked.ckt", 0);
         fs::create_directory("sub");
+        fs::create_symlink("a.ckt", "link.ckt");
+        ASSERT_EQ(::mkfifo("fifo", 0600), 0);
 
         ScriptedScreen s;
         platform::add_keys(s.keys, c.keys);
-        {
-            platform::TextOut f;
-            openfile(s.ui, s.ds, f);
-            platform::write_text_line(f, "new");
-            close_netlist(f);
-        }
+        save_netlist(s.ui, s.ds, {"new"});
         EXPECT_TRUE(s.keys.keys.empty());
         EXPECT_EQ(s.keys.beeps, c.beeps);
         EXPECT_EQ(s.ds.help_key, "openfile");
@@ -157,20 +164,83 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
         if (c.message != nullptr) {
             EXPECT_EQ(count_of(screen, std::string("\n") + c.message), 1) << screen;
         }
+        EXPECT_EQ(count_of(screen, "File exists!"), c.message != nullptr && *c.message == 'F' ? 1 : 0) << screen;
         ::chmod("locked.ckt", 0600);
         EXPECT_EQ(read_bytes(c.written), "new\r\n");
-        const std::string written = c.written;
-        if (written != "a.ckt") {
+        if (c.written != "a.ckt") {
             EXPECT_EQ(read_bytes("a.ckt"), "keep a\r\n");
         }
-        if (written != "trovex.ckt") {
+        if (c.written != "trovex.ckt") {
             EXPECT_EQ(read_bytes("trovex.ckt"), "old default\r\n");
         }
         EXPECT_EQ(read_bytes("locked.ckt"), "keep locked\r\n");
         EXPECT_TRUE(fs::is_directory("sub"));
+        EXPECT_TRUE(fs::is_symlink("link.ckt"));
+        EXPECT_TRUE(fs::is_fifo("fifo"));
         EXPECT_FALSE(fs::exists("nodir"));
+        EXPECT_FALSE(fs::exists(std::string(255, 'x')));
     }
     fs::current_path(dir_);
+}
+
+TEST_F(OutputInTempDir, NameTypedInAUtf8LocaleIsCreatedAsTyped)
+{
+    const CtypeLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.ok);
+    ScriptedScreen s;
+    platform::add_keys(s.keys, "\x82t\x82.ckt\r"); // é arrives as its code page 437 code
+    save_netlist(s.ui, s.ds, {"new"});
+    EXPECT_EQ(s.keys.beeps, 0);
+    EXPECT_EQ(read_bytes("\xc3\xa9t\xc3\xa9.ckt"), "new\r\n");
+    EXPECT_EQ(s.text(1, 3, 8), "\u00e9t\u00e9.ckt ");
+}
+
+TEST_F(OutputInTempDir, DefaultNameThatIsNoRegularFileIsRefused)
+{
+    for (const char* kind : {"directory", "fifo"}) {
+        SCOPED_TRACE(kind);
+        const fs::path here = dir_ / kind;
+        fs::create_directory(here);
+        fs::current_path(here);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(default_netlist_name, 0600), 0);
+        } else {
+            fs::create_directory(default_netlist_name);
+        }
+        ScriptedScreen s;
+        platform::add_keys(s.keys, "\rother.ckt\r");
+        save_netlist(s.ui, s.ds, {"new"});
+        EXPECT_EQ(s.keys.beeps, 1);
+        EXPECT_EQ(count_of(s.dump(), "\n Invalid path...try again."), 1) << s.dump();
+        EXPECT_EQ(read_bytes("other.ckt"), "new\r\n");
+        EXPECT_EQ(fs::is_fifo(default_netlist_name), std::string(kind) == "fifo");
+        fs::current_path(dir_);
+    }
+}
+
+TEST_F(OutputInTempDir, SaveThatFailsPartWayKeepsTheOldFile)
+{
+    write_bytes("a.ckt", "keep a\r\n");
+    DesignState ds;
+    butterworth_lowpass(ds);
+    const ChildResult r = run_in_child([&](std::string& report) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{100, 100}; // the netlist is 402 bytes
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        ScriptedScreen s;
+        s.ds = ds;
+        platform::add_keys(s.keys, "a.ckt\ry");
+        try {
+            save_ladder(s.ui, s.ds);
+            report = "saved";
+        } catch (const platform::RuntimeFailure& e) {
+            report = "code " + std::to_string(e.code);
+        }
+    });
+    ASSERT_TRUE(r.exited) << r.status;
+    EXPECT_EQ(r.report, "code " + std::to_string(platform::fail_disk_write));
+    EXPECT_EQ(read_bytes("a.ckt"), "keep a\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputInTempDir, SavedLadderIsByteExact)
@@ -212,22 +282,6 @@ TEST_F(OutputInTempDir, PrintAndContinueWriteNoNetlist)
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-TEST_F(OutputInTempDir, FullDeviceEndsWithTheRunTimeFailure)
-{
-    if (::access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "/dev/full is not writable here";
-    ScriptedScreen s;
-    butterworth_lowpass(s.ds);
-    platform::add_keys(s.keys, "/dev/full\ry");
-    try {
-        save_ladder_netlist(s.ui, s.ds);
-        FAIL() << "a save into a full device reported success";
-    } catch (const platform::RuntimeFailure& e) {
-        EXPECT_EQ(e.code, platform::fail_disk_write);
-    }
-    EXPECT_TRUE(s.keys.keys.empty());
-}
-
 TEST_F(OutputInTempDir, TooManyOpenFilesEndsWithTheRunTimeFailure)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -246,7 +300,7 @@ TEST_F(OutputInTempDir, TooManyOpenFilesEndsWithTheRunTimeFailure)
         fds.push_back(fd);
     int failure = -1;
     try {
-        save_ladder_netlist(s.ui, s.ds);
+        save_ladder(s.ui, s.ds);
     } catch (const platform::RuntimeFailure& e) {
         failure = e.code;
     }
@@ -274,7 +328,7 @@ TEST_F(OutputInTempDir, CreationRefusedEndsWithTheRunTimeFailure)
     butterworth_lowpass(s.ds);
     platform::add_keys(s.keys, name + "\r");
     try {
-        save_ladder_netlist(s.ui, s.ds);
+        save_ladder(s.ui, s.ds);
         FAIL() << "a save that cannot create its file reported success";
     } catch (const platform::RuntimeFailure& e) {
         EXPECT_EQ(e.code, platform::fail_access_denied);

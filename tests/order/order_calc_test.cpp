@@ -66,8 +66,18 @@ TEST(CalcOrder, ThreeDecimalLossesOfTheEstimates)
     EXPECT_EQ(tvx::fixed_format(tvx::calc_order(2, 40, 0.1, false).loss_db, 2, 3), "41.120");
     EXPECT_EQ(tvx::fixed_format(tvx::calc_order(3, 40, 0, false).loss_db, 2, 3), "47.712");
     EXPECT_EQ(tvx::fixed_format(tvx::calc_order(1.1, 80, 0, false).loss_db, 2, 3), "12.660");
-    // Two poles at x = 10, for a caller that reports the raised order.
-    EXPECT_EQ(tvx::fixed_format(tvx::butterworth_loss(10, 2), 2, 3), "40.000");
+    // A loop that ends at one pole returns two, with the attenuation of
+    // two poles as the one reached and that of one as the last tried.
+    const tvx::OrderResult raised = tvx::calc_order(10, 3, 0, false);
+    EXPECT_EQ(raised.n, 2);
+    EXPECT_EQ(tvx::fixed_format(raised.reached_db, 2, 3), "40.000");
+    EXPECT_EQ(tvx::fixed_format(raised.loss_db, 2, 2), "20.04");
+    const tvx::OrderResult cheb = tvx::calc_order(10, 3, 0.5, true);
+    EXPECT_EQ(cheb.n, 2);
+    EXPECT_DOUBLE_EQ(cheb.reached_db, tvx::chebychev_loss(10, 2, 0.5, true));
+    // Otherwise the two are the same.
+    const tvx::OrderResult seven = tvx::calc_order(2, 40, 0, false);
+    EXPECT_EQ(seven.reached_db, seven.loss_db);
 }
 
 TEST(CalcOrder, ExactlyMetRequirementTakesNextOrder)
@@ -92,7 +102,7 @@ TEST(OrderLimit, FifteenPolesMeetingExactlyIsNotFlagged)
     EXPECT_FALSE(tvx::order_limit_exceeded(exact, l15));
     EXPECT_TRUE(tvx::order_limit_exceeded(exact, std::nextafter(l15, 100.0)));
     // 14 poles that fall short are not the limit.
-    EXPECT_FALSE(tvx::order_limit_exceeded(tvx::OrderResult{14, 10.0}, 80));
+    EXPECT_FALSE(tvx::order_limit_exceeded(tvx::OrderResult{14, 10.0, 10.0}, 80));
 }
 
 } // namespace

@@ -77,6 +77,16 @@ TEST(ReadLine, StopsTakingCharactersAtTheLimit)
     add_keys(s.keys, {left, del});
     add_keys(s.keys, "xy\r");
     EXPECT_EQ(read_line(s.con, 4), "abcx");
+
+    // A character typed at the limit is reported, so that a caller can
+    // refuse a line that is not what was typed; filling it exactly is not.
+    bool overflowed = true;
+    add_keys(s.keys, "abcd\r");
+    EXPECT_EQ(read_line(s.con, 4, overflowed), "abcd");
+    EXPECT_FALSE(overflowed);
+    add_keys(s.keys, "abcde\b\r");
+    EXPECT_EQ(read_line(s.con, 4, overflowed), "abc");
+    EXPECT_TRUE(overflowed);
 }
 
 TEST(ReadLine, EchoesTheLineAndEndsOnTheNextRow)

@@ -14,6 +14,7 @@ void PrintTo(const InputEvent& e, std::ostream* os)
     switch (e.kind) {
     case InputKind::Interrupt: *os << "Interrupt"; return;
     case InputKind::Suspend: *os << "Suspend"; return;
+    case InputKind::Unshowable: *os << "Unshowable"; return;
     case InputKind::Key:
         *os << "{" << int{e.key.code} << "," << int{e.key.scan} << "}";
         return;
@@ -46,6 +47,7 @@ InputEvent attributes(const char* report)
     return InputEvent{InputKind::DeviceAttributes, {}, report};
 }
 const InputEvent suspend{InputKind::Suspend, {}};
+const InputEvent unshowable{InputKind::Unshowable, {}};
 
 struct DecodeCase {
     const char* name;
@@ -173,15 +175,17 @@ const DecodeCase decode_cases[] = {
     {"ctrl underscore", "\x1f", 0, {ch(31)}},
     {"ctrl at", std::string(1, '\0'), 0, {ext(scan_ctrl_2)}},
     {"printable", " aZ~", 0, {ch(' '), ch('a'), ch('Z'), ch('~')}},
-    // UTF-8 input becomes code page 437 or nothing.
+    // UTF-8 input becomes code page 437; a character without a code is
+    // refused, and invalid bytes give nothing.
     {"e acute", "\xc3\xa9", 0, {ch(0x82)}},
     {"micro sign", "\xc2\xb5", 0, {ch(0xE6)}},
     {"greek mu", "\xce\xbc", 0, {ch(0xE6)}},
     {"light shade", "\xe2\x96\x91", 0, {ch(0xB0)}},
     {"double corner", "\xe2\x95\x94", 0, {ch(0xC9)}},
     {"no-break space", "\xc2\xa0", 0, {ch(0xFF)}},
-    {"euro has no code", "\xe2\x82\xac" "a", 0, {ch('a')}},
-    {"emoji has no code", "\xf0\x9f\x98\x80" "a", 0, {ch('a')}},
+    {"euro has no code", "\xe2\x82\xac" "a", 0, {unshowable, ch('a')}},
+    {"emoji has no code", "\xf0\x9f\x98\x80" "a", 0, {unshowable, ch('a')}},
+    {"cjk between letters", "a\xe4\xb8\xad" "b", 0, {ch('a'), unshowable, ch('b')}},
     {"latin-1 byte", "\xe9" "a", 0, {ch('a')}},
     {"stray continuation", "\x80" "a", 0, {ch('a')}},
     {"byte ff", "\xff", 0, {}},
@@ -290,7 +294,7 @@ TEST(DecodeKeys, SequenceSplitAcrossTwoCalls)
         {"\x1bOQ", {ext(scan_f2)}},
         {"\x1b[24$", {ext(scan_f12)}},
         {"\xe2\x95\x9d", {ch(0xBC)}},
-        {"\xf0\x9f\x98\x80", {}},  // has no code page 437 character
+        {"\xf0\x9f\x98\x80", {unshowable}},  // has no code page 437 character
         {"\x1b[?64;1;2;4c", {attributes("?64;1;2;4")}},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@
 namespace {
 
 // Starts the backend on a fresh pseudo-terminal with LC_ALL set to `locale`
-// and returns "<utf8>|<LC_CTYPE>|<LC_NUMERIC>|<1.5 as printf writes it>".
+// and returns "<utf8>|<LC_CTYPE>|<LC_NUMERIC>|<1.5 as printf writes it>|<1
+// when SIGXFSZ and SIGPIPE are ignored>".
 std::string locale_after_start(const char* locale)
 {
     int report[2];
@@ -41,10 +43,14 @@ std::string locale_after_start(const char* locale)
         setenv("LC_ALL", locale, 1);
         platform::TerminalBackend t;
         platform::terminal_start(t);
+        struct sigaction xfsz {}, pipe_action {};
+        sigaction(SIGXFSZ, nullptr, &xfsz);
+        sigaction(SIGPIPE, nullptr, &pipe_action);
+        const bool ignored = xfsz.sa_handler == SIG_IGN && pipe_action.sa_handler == SIG_IGN;
         char text[256];
-        const int n = std::snprintf(text, sizeof text, "%d|%s|%s|%.1f", t.utf8 ? 1 : 0,
+        const int n = std::snprintf(text, sizeof text, "%d|%s|%s|%.1f|%d", t.utf8 ? 1 : 0,
                                     std::setlocale(LC_CTYPE, nullptr),
-                                    std::setlocale(LC_NUMERIC, nullptr), 1.5);
+                                    std::setlocale(LC_NUMERIC, nullptr), 1.5, ignored ? 1 : 0);
         platform::terminal_stop(t);
         if (n > 0 && write(report[1], text, static_cast<std::size_t>(n)) != n)
             _exit(3);
@@ -76,16 +82,18 @@ std::string locale_after_start(const char* locale)
 }
 
 // The character set follows the locale (UTF-8 or the line-drawing fallback);
-// numbers keep the decimal point whatever the locale says.
+// numbers keep the decimal point whatever the locale says.  In every case a
+// write past the file-size limit or into a pipe nobody reads fails with an
+// error rather than a signal that would end the program.
 TEST(TerminalLocale, CharacterSetFollowsTheLocaleNumbersDoNot)
 {
     const struct {
         const char* locale;
         std::string expected;
     } cases[] = {
-        {"C.UTF-8", "1|C.UTF-8|C|1.5"},
-        {"C", "0|C|C|1.5"},
-        {"no-such-locale.UTF-8", "0|C|C|1.5"},
+        {"C.UTF-8", "1|C.UTF-8|C|1.5|1"},
+        {"C", "0|C|C|1.5|1"},
+        {"no-such-locale.UTF-8", "0|C|C|1.5|1"},
     };
     for (const auto& c : cases) {
         if (std::setlocale(LC_CTYPE, c.locale) == nullptr && c.expected[0] == '1') {

@@ -6,6 +6,7 @@
 #include "ui/window.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 struct ScriptedScreen {
@@ -21,6 +22,23 @@ struct ScriptedScreen {
     std::uint8_t attr(int x, int y) const { return platform::screen_attr_at(con, x, y); }
     std::uint8_t ch(int x, int y) const { return platform::screen_char_at(con, x, y); }
     std::string dump() const { return platform::screen_dump(con); }
+};
+
+// A screen whose dialogue works in a window opened with open_box at (x0,
+// y0): interior column x, row y is screen column x + x0, row y + y0.
+struct WindowScreen : ScriptedScreen {
+    int x0, y0;
+    WindowScreen(int x, int y) : x0(x), y0(y) {}
+    std::string at(int x, int y, int len) const { return text(x + x0, y + y0, len); }
+    std::uint8_t attr_at(int x, int y) const { return attr(x + x0, y + y0); }
+    // Picks item `item` (from 1) of a response-type row, then types the keys.
+    void pick_then_type(int item, std::string_view keys_typed)
+    {
+        for (int i = 1; i < item; ++i)
+            platform::add_key(keys, platform::key_right());
+        platform::add_keys(keys, "\r");
+        platform::add_keys(keys, keys_typed);
+    }
 };
 
 // Runs a dialogue on the typed keys: true when it returned, false when it

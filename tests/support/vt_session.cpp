@@ -685,9 +685,14 @@ bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
 bool start_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
                   const std::vector<std::string>& extra_args, const std::vector<std::string>& extra_env)
 {
-    constexpr int wait_ms = 8000;
     if (!launch_trovex(s, cols, rows, cwd, extra_args, extra_env)) return false;
     if (std::find(extra_args.begin(), extra_args.end(), "--no-title") != extra_args.end()) return true;
+    return pass_title_screen(s);
+}
+
+bool pass_title_screen(VtSession& s)
+{
+    constexpr int wait_ms = 8000;
     const std::string prompt = tvx::title_prompt;
     if (!vt_wait_for_text(s, prompt, wait_ms)) {
         s.error = "the title screen never showed \"" + prompt + "\":\n" + vt_screen_text(s);

@@ -199,6 +199,9 @@ std::string vt_utf8(char32_t c);
 bool start_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
                   const std::vector<std::string>& extra_args = {},
                   const std::vector<std::string>& extra_env = {});
+// The title screen step of start_trovex alone, for a trovex started some
+// other way (through a shell that sets a limit first, say).
+bool pass_title_screen(VtSession& s);
 // Only launches it: for tests of what comes before the task menu (the title
 // screen itself, a refused terminal).
 bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,

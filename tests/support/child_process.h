@@ -1,0 +1,18 @@
+// Runs a piece of a test in a forked child, for what must not touch the
+// test process: lowered limits, ignored signals, another user, a private
+// mount namespace, or a call that might block for ever.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct ChildResult {
+    bool exited = false;   // ended by _exit (false: killed, e.g. by the alarm)
+    int status = -1;       // exit status, or the signal number when killed
+    std::string report;    // what the child put in its report
+};
+
+// Runs body(report) in a child that the alarm kills after timeout_s seconds
+// and returns how it ended and its report.  An exception that escapes body
+// ends the child with status 99, its text in the report.
+ChildResult run_in_child(const std::function<void(std::string& report)>& body, unsigned timeout_s = 10);

@@ -1,0 +1,146 @@
+#include "support/saved_design.h"
+
+#ifdef TROVEX_HAVE_VTERM
+
+#include "support/vt_session.h"
+
+#include <fstream>
+#include <iterator>
+#include <locale>
+#include <sstream>
+
+namespace vt {
+
+namespace {
+
+constexpr int wait_ms = 10000;
+
+// Normal-form cursor keys in keys turned into the application form when the
+// program switched the keypad on.
+std::string for_keypad(VtSession& s, std::string keys)
+{
+    if (!vt_app_cursor_keys(s)) return keys;
+    for (std::size_t at = keys.find("\x1b["); at != std::string::npos; at = keys.find("\x1b[", at + 1)) {
+        if (at + 2 < keys.size() && keys[at + 2] >= 'A' && keys[at + 2] <= 'D') keys[at + 1] = 'O';
+    }
+    return keys;
+}
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string number(double v)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(10);
+    out << v;
+    return out.str();
+}
+
+bool has_ripple_question(const LadderKeys& k)
+{
+    return k.ripple_db > 0.001;
+}
+
+}  // namespace
+
+SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
+                        const std::vector<KeyStep>& after_save)
+{
+    SavedDesign out;
+    const std::string dir = vt_make_temp_dir();
+    if (dir.empty()) {
+        out.error = "no temporary directory";
+        return out;
+    }
+    std::vector<KeyStep> steps = script;
+    steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
+    steps.push_back({" <CR> for default", "\r"});
+    steps.insert(steps.end(), after_save.begin(), after_save.end());
+    steps.push_back({"Do you want to continue? (Y/any key)", "n"});
+    {
+        VtSession s;
+        if (!vt_start(s, program, {}, 80, 25, dir) || !pass_title_screen(s)) {
+            out.error = s.error;
+        }
+        for (std::size_t i = 0; i < steps.size() && out.error.empty(); ++i) {
+            const KeyStep& st = steps[i];
+            if (!st.wait_for.empty() && !vt_wait_for_text(s, st.wait_for, wait_ms))
+                out.error = "step " + std::to_string(i + 1) + ": \"" + st.wait_for + "\" never appeared";
+            else if (!vt_send(s, for_keypad(s, st.keys)))
+                out.error = "step " + std::to_string(i + 1) + ": could not type the keys";
+        }
+        int status = -1;
+        if (out.error.empty()) {
+            if (!vt_wait_exit(s, wait_ms, status))
+                out.error = "the program did not end after the exit question";
+            else if (status != 0)
+                out.error = "the program ended with status " + std::to_string(status);
+        }
+        out.screen = vt_screen_text(s);
+    }
+    if (out.error.empty()) {
+        out.netlist = read_bytes(dir + "/trovex.ckt");
+        if (out.netlist.empty()) out.error = "trovex.ckt is missing or empty";
+    }
+    if (!out.error.empty()) out.error += "; the screen:\n" + out.screen;
+    vt_remove_temp_dir(dir);
+    return out;
+}
+
+std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k)
+{
+    std::string rights;
+    for (int i = 0; i < k.type; ++i) rights += vt_key_right;
+    const bool band = k.type == 2 || k.type == 4;
+    std::vector<KeyStep> s = {
+        {"Filter Design", "\r"},
+        {"Butterworth/Chebychev Ladder Filters", "\r"},
+        {"LowPass     HighPass", rights + "\r"},
+    };
+    const std::string freq_poles = number(k.freq_mhz) + "\r" + std::to_string(k.poles) + "\r";
+    int poles = k.poles;
+    if (k.poles == 0) {
+        s.push_back({"Freq(MHz):", freq_poles});
+        if (band) s.push_back({"Pass Bandwidth", number(k.bw_mhz) + "\r"});
+        s.push_back({"Rejection point", number(k.rejection_mhz) + "\r"});
+        s.push_back({"Enter the allowed ripple", number(k.ripple_db) + "\r"});
+        if (k.ripple_db > 0)
+            s.push_back({"Do you specify ripple BW or 3 dB (R/3)", k.ripple_edge ? "R\r" : "3\r"});
+        s.push_back({"Desired attenuation", number(k.attenuation_db) + "\r"});
+        poles = k.found_poles;
+        if (poles % 2 == 0) {
+            s.push_back({"Should I INCREASE order by 1? (Y/N)", k.increase_order ? "Y\r" : "N\r"});
+            if (k.increase_order) ++poles;
+        }
+        s.push_back({"", number(k.zsrc) + "\r"});
+    } else {
+        s.push_back({"Freq(MHz):", freq_poles + number(k.ripple_db) + "\r"});
+        if (has_ripple_question(k))
+            s.push_back({"Do you specify 3 dB or ripple width? (r/3)", k.ripple_edge ? "r\r" : "3\r"});
+        std::string rest;
+        if (band) rest += number(k.bw_mhz) + "\r";
+        s.push_back({"", rest + number(k.zsrc) + "\r"});
+    }
+    if (poles % 2 != 0) s.push_back({"Zload:", number(k.zload) + "\r"});
+    s.push_back({" OK? (y/n)", "y"});
+    return s;
+}
+
+std::vector<KeyStep> ladder_design_script(const LadderKeys& k)
+{
+    std::vector<KeyStep> s = ladder_requirements_script(k);
+    if (k.type == 2) {
+        s.push_back({"What is the unloaded Q?", "0\r"});
+        s.push_back({"Press any key to continue..", " "});
+    }
+    return s;
+}
+
+}  // namespace vt
+
+#endif  // TROVEX_HAVE_VTERM

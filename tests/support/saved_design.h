@@ -1,0 +1,65 @@
+#pragma once
+// Has the real program design something and save it, the way a user would
+// at the terminal, and hands back the bytes of the netlist it wrote.
+
+#ifdef TROVEX_HAVE_VTERM
+
+#include <string>
+#include <vector>
+
+namespace vt {
+
+// One step of a key script: wait until wait_for is on the screen ("" does
+// not wait), then type keys.  Cursor keys are written in their normal form
+// (vt_key_right, ...) and go out in whichever form the terminal's keypad
+// mode calls for at that moment.
+struct KeyStep {
+    std::string wait_for;
+    std::string keys;
+};
+
+struct SavedDesign {
+    std::string netlist;   // the saved file's bytes
+    std::string screen;    // the screen when the run ended or went wrong
+    std::string error;     // empty when the design was saved and the program ended with 0
+    explicit operator bool() const { return error.empty(); }
+};
+
+// Starts program in an 80x25 pseudo-terminal in a fresh temporary
+// directory and plays script, which must leave the program at
+// "(S)ave to file (P)rint or (C)ont?".  Then saves under the default name,
+// plays after_save (what the design screen asks once the file is written),
+// answers the exit question with "n", and returns the file.  The directory
+// is removed again; runs in parallel do not meet.
+SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
+                        const std::vector<KeyStep>& after_save = {});
+
+// Requirements of a Butterworth/Chebychev ladder, typed into the ladder
+// flow from the task menu.
+struct LadderKeys {
+    int type = 0;              // steps right of LowPass: 0 LP, 1 HP, 2 BP, 3 BR, 4 NBP
+    double freq_mhz = 10;      // cut-off or centre
+    int poles = 3;             // 0 hands the order to the order calculation
+    double ripple_db = 0;
+    bool ripple_edge = false;  // the entered edge is the ripple edge, not the 3 dB point
+    double bw_mhz = 1;         // band-pass and narrow band-pass only
+    double zsrc = 50;
+    double zload = 50;         // asked for odd orders only
+
+    // With poles 0: the order calculation's questions, and the order it will
+    // find (which decides the questions that follow it).
+    double rejection_mhz = 0;
+    double attenuation_db = 0;
+    int found_poles = 0;
+    bool increase_order = false;  // the answer when the order found is even
+};
+
+// Task menu to the requirements screen's " OK? (y/n)", answered "y".
+std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k);
+// The same, then for a band-pass the loss estimate with the default Q, so
+// that the script ends at the save question (types 0 to 3).
+std::vector<KeyStep> ladder_design_script(const LadderKeys& k);
+
+}  // namespace vt
+
+#endif  // TROVEX_HAVE_VTERM
