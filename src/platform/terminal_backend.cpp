@@ -592,7 +592,7 @@ bool TerminalBackend::key_waiting(Console& con)
 
 void TerminalBackend::tone(int, int)
 {
-    if (active && picture == nullptr)
+    if (active)
         beep();
 }
 
