@@ -22,7 +22,8 @@ void chebychev_proto(RealArray& g, double& ripple, double& rload_ratio, double z
 // of the ladder by r = zload / zsrc.
 void unequal_termination_scaling(RealArray& g, int n, double r);
 
-// g(i) := 1 / g(i), turning a low-pass prototype into its high-pass form.
+// Replaces g[1..n] by 1 / g[i], turning a low-pass prototype into its
+// high-pass form.
 void invert_proto(RealArray& g, int n);
 
 // Ripple below 0.001 dB counts as 0; then Chebychev when ripple > 0, else

@@ -23,7 +23,7 @@ void estimation_screen(Ui& ui, DesignState& ds, std::string& topic);
 // goes to poles, its attenuation at the rejection value to loss_db.
 void estimate_order(Ui& ui, DesignState& ds, std::string& topic, double& loss_db);
 
-// Task 5 of the task menu: poles := 0, the background, the response type
+// Task 5 of the task menu: poles set to 0, the background, the response type
 // from filter_type, then the estimation screen.
 void estimation_tools(Ui& ui, DesignState& ds);
 

@@ -435,25 +435,37 @@ bool open_text_in(TextIn& f, const std::string& path)
     return true;
 }
 
-bool read_text_line(TextIn& f, std::string& line)
+bool read_text_line(TextIn& f, std::string& line, std::size_t max_len)
 {
     line.clear();
+    bool started = false; // part of this line was already taken from the buffer
+    auto take = [&](std::size_t n) {
+        if (line.size() < max_len)
+            line.append(f.buffer, 0, std::min(n, max_len - line.size()));
+        f.buffer.erase(0, n);
+    };
     for (;;) {
         std::size_t end = f.buffer.find_first_of("\r\n");
         if (end != std::string::npos && (f.buffer[end] == '\n' || end + 1 < f.buffer.size() || f.at_eof)) {
-            line = f.buffer.substr(0, end);
             std::size_t skip = 1;
             if (f.buffer[end] == '\r' && end + 1 < f.buffer.size() && f.buffer[end + 1] == '\n')
                 skip = 2;
-            f.buffer.erase(0, end + skip);
+            take(end);
+            f.buffer.erase(0, skip);
             return true;
         }
         if (f.at_eof) {
             if (f.buffer.empty())
-                return false;
-            line.swap(f.buffer);
-            f.buffer.clear();
+                return started;
+            take(f.buffer.size());
             return true;
+        }
+        // No whole line end yet: keep only what the line can hold (and a
+        // last CR, which may be the start of CR LF).
+        std::size_t keep = end == std::string::npos ? 0 : 1;
+        if (f.buffer.size() > keep) {
+            take(f.buffer.size() - keep);
+            started = true;
         }
         char chunk[4096];
         ssize_t n = f.fd >= 0 ? ::read(f.fd, chunk, sizeof chunk) : 0;

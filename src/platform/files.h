@@ -77,7 +77,9 @@ struct TextIn {
 };
 bool open_text_in(TextIn& f, const std::string& path);
 // Reads one line without its line end (CR LF, LF or CR); false at the end.
-bool read_text_line(TextIn& f, std::string& line);
+// A line longer than max_len characters is cut there and the rest of it is
+// skipped, so a file without line ends never fills the memory.
+bool read_text_line(TextIn& f, std::string& line, std::size_t max_len = std::string::npos);
 void close_text_in(TextIn& f);
 
 // The printer: there is no parallel port, so printed lines are appended to

@@ -50,6 +50,21 @@ unsigned char byte_at(const std::string& s, std::size_t i)
     return static_cast<unsigned char>(s[i]);
 }
 
+// Where the scan of a sequence starting at `start` must stop: at the end of
+// the bytes, or after max_sequence_bytes, since a longer one is no key.
+std::size_t scan_limit(const std::string& s, std::size_t start)
+{
+    return std::min(s.size(), start + max_sequence_bytes);
+}
+
+// A sequence from `start` that reached its scan limit without its final
+// byte: it waits for more bytes while it is shorter than its longest length;
+// at that length it is no sequence, whatever follows.
+ScanResult unfinished(const std::string& s, std::size_t start)
+{
+    return {s.size() - start < max_sequence_bytes ? Scan::Wait : Scan::NotSequence};
+}
+
 // Byte classes of a control sequence: parameters, intermediates, final.
 bool is_parameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool is_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
@@ -160,13 +175,13 @@ std::uint8_t csi_scan(std::string_view params, bool intermediates, unsigned char
 // The sequence ESC [ ... starting at `start` (the Esc).
 ScanResult scan_csi(const std::string& s, std::size_t start)
 {
-    const std::size_t n = s.size();
+    const std::size_t n = scan_limit(s, start);
     std::size_t j = start + 2;
-    if (j == n) return {Scan::Wait};
+    if (j == n) return unfinished(s, start);
 
     // Linux console F1..F5: ESC [ [ A..E.
     if (byte_at(s, j) == '[') {
-        if (j + 1 == n) return {Scan::Wait};
+        if (j + 1 == n) return unfinished(s, start);
         const unsigned char b = byte_at(s, j + 1);
         if (!is_final(b)) return done(j + 1 - start);
         if (b >= 'A' && b <= 'E') {
@@ -178,7 +193,7 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
     const std::size_t params_begin = j;
     while (j < n && is_parameter(byte_at(s, j))) ++j;
     const std::string_view params(s.data() + params_begin, j - params_begin);
-    if (j == n) return {Scan::Wait};
+    if (j == n) return unfinished(s, start);
 
     unsigned char final = byte_at(s, j);
     // The terminal's answer to ESC [ c (primary) or ESC [ > c (secondary).
@@ -197,7 +212,7 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
             intermediates = true;
             ++j;
         }
-        if (j == n) return {Scan::Wait};
+        if (j == n) return unfinished(s, start);
         final = byte_at(s, j);
         // A control or non-ASCII byte cannot be part of the sequence: drop
         // what came before it and decode it on its own.
@@ -217,10 +232,10 @@ int keypad_char(unsigned char final)
 // The sequence ESC O ... starting at `start` (the Esc).
 ScanResult scan_ss3(const std::string& s, std::size_t start)
 {
-    const std::size_t n = s.size();
+    const std::size_t n = scan_limit(s, start);
     std::size_t j = start + 2;
     while (j < n && is_parameter(byte_at(s, j))) ++j;
-    if (j == n) return {Scan::Wait};
+    if (j == n) return unfinished(s, start);
     const unsigned char final = byte_at(s, j);
     if (!is_final(final)) return done(j - start);
     const std::size_t length = j + 1 - start;

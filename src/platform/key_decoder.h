@@ -3,6 +3,7 @@
 // last one arrived, so the caller owns the clock and the waiting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ bool reports_sixels(const std::string& report);
 // How long an incomplete escape or UTF-8 sequence waits for its remaining
 // bytes before it is taken as typed.
 constexpr int esc_timeout_ms = 100;
+// The longest escape sequence taken as one, in bytes.
+constexpr std::size_t max_sequence_bytes = 128;
 
 // Character codes of the plain keys the dialogues act on.
 constexpr std::uint8_t char_backspace = 8;
@@ -80,9 +83,13 @@ constexpr std::uint8_t scan_f12 = 134;
 // other terminal reports vanish.  elapsed_ms is the time since the last byte arrived.
 // An incomplete escape sequence is left in `pending` until more bytes come or
 // esc_timeout_ms passes; then a lone Esc becomes key 27 and the bytes after
-// it are decoded afresh.  An incomplete UTF-8 sequence waits the same way and
-// is dropped at the timeout.  A whole UTF-8 character that code page 437
-// cannot show gives one Unshowable event.
+// it are decoded afresh.  A sequence that runs to max_sequence_bytes without
+// ending is taken the same way at once.  An incomplete UTF-8 sequence waits
+// like an escape sequence and is dropped at the timeout.  A whole UTF-8
+// character that code page 437 cannot show gives one Unshowable event.  So
+// what is left in `pending` is at most one unfinished sequence, shorter than
+// max_sequence_bytes, and a call with elapsed_ms >= esc_timeout_ms leaves
+// nothing; how the bytes were split between calls does not change the keys.
 // Returns how many ms the caller should wait for more bytes before calling
 // again with no new bytes, or -1 when nothing is pending.
 int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out);

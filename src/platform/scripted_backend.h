@@ -50,7 +50,6 @@ inline DosKey key_down() { return extended_key(scan_down); }
 inline DosKey key_left() { return extended_key(scan_left); }
 inline DosKey key_right() { return extended_key(scan_right); }
 inline DosKey key_f1() { return extended_key(scan_f1); }
-inline DosKey key_enter() { return DosKey{char_enter, 0}; }
 void add_keys(ScriptedBackend& b, std::string_view text);
 void add_keys(ScriptedBackend& b, const std::vector<DosKey>& keys);
 void add_key(ScriptedBackend& b, DosKey k);

@@ -1,5 +1,6 @@
 #include "shell/task_loop.h"
 
+#include "convert/converters.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
 #include "order/estimate.h"
@@ -70,9 +71,13 @@ int task_loop(Ui& ui, DesignState& ds)
                 not_available(ui);
             break;
         case 2:
+            ts2ard(ui);
+            break;
         case 3:
+            lpdual(ui);
+            break;
         case 4:
-            not_available(ui);
+            hpdual(ui);
             break;
         case 5:
             estimation_tools(ui, ds);

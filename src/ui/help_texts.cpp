@@ -52,9 +52,9 @@ constexpr std::string_view mainmenu_lines[] = {
     "",
 };
 
-constexpr std::string_view filter_type_lines[] = {
-    "     ",
-    "",
+// The response-type screens share their opening paragraphs; the time-domain
+// one follows them with a note of its own.
+constexpr std::string_view response_type_lines[] = {
     "   This screen is where you choose the type of transfer function you ",
     "want TVX to synthesize.",
     " ",
@@ -63,17 +63,17 @@ constexpr std::string_view filter_type_lines[] = {
     " ",
 };
 
-// The response-type screens share their opening paragraphs; the time-domain
-// one follows them with a note of its own.
-constexpr std::string_view bessmenu_lines[] = {
+constexpr std::string_view filter_type_title_lines[] = {
+    "     ",
+    "",
+};
+
+constexpr std::string_view bessmenu_title_lines[] = {
     "       Time Domain Filter Transfer Characteristics ",
     "",
-    "   This screen is where you choose the type of transfer function you ",
-    "want TVX to synthesize.",
-    " ",
-    "   As in the previous screen, choose the type with the arrow keys (use",
-    "the left and right arrows, not and up down) and then hit Enter or Return.",
-    " ",
+};
+
+constexpr std::string_view bessmenu_note_lines[] = {
     "   Time-domain filters do not transform readily to narrow band-pass or",
     "band-reject filters.  In the first case the narrow response leads to",
     "excessive phase error or group delay.  In the second, phase distortion",
@@ -235,27 +235,28 @@ constexpr std::string_view calcorderellip_lines[] = {
     "",
 };
 
-constexpr std::string_view ts2ard_intro_lines[] = {
+// The converters' texts open alike; the two dual converters differ only in
+// the kind of ladder and in how the output format is named.
+constexpr std::string_view converter_opening_lines[] = {
     " ",
     "   This module converts a TroVex-generated (or compatible) Touchstone(r)",
+};
+
+constexpr std::string_view ts2ard_intro_lines[] = {
     "*.ckt file to an ARRL Radio Designer(r) compatible file.  Not every",
     "*.ckt file can be converted: Touchstone has models without an",
     "equivalent in ARD, microstrip line models being the notable example.",
 };
 
 constexpr std::string_view lpdual_intro_lines[] = {
-    " ",
-    "   This module converts a TroVex-generated (or compatible) Touchstone(r)",
     "low-pass *.ckt file to its dual form, written in ARRL Radio Designer(r)",
-    "compatible format.  The dual form is an alternate network with the same",
-    "transfer function; it is sometimes helpful, especially in diplexer",
-    "design.",
 };
 
 constexpr std::string_view hpdual_intro_lines[] = {
-    " ",
-    "   This module converts a TroVex-generated (or compatible) Touchstone(r)",
     "high-pass *.ckt file to its dual form, written in ARRL Radio Designer",
+};
+
+constexpr std::string_view dual_form_lines[] = {
     "compatible format.  The dual form is an alternate network with the same",
     "transfer function; it is sometimes helpful, especially in diplexer",
     "design.",
@@ -305,8 +306,8 @@ std::vector<TopicEntry> build_topics() {
     return {
         {"supermenu", one_page({supermenu_lines})},
         {"mainmenu", one_page({mainmenu_lines})},
-        {"filter_type", one_page({filter_type_lines})},
-        {"bessmenu", one_page({bessmenu_lines})},
+        {"filter_type", one_page({filter_type_title_lines, response_type_lines})},
+        {"bessmenu", one_page({bessmenu_title_lines, response_type_lines, bessmenu_note_lines})},
         {"getparams", getparams},
         {"getbesparams", getbesparams},
         {"nbpfil", one_page({nbpfil_lines})},
@@ -315,9 +316,9 @@ std::vector<TopicEntry> build_topics() {
         {"openfile", one_page({openfile_lines})},
         {"calcorder", one_page({calcorder_lines})},
         {"calcorderellip", one_page({calcorderellip_lines})},
-        {"ts2ard", one_page({ts2ard_intro_lines, converter_file_lines})},
-        {"lpdual", one_page({lpdual_intro_lines, converter_file_lines})},
-        {"hpdual", one_page({hpdual_intro_lines, converter_file_lines})},
+        {"ts2ard", one_page({converter_opening_lines, ts2ard_intro_lines, converter_file_lines})},
+        {"lpdual", one_page({converter_opening_lines, lpdual_intro_lines, dual_form_lines, converter_file_lines})},
+        {"hpdual", one_page({converter_opening_lines, hpdual_intro_lines, dual_form_lines, converter_file_lines})},
     };
 }
 

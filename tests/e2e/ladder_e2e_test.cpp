@@ -28,21 +28,6 @@ constexpr int yellow = 227; // xterm-256color entry of DOS colour 14
 
 class LadderE2e : public TrovexE2e {
 protected:
-    // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
-    // response type `rights` steps right of LowPass.
-    void open_requirements(int rights)
-    {
-        ASSERT_TRUE(shows("Filter Design"));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("LowPass     HighPass"));
-        for (int i = 0; i < rights; ++i)
-            ASSERT_TRUE(vt_press_right(s));
-        ASSERT_TRUE(send(vt_key_enter));
-        ASSERT_TRUE(shows("Freq(MHz):"));
-    }
-
     // Designs the Butterworth low-pass of the format's example (3 poles,
     // 50 ohms, 10 MHz) and asks to save it: the name prompt is showing.
     void save_butterworth_lowpass()

@@ -233,6 +233,47 @@ TEST(SpiceCircuit, RefusesWhatItCannotRead)
     EXPECT_NE(bad.error.find("line 9 \"CAP  1  2  C=abc\""), std::string::npos) << bad.error;
 }
 
+// The ARD form: every value with its unit, the blocks closed by END; what
+// a converter could get wrong is refused, not read as something else.
+TEST(SpiceCircuit, ArdNetlists)
+{
+    const spice::Circuit c = spice::parse_ard(
+        "* TVX Touchstone file converted to ARD format.\r\n* Load r = 75.00 ohms\r\nBLK\r\n"
+        "CAP 1 0 C=318.310pf \r\nIND 1 2 L= 1.5UH   \r\n"
+        "PLC 2 0 L= 100.00nh Q= 500 F= 100MHz  C= 149.25pf Q= 5000 F=100MHz  \r\n"
+        "SLC 2 0 L=12.50nh C= 3.30pf\r\nFil:2POR 1 2  \r\nEND\r\nFREQ\r\nSTEP 7.5MHZ 12.5MHZ 0.1MHZ\r\nEND\r\n");
+    ASSERT_TRUE(c) << c.error;
+    EXPECT_EQ(c.port1, "1");
+    EXPECT_EQ(c.port2, "2");
+    ASSERT_TRUE(c.load_r.has_value());
+    EXPECT_DOUBLE_EQ(*c.load_r, 75);
+    ASSERT_EQ(c.elements.size(), 8u); // CAP, IND, PLC's L and C each with its R, SLC's two
+    EXPECT_NEAR(c.elements[0].value, 318.31e-12, 1e-20);
+    EXPECT_NEAR(c.elements[1].value, 1.5e-6, 1e-15);
+    EXPECT_EQ(c.elements[3].kind, 'R');
+    EXPECT_NEAR(c.elements[3].value, 2 * pi * 100e6 * 100e-9 / 500, 1e-9);
+
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"BLK\r\nCAP 1 0 C=318.310\r\nFil:2POR 1 1\r\nEND\r\n", "no unit of C"},
+        {"BLK\r\nCAP 1 0 C=318.310nh\r\nFil:2POR 1 1\r\nEND\r\n", "no unit of C"},
+        {"BLK\r\nIND 1 2 L=nh\r\nFil:2POR 1 2\r\nEND\r\n", "does not start with a number"},
+        {"BLK\r\nCAP 1 0 C=1pf\r\nFil:2POR 1 1\r\n", "has no END"},
+        {"CAP 1 0 C=1pf\r\n", "outside BLK"},
+        {"BLK\r\nCAP 1 0 C=1pf\r\nEND\r\n", "no two-port"},
+        {"BLK\r\nCAP 1 0 C=1pf\r\nFil:2POR 1 0\r\nEND\r\n", "port on ground"},
+        {"BLK\r\nPLCQ 1 0 L=1nh C=1pf\r\nFil:2POR 1 1\r\nEND\r\n", "unknown statement PLCQ"},
+        {"BLK\r\nPLC 1 0 L=1nh Q=50 C=1pf\r\nFil:2POR 1 1\r\nEND\r\n", "Q= needs F="},
+    };
+    for (const auto& t : cases) {
+        const spice::Circuit got = spice::parse_ard(t.text);
+        EXPECT_FALSE(got) << t.text;
+        EXPECT_NE(got.error.find(t.reason), std::string::npos) << got.error;
+    }
+}
+
 // Units of the DIM block scale the values: the same capacitor in pF and nF,
 // the same Q frequency in MHz and kHz.
 TEST(SpiceCircuit, DimUnitsScaleTheValues)

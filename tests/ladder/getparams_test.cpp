@@ -92,7 +92,8 @@ TEST(Getparams, MinusOneIsTheNormalizedFrequency)
     s.script(LowPass, "-1\r3\r0\r50\r50\ry");
     ASSERT_TRUE(s.run());
     EXPECT_EQ(s.keys.beeps, 0);
-    EXPECT_DOUBLE_EQ(s.ds.freq, 1 / (2 * std::numbers::pi));
+    // 0.159155 Hz: a cut-off of 1 rad/s.
+    EXPECT_DOUBLE_EQ(s.ds.freq, 0.15915494309189535);
     EXPECT_DOUBLE_EQ(s.ds.freq * 2 * std::numbers::pi, 1.0);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "numeric/fixed_format.h"
-
 namespace {
 
+// Butterworth n = 3 (g = 1, 2, 1, so the sum is 4) at 10 MHz: the losses
+// worked out by hand, 4.343 * 4 * 10 / (bandwidth in MHz * Q).
 TEST(BpInsertionLoss, ButterworthThreePoleAtTenMegahertz)
 {
     tvx::RealArray g{};
@@ -13,14 +13,19 @@ TEST(BpInsertionLoss, ButterworthThreePoleAtTenMegahertz)
     g[2] = 2;
     g[3] = 1;
     g[4] = 100; // beyond n: not summed
-    const double at_default_q = tvx::bp_insertion_loss(g, 3, 10e6, 1e6, tvx::default_unloaded_q);
-    EXPECT_NEAR(at_default_q, 4.343 * 4 * 10 / 500, 1e-12);
-    EXPECT_EQ(tvx::fixed_format(at_default_q, 4, 2), "0.35");
-    EXPECT_EQ(tvx::fixed_format(tvx::bp_insertion_loss(g, 3, 10e6, 1e6, 100), 4, 2), "1.74");
-
-    const double wide = tvx::bp_insertion_loss(g, 3, 10e6, 2e6, 100);
-    EXPECT_NEAR(wide, tvx::bp_insertion_loss(g, 3, 10e6, 1e6, 100) / 2, 1e-12);
-    EXPECT_LT(tvx::bp_insertion_loss(g, 3, 10e6, 1e6, -100), 0);
+    const struct {
+        double bw, q, loss_db;
+    } cases[] = {
+        {1e6, tvx::default_unloaded_q, 0.34744},
+        {1e6, 100, 1.7372},
+        {2e6, 100, 0.8686},
+        {1e6, -100, -1.7372},
+        {0.25e6, 1000, 0.69488},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(tvx::bp_insertion_loss(g, 3, 10e6, c.bw, c.q), c.loss_db, 1e-9)
+            << "bw " << c.bw << " q " << c.q;
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/scripted.h"
-#include "support/system_state.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,28 +44,7 @@ int count_of(const std::string& text, const std::string& what)
     return n;
 }
 
-// Each test runs in a fresh directory under /tmp, the working directory
-// moved there and put back afterwards.
-class OutputInTempDir : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/trovex-output-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        dir_ = name;
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override
-    {
-        fs::current_path(old_cwd_);
-        make_removable(dir_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
-    fs::path old_cwd_;
-};
+using OutputInTempDir = InTempDir;
 
 // A 3-pole Butterworth low-pass, 50 ohms, 10 MHz, ready for its result screen.
 void butterworth_lowpass(DesignState& ds)

@@ -32,6 +32,11 @@ TEST(ChebychevPoly, MatchesTrigonometricForm)
     }
 }
 
+// The order found, the loss of the last order tried as the order screen
+// shows it (two decimals) and as the estimation tools show it (three), and
+// the loss the order found reaches.  A loop that ends at one pole returns
+// two, with the loss of two poles as the one reached and that of one as
+// the last tried; otherwise the two are the same.
 TEST(CalcOrder, Examples)
 {
     struct Case {
@@ -39,45 +44,46 @@ TEST(CalcOrder, Examples)
         double x, atten, ripple;
         bool ripple_bw;
         int n;
-        const char* loss; // :2:2
+        const char* loss2;   // fixed point, 2 decimals
+        const char* loss3;   // fixed point, 3 decimals
+        const char* reached; // fixed point, 3 decimals
         bool limit;
     };
     const Case cases[] = {
-        {"LP/HP x=2 40 dB", 2, 40, 0, false, 7, "42.14", false},
-        {"ripple edge 0.1 dB", 2, 40, 0.1, true, 6, "46.29", false},
-        {"3 dB edge 0.1 dB", 2, 40, 0.1, false, 5, "41.12", false},
-        {"BP x=3 40 dB", 3, 40, 0, false, 5, "47.71", false},
-        {"x=1.1 80 dB", 1.1, 80, 0, false, 15, "12.66", true},
-        {"one pole raised to two", 10, 3, 0, false, 2, "20.04", false},
+        {"LP/HP x=2 40 dB", 2, 40, 0, false, 7, "42.14", "42.144", "42.144", false},
+        {"ripple edge 0.1 dB", 2, 40, 0.1, true, 6, "46.29", "46.285", "46.285", false},
+        {"3 dB edge 0.1 dB", 2, 40, 0.1, false, 5, "41.12", "41.120", "41.120", false},
+        {"BP x=3 40 dB", 3, 40, 0, false, 5, "47.71", "47.712", "47.712", false},
+        {"x=1.1 80 dB", 1.1, 80, 0, false, 15, "12.66", "12.660", "12.660", true},
+        {"one pole raised to two", 10, 3, 0, false, 2, "20.04", "20.043", "40.000", false},
+        {"Chebychev one pole raised to two", 10, 3, 0.5, true, 2, "11.21", "11.206", "36.842", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const tvx::OrderResult r = tvx::calc_order(c.x, c.atten, c.ripple, c.ripple_bw);
         EXPECT_EQ(r.n, c.n);
-        EXPECT_EQ(tvx::fixed_format(r.loss_db, 2, 2), c.loss);
+        EXPECT_EQ(tvx::fixed_format(r.loss_db, 2, 2), c.loss2);
+        EXPECT_EQ(tvx::fixed_format(r.loss_db, 2, 3), c.loss3);
+        EXPECT_EQ(tvx::fixed_format(r.reached_db, 2, 3), c.reached);
+        if (c.n > 2) {
+            EXPECT_EQ(r.reached_db, r.loss_db);
+        }
         EXPECT_EQ(tvx::order_limit_exceeded(r, c.atten), c.limit);
     }
 }
 
-TEST(CalcOrder, ThreeDecimalLossesOfTheEstimates)
+// Losses of given orders, worked out by hand: 10 log10(1 + x^(2n)) for
+// Butterworth; for Chebychev 10 log10(1 + eps^2 T_n(x')^2), with x' the
+// frequency on the ripple-edge scale.
+TEST(CalcOrder, LossOfAnOrder)
 {
-    EXPECT_EQ(tvx::fixed_format(tvx::calc_order(2, 40, 0, false).loss_db, 2, 3), "42.144");
-    EXPECT_EQ(tvx::fixed_format(tvx::calc_order(2, 40, 0.1, true).loss_db, 2, 3), "46.285");
-    EXPECT_EQ(tvx::fixed_format(tvx::calc_order(2, 40, 0.1, false).loss_db, 2, 3), "41.120");
-    EXPECT_EQ(tvx::fixed_format(tvx::calc_order(3, 40, 0, false).loss_db, 2, 3), "47.712");
-    EXPECT_EQ(tvx::fixed_format(tvx::calc_order(1.1, 80, 0, false).loss_db, 2, 3), "12.660");
-    // A loop that ends at one pole returns two, with the attenuation of
-    // two poles as the one reached and that of one as the last tried.
-    const tvx::OrderResult raised = tvx::calc_order(10, 3, 0, false);
-    EXPECT_EQ(raised.n, 2);
-    EXPECT_EQ(tvx::fixed_format(raised.reached_db, 2, 3), "40.000");
-    EXPECT_EQ(tvx::fixed_format(raised.loss_db, 2, 2), "20.04");
-    const tvx::OrderResult cheb = tvx::calc_order(10, 3, 0.5, true);
-    EXPECT_EQ(cheb.n, 2);
-    EXPECT_DOUBLE_EQ(cheb.reached_db, tvx::chebychev_loss(10, 2, 0.5, true));
-    // Otherwise the two are the same.
-    const tvx::OrderResult seven = tvx::calc_order(2, 40, 0, false);
-    EXPECT_EQ(seven.reached_db, seven.loss_db);
+    EXPECT_NEAR(tvx::butterworth_loss(10, 2), 40.000434, 1e-6);
+    EXPECT_NEAR(tvx::butterworth_loss(1, 5), 3.010300, 1e-6);
+    EXPECT_NEAR(tvx::butterworth_loss(2, 3), 18.129134, 1e-6);
+    // 0.5 dB ripple, n = 3: T_3(2) = 26 on the ripple-edge scale.
+    EXPECT_NEAR(tvx::chebychev_loss(2, 3, 0.5, true), 19.216057, 1e-6);
+    // At the ripple edge itself the loss is the ripple.
+    EXPECT_NEAR(tvx::chebychev_loss(1, 4, 0.5, true), 0.5, 1e-9);
 }
 
 TEST(CalcOrder, ExactlyMetRequirementTakesNextOrder)

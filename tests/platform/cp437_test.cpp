@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -14,55 +16,57 @@ std::uint8_t code(int c)
     return static_cast<std::uint8_t>(c);
 }
 
-TEST(Cp437, GlyphsOfSelectedCodes)
+// The whole table, sixteen codes a row, as the glyphs the PC display shows.
+const char* const pc_glyph_rows[16] = {
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",  // 00
+    "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  // 10
+    " !\"#$%&'()*+,-./",  // 20
+    "0123456789:;<=>?",  // 30
+    "@ABCDEFGHIJKLMNO",  // 40
+    "PQRSTUVWXYZ[\\]^_",  // 50
+    "`abcdefghijklmno",  // 60
+    "pqrstuvwxyz{|}~⌂",  // 70
+    "ÇüéâäàåçêëèïîìÄÅ",  // 80
+    "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  // 90
+    "áíóúñÑªº¿⌐¬½¼¡«»",  // A0
+    "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",  // B0
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",  // C0
+    "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  // D0
+    "αßΓπΣσµτΦΘΩδ∞φε∩",  // E0
+    "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",  // F0
+};
+
+// The code points of UTF-8 text (well-formed, as the rows above are).
+std::u32string decode_utf8(std::string_view s)
 {
-    const struct {
-        int c;
-        char32_t u;
-    } cases[] = {
-        // The frame and shade characters the windows are drawn with.
-        {201, U'╔'}, {205, U'═'}, {187, U'╗'}, {186, U'║'}, {188, U'╝'}, {200, U'╚'},
-        {218, U'┌'}, {196, U'─'}, {191, U'┐'}, {179, U'│'}, {192, U'└'}, {217, U'┘'},
-        {176, U'░'}, {177, U'▒'}, {178, U'▓'}, {219, U'█'}, {220, U'▄'}, {223, U'▀'},
-        {0xC5, U'┼'}, {0xCE, U'╬'}, {0xD8, U'╪'}, {0xD7, U'╫'}, {0xB5, U'╡'}, {0xD3, U'╙'},
-        // Picture characters of the control codes; NUL shows as a space.
-        {0x00, U' '}, {0x01, U'☺'}, {0x07, U'•'}, {0x0A, U'◙'}, {0x10, U'►'}, {0x14, U'¶'},
-        {0x15, U'§'}, {0x1B, U'←'}, {0x1F, U'▼'}, {0x7F, U'⌂'},
-        // ASCII, letters, symbols and the last code.
-        {0x20, U' '}, {0x41, U'A'}, {0x7E, U'~'}, {0x80, U'Ç'}, {0x98, U'ÿ'}, {0x9E, U'₧'},
-        {0x9F, U'ƒ'}, {0xA9, U'⌐'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xEA, U'Ω'}, {0xF9, U'∙'},
-        {0xFA, U'·'}, {0xFC, U'ⁿ'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cp437_to_unicode(code(c.c)), c.u) << "code " << c.c;
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t u = n == 1 ? b : b & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        out.push_back(u);
+        i += n;
     }
+    return out;
 }
 
-// The whole table, sixteen codes a row, as the glyphs the PC display shows.
+// The glyph of each of the 256 codes.
+char32_t pc_glyph(int c)
+{
+    return decode_utf8(pc_glyph_rows[c / 16]).at(static_cast<std::size_t>(c % 16));
+}
+
 TEST(Cp437, WholeTableMatchesThePcGlyphs)
 {
-    const char* const rows[16] = {
-        " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",  // 00
-        "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  // 10
-        " !\"#$%&'()*+,-./",  // 20
-        "0123456789:;<=>?",  // 30
-        "@ABCDEFGHIJKLMNO",  // 40
-        "PQRSTUVWXYZ[\\]^_",  // 50
-        "`abcdefghijklmno",  // 60
-        "pqrstuvwxyz{|}~⌂",  // 70
-        "ÇüéâäàåçêëèïîìÄÅ",  // 80
-        "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  // 90
-        "áíóúñÑªº¿⌐¬½¼¡«»",  // A0
-        "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",  // B0
-        "└┴┬├─┼╞╟╚╔╩╦╠═╬╧",  // C0
-        "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  // D0
-        "αßΓπΣσµτΦΘΩδ∞φε∩",  // E0
-        "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",  // F0
-    };
     for (int r = 0; r < 16; ++r) {
+        ASSERT_EQ(decode_utf8(pc_glyph_rows[r]).size(), 16u) << "row " << r;
         std::string codes;
         for (int i = 0; i < 16; ++i) codes.push_back(static_cast<char>(r * 16 + i));
-        EXPECT_EQ(cp437_to_utf8(codes), rows[r]) << "row " << std::hex << r * 16;
+        EXPECT_EQ(cp437_to_utf8(codes), pc_glyph_rows[r]) << "row " << std::hex << r * 16;
+    }
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(cp437_to_unicode(code(c)), pc_glyph(c)) << "code " << c;
     }
 }
 
@@ -94,79 +98,88 @@ TEST(Cp437, ReverseMapping)
     }
 }
 
-TEST(Cp437, AsciiFallback)
+// The line-drawing piece of a glyph, from the arms it has: up, down, left,
+// right; the shades and the full block are pieces of their own.
+AcsPiece piece_of_glyph(char32_t u)
 {
     const struct {
-        int c;
+        std::u32string_view glyphs;
+        std::string_view arms;
+    } box[] = {
+        {U"─═", "lr"},     {U"│║", "ud"},     {U"┌╒╓╔", "dr"},   {U"┐╕╖╗", "dl"},
+        {U"└╘╙╚", "ur"},   {U"┘╛╜╝", "ul"},   {U"├╞╟╠", "udr"},  {U"┤╡╢╣", "udl"},
+        {U"┬╤╥╦", "dlr"},  {U"┴╧╨╩", "ulr"},  {U"┼╪╫╬", "udlr"},
+    };
+    for (const auto& b : box) {
+        if (b.glyphs.find(u) == std::u32string_view::npos) continue;
+        const std::string_view a = b.arms;
+        if (a == "lr") return AcsPiece::HLine;
+        if (a == "ud") return AcsPiece::VLine;
+        if (a == "dr") return AcsPiece::ULCorner;
+        if (a == "dl") return AcsPiece::URCorner;
+        if (a == "ur") return AcsPiece::LLCorner;
+        if (a == "ul") return AcsPiece::LRCorner;
+        if (a == "udr") return AcsPiece::LTee;
+        if (a == "udl") return AcsPiece::RTee;
+        if (a == "dlr") return AcsPiece::TTee;
+        if (a == "ulr") return AcsPiece::BTee;
+        return AcsPiece::Plus;
+    }
+    if (std::u32string_view(U"░▒▓").find(u) != std::u32string_view::npos) return AcsPiece::Board;
+    if (u == U'█') return AcsPiece::Block;
+    return AcsPiece::None;
+}
+
+TEST(Cp437, LineDrawingPieceOfEveryCode)
+{
+    int pieces = 0;
+    for (int c = 0; c < 256; ++c) {
+        const AcsPiece want = piece_of_glyph(pc_glyph(c));
+        EXPECT_EQ(cp437_acs_class(code(c)), static_cast<int>(want)) << "code " << c;
+        pieces += want != AcsPiece::None ? 1 : 0;
+    }
+    EXPECT_EQ(pieces, 0xDB - 0xB0 + 1); // every box-drawing code from 0xB0 to 0xDB
+}
+
+// The ASCII stand-in of a glyph: ASCII itself; a line-drawing piece its
+// line ('-', '|', '+' for corners, tees and crosses, '#' for shades and
+// blocks); a half block '#'; a Latin letter its base letter; a sign that
+// looks like an ASCII character that character; anything else '?'.
+char ascii_of_glyph(char32_t u)
+{
+    if (u >= 0x20 && u <= 0x7E) return static_cast<char>(u);
+    switch (piece_of_glyph(u)) {
+    case AcsPiece::None: break;
+    case AcsPiece::HLine: return '-';
+    case AcsPiece::VLine: return '|';
+    case AcsPiece::Board: case AcsPiece::Block: return '#';
+    default: return '+';
+    }
+    if (std::u32string_view(U"▄▌▐▀").find(u) != std::u32string_view::npos) return '#';
+    // Base letters of U+00C0..U+00FF; '*' marks the signs among them.
+    constexpr std::string_view latin1_base = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUY*saaaaaaaceeeeiiiidnooooo*ouuuuy*y";
+    if (u >= 0xC0 && u <= 0xFF && latin1_base[u - 0xC0] != '*') return latin1_base[u - 0xC0];
+    const struct {
+        char32_t glyph;
         char ascii;
-    } cases[] = {
-        {0xC9, '+'}, {0xBB, '+'}, {0xC8, '+'}, {0xBC, '+'}, {0xDA, '+'}, {0xBF, '+'},
-        {0xC0, '+'}, {0xD9, '+'}, {0xC5, '+'}, {0xC3, '+'}, {0xCD, '-'}, {0xC4, '-'},
-        {0xBA, '|'}, {0xB3, '|'}, {0xB0, '#'}, {0xB1, '#'}, {0xB2, '#'}, {0xDB, '#'},
-        {0x80, 'C'}, {0x81, 'u'}, {0x82, 'e'}, {0x85, 'a'}, {0x8E, 'A'}, {0x8F, 'A'},
-        {0x90, 'E'}, {0x94, 'o'}, {0x98, 'y'}, {0x99, 'O'}, {0x9A, 'U'}, {0xA0, 'a'},
-        {0xA1, 'i'}, {0xA2, 'o'}, {0xA3, 'u'}, {0xA4, 'n'}, {0xA5, 'N'}, {0xE6, 'u'},
-        {0x00, ' '}, {0xFF, ' '}, {0x18, '^'}, {0x19, 'v'}, {0x1A, '>'}, {0x1B, '<'},
-        {0x01, '?'}, {0x7F, '?'}, {0xE3, '?'}, {0xEC, '?'},
+    } look_alikes[] = {
+        {U'•', '*'}, {U'○', 'o'}, {U'☼', '*'}, {U'►', '>'}, {U'◄', '<'}, {U'↕', '|'}, {U'‼', '!'},
+        {U'▬', '-'}, {U'↨', '|'}, {U'↑', '^'}, {U'↓', 'v'}, {U'→', '>'}, {U'←', '<'}, {U'↔', '-'},
+        {U'▲', '^'}, {U'▼', 'v'}, {U'¢', 'c'}, {U'£', 'L'}, {U'¥', 'Y'}, {U'₧', 'P'}, {U'ƒ', 'f'},
+        {U'ª', 'a'}, {U'º', 'o'}, {U'⌐', '-'}, {U'¬', '-'}, {U'¡', '!'}, {U'«', '<'}, {U'»', '>'},
+        {U'α', 'a'}, {U'µ', 'u'}, {U'≡', '='}, {U'≥', '>'}, {U'≤', '<'}, {U'÷', '/'}, {U'≈', '~'},
+        {U'°', 'o'}, {U'∙', '.'}, {U'·', '.'}, {U'ⁿ', 'n'}, {U'²', '2'}, {U'■', '#'}, {U'\u00A0', ' '},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cp437_ascii_fallback(code(c.c)), c.ascii) << "code " << c.c;
+    for (const auto& l : look_alikes) {
+        if (l.glyph == u) return l.ascii;
     }
-    for (int c = 0; c < 256; ++c) {
-        const char a = cp437_ascii_fallback(code(c));
-        EXPECT_TRUE(a >= 0x20 && a <= 0x7E) << "code " << c;
-        if (c >= 0x20 && c <= 0x7E) {
-            EXPECT_EQ(a, static_cast<char>(c));
-        }
-    }
+    return '?';
 }
 
-TEST(Cp437, LineDrawingPieces)
-{
-    using P = AcsPiece;
-    const struct {
-        int c;
-        AcsPiece piece;
-    } cases[] = {
-        {0xDA, P::ULCorner}, {0xC9, P::ULCorner}, {0xD5, P::ULCorner}, {0xD6, P::ULCorner},
-        {0xBF, P::URCorner}, {0xBB, P::URCorner}, {0xB8, P::URCorner}, {0xB7, P::URCorner},
-        {0xC0, P::LLCorner}, {0xC8, P::LLCorner}, {0xD4, P::LLCorner}, {0xD3, P::LLCorner},
-        {0xD9, P::LRCorner}, {0xBC, P::LRCorner}, {0xBE, P::LRCorner}, {0xBD, P::LRCorner},
-        {0xC4, P::HLine}, {0xCD, P::HLine}, {0xB3, P::VLine}, {0xBA, P::VLine},
-        {0xC3, P::LTee}, {0xCC, P::LTee}, {0xC6, P::LTee}, {0xC7, P::LTee},
-        {0xB4, P::RTee}, {0xB9, P::RTee}, {0xB5, P::RTee}, {0xB6, P::RTee},
-        {0xC2, P::TTee}, {0xCB, P::TTee}, {0xD1, P::TTee}, {0xD2, P::TTee},
-        {0xC1, P::BTee}, {0xCA, P::BTee}, {0xCF, P::BTee}, {0xD0, P::BTee},
-        {0xC5, P::Plus}, {0xCE, P::Plus}, {0xD7, P::Plus}, {0xD8, P::Plus},
-        {0xB0, P::Board}, {0xB1, P::Board}, {0xB2, P::Board}, {0xDB, P::Block},
-        {0xDC, P::None}, {0xDF, P::None}, {'+', P::None}, {'-', P::None},
-        {0x00, P::None}, {0xFE, P::None},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cp437_acs_class(code(c.c)), static_cast<int>(c.piece)) << "code " << c.c;
-    }
-}
-
-// The line-drawing piece and the ASCII stand-in describe the same shape, and
-// every box-drawing character is a piece.
-TEST(Cp437, LineDrawingPiecesAgreeWithAsciiFallback)
+TEST(Cp437, AsciiFallbackOfEveryCode)
 {
     for (int c = 0; c < 256; ++c) {
-        const auto piece = static_cast<AcsPiece>(cp437_acs_class(code(c)));
-        const char a = cp437_ascii_fallback(code(c));
-        SCOPED_TRACE("code " + std::to_string(c));
-        if (c >= 0xB0 && c <= 0xDB) {
-            EXPECT_NE(piece, AcsPiece::None);
-        } else {
-            EXPECT_EQ(piece, AcsPiece::None);
-        }
-        switch (piece) {
-        case AcsPiece::None: break;
-        case AcsPiece::HLine: EXPECT_EQ(a, '-'); break;
-        case AcsPiece::VLine: EXPECT_EQ(a, '|'); break;
-        case AcsPiece::Board: case AcsPiece::Block: EXPECT_EQ(a, '#'); break;
-        default: EXPECT_EQ(a, '+'); break;
-        }
+        EXPECT_EQ(cp437_ascii_fallback(code(c)), ascii_of_glyph(pc_glyph(c))) << "code " << c;
     }
 }
 

@@ -183,6 +183,12 @@ const DecodeCase decode_cases[] = {
     {"light shade", "\xe2\x96\x91", 0, {ch(0xB0)}},
     {"double corner", "\xe2\x95\x94", 0, {ch(0xC9)}},
     {"no-break space", "\xc2\xa0", 0, {ch(0xFF)}},
+    // The picture characters of the control codes give those codes, as
+    // Alt and the code on the PC keypad did: the arrow of code 27 is key
+    // 27 (the fuzz target once counted it as a key from nowhere), the note
+    // of code 13 is Enter.
+    {"left arrow glyph", "\xe2\x86\x90", 0, {esc_key}},
+    {"eighth note glyph", "\xe2\x99\xaa", 0, {ch(13)}},
     {"euro has no code", "\xe2\x82\xac" "a", 0, {unshowable, ch('a')}},
     {"emoji has no code", "\xf0\x9f\x98\x80" "a", 0, {unshowable, ch('a')}},
     {"cjk between letters", "a\xe4\xb8\xad" "b", 0, {ch('a'), unshowable, ch('b')}},
@@ -309,6 +315,54 @@ TEST(DecodeKeys, SequenceSplitAcrossTwoCalls)
             EXPECT_EQ(pending, "");
             EXPECT_EQ(out, c.expected);
         }
+    }
+}
+
+// A sequence is taken whole up to max_sequence_bytes.  One that runs longer
+// without ending (the fuzzer fed "\x1b[000" and a stream of '#' in small
+// chunks, and pending grew with every call) is taken as typed at once, so
+// pending stays short however the bytes come.
+TEST(DecodeKeys, OverlongSequenceIsTakenAsTyped)
+{
+    // Parameters up to the limit, the final byte last.
+    const std::string params = std::string(max_sequence_bytes - 3, '1');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<InputEvent> expected;
+    } cases[] = {
+        {"longest csi", "\x1b[" + params + "~", {}},
+        {"longest csi key", "\x1b[1" + std::string(max_sequence_bytes - 4, ';') + "A", {ext(scan_up)}},
+        {"longest ss3 key", "\x1bO" + std::string(max_sequence_bytes - 3, '5') + "D", {ext(scan_left)}},
+        {"csi one byte too long", "\x1b[" + params + "1~", {}},
+        {"endless parameters", "\x1b[" + std::string(300, '0'), {}},
+        {"endless intermediates", "\x1b[000" + std::string(300, '#'), {}},
+        {"endless ss3", "\x1bO" + std::string(300, '9'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<InputEvent> expected = c.expected;
+        if (c.bytes.size() > max_sequence_bytes) {
+            // The Esc alone, then every byte after it as a key of its own.
+            expected = {esc_key};
+            for (std::size_t k = 1; k < c.bytes.size(); ++k) expected.push_back(ch(c.bytes[k]));
+        }
+        // One byte a call, never a pause: the same keys as all at once.
+        std::string pending;
+        std::vector<InputEvent> out;
+        for (char b : c.bytes) {
+            pending += b;
+            decode_keys(pending, 0, out);
+            ASSERT_LT(pending.size(), max_sequence_bytes);
+        }
+        decode_keys(pending, esc_timeout_ms, out);
+        EXPECT_EQ(pending, "");
+        EXPECT_EQ(out, expected);
+
+        std::string whole = c.bytes;
+        std::vector<InputEvent> once;
+        EXPECT_EQ(decode_keys(whole, 0, once), -1);
+        EXPECT_EQ(once, expected);
     }
 }
 

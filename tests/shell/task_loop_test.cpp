@@ -78,20 +78,42 @@ TEST(TaskLoop, ExitTaskAsksAndYStartsANewPass)
 
 TEST(TaskLoop, UnbuiltTasksSayNotAvailable)
 {
+    // Filter Design, then the elliptic class.
     ScriptedScreen s;
-    add_key(s.keys, platform::key_down()); // task 2: ARD conversion
+    add_keys(s.keys, "\r");
+    add_key(s.keys, platform::key_down());
     add_keys(s.keys, "\r");
     try {
         task_loop(s.ui, s.ds);
     } catch (const platform::ScriptExhausted&) {
     }
     EXPECT_NE(s.dump().find("This function is not yet available."), std::string::npos);
-    add_keys(s.keys, " n");
     ScriptedScreen t;
+    add_keys(t.keys, "\r");
     add_key(t.keys, platform::key_down());
     add_keys(t.keys, "\r n");
     EXPECT_EQ(task_loop(t.ui, t.ds), 0);
-    EXPECT_EQ(t.ds.task, 2);
+    EXPECT_EQ(t.ds.task, 1);
+    EXPECT_EQ(t.ds.fclass, Elliptic);
+}
+
+// Tasks 2, 3 and 4 open their converter; "quit" at the first name leaves
+// it for the exit question, the window still on the screen.
+TEST(TaskLoop, ConversionTasksOpenTheirConverters)
+{
+    const char* titles[] = {"- TS2ARD Transform -", "- LPF Dual Transform -", "- HPF Dual Transform -"};
+    for (int task = 2; task <= 4; ++task) {
+        SCOPED_TRACE(task);
+        ScriptedScreen s;
+        for (int i = 1; i < task; ++i)
+            add_key(s.keys, platform::key_down());
+        add_keys(s.keys, "\rquit\r");
+        EXPECT_FALSE(returns_before_keys_run_out([&] { task_loop(s.ui, s.ds); }));
+        const std::string screen = s.dump();
+        EXPECT_NE(screen.find(titles[task - 2]), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Do you want to continue? (Y/any key)"), std::string::npos) << screen;
+        EXPECT_EQ(s.ds.task, task);
+    }
 }
 
 TEST(ErrorTrap, ReportLines)

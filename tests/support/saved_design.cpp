@@ -48,8 +48,8 @@ bool has_ripple_question(const LadderKeys& k)
 
 }  // namespace
 
-SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
-                        const std::vector<KeyStep>& after_save)
+SavedDesign run_for_file(const std::string& program, const std::vector<std::pair<std::string, std::string>>& files,
+                         const std::vector<KeyStep>& script, const std::string& result)
 {
     SavedDesign out;
     const std::string dir = vt_make_temp_dir();
@@ -57,18 +57,18 @@ SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& 
         out.error = "no temporary directory";
         return out;
     }
-    std::vector<KeyStep> steps = script;
-    steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
-    steps.push_back({" <CR> for default", "\r"});
-    steps.insert(steps.end(), after_save.begin(), after_save.end());
-    steps.push_back({"Do you want to continue? (Y/any key)", "n"});
+    for (const auto& [name, bytes] : files) {
+        std::ofstream f(dir + "/" + name, std::ios::binary);
+        f << bytes;
+        if (!f) out.error = "could not write " + name;
+    }
     {
         VtSession s;
-        if (!vt_start(s, program, {}, 80, 25, dir) || !pass_title_screen(s)) {
+        if (out.error.empty() && (!vt_start(s, program, {}, 80, 25, dir) || !pass_title_screen(s))) {
             out.error = s.error;
         }
-        for (std::size_t i = 0; i < steps.size() && out.error.empty(); ++i) {
-            const KeyStep& st = steps[i];
+        for (std::size_t i = 0; i < script.size() && out.error.empty(); ++i) {
+            const KeyStep& st = script[i];
             if (!st.wait_for.empty() && !vt_wait_for_text(s, st.wait_for, wait_ms))
                 out.error = "step " + std::to_string(i + 1) + ": \"" + st.wait_for + "\" never appeared";
             else if (!vt_send(s, for_keypad(s, st.keys)))
@@ -84,12 +84,37 @@ SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& 
         out.screen = vt_screen_text(s);
     }
     if (out.error.empty()) {
-        out.netlist = read_bytes(dir + "/trovex.ckt");
-        if (out.netlist.empty()) out.error = "trovex.ckt is missing or empty";
+        out.netlist = read_bytes(dir + "/" + result);
+        if (out.netlist.empty()) out.error = result + " is missing or empty";
     }
     if (!out.error.empty()) out.error += "; the screen:\n" + out.screen;
     vt_remove_temp_dir(dir);
     return out;
+}
+
+SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
+                        const std::vector<KeyStep>& after_save)
+{
+    std::vector<KeyStep> steps = script;
+    steps.push_back({"(S)ave to file (P)rint or (C)ont?", "S"});
+    steps.push_back({" <CR> for default", "\r"});
+    steps.insert(steps.end(), after_save.begin(), after_save.end());
+    steps.push_back({"Do you want to continue? (Y/any key)", "n"});
+    return run_for_file(program, {}, steps, "trovex.ckt");
+}
+
+SavedDesign convert_netlist(const std::string& program, const std::string& netlist, int task, double z)
+{
+    std::string downs;
+    for (int i = 1; i < task; ++i) downs += vt_key_down;
+    std::vector<KeyStep> steps = {
+        {"Filter Design", downs + "\r"},
+        {"Enter the name of the file to convert? ", "\r"},
+        {"What shall I call the modified file?", "\r"},
+    };
+    if (task != 2) steps.push_back({"What is the impedance of the filter input?", number(z) + "\r"});
+    steps.push_back({"Do you want to continue? (Y/any key)", "n"});
+    return run_for_file(program, {{"trovex.ckt", netlist}}, steps, "ntrovex.ckt");
 }
 
 std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k)

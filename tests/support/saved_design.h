@@ -5,6 +5,7 @@
 #ifdef TROVEX_HAVE_VTERM
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -33,6 +34,18 @@ struct SavedDesign {
 // is removed again; runs in parallel do not meet.
 SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
                         const std::vector<KeyStep>& after_save = {});
+
+// Starts program in an 80x25 pseudo-terminal in a fresh temporary directory
+// that holds files (name, bytes), plays script, which must end the program
+// with status 0, and returns the bytes of the file `result` it left there
+// (in SavedDesign::netlist).  The directory is removed again.
+SavedDesign run_for_file(const std::string& program, const std::vector<std::pair<std::string, std::string>>& files,
+                         const std::vector<KeyStep>& script, const std::string& result);
+
+// Has the program convert a netlist with task 2 (ARD), 3 (low-pass dual) or
+// 4 (high-pass dual) from the task menu: the netlist as trovex.ckt, the
+// default output ntrovex.ckt, and for a dual the impedance z.
+SavedDesign convert_netlist(const std::string& program, const std::string& netlist, int task, double z = 50);
 
 // Requirements of a Butterworth/Chebychev ladder, typed into the ladder
 // flow from the task menu.

@@ -178,7 +178,20 @@ struct Param {
     double value = 0;
 };
 
-std::string read_params(const std::vector<std::string>& words, std::size_t from, std::vector<Param>& out)
+// The value text of a parameter as a number; an error text when it is not
+// one.  Each dialect reads its values its own way.
+using ValueReader = std::string (*)(const std::string& name, const std::string& text, double& value);
+
+std::string plain_value(const std::string&, const std::string& text, double& value)
+{
+    const std::optional<double> v = number(text);
+    if (!v) return "\"" + text + "\" is not a number";
+    value = *v;
+    return {};
+}
+
+std::string read_params(const std::vector<std::string>& words, std::size_t from, std::vector<Param>& out,
+                        ValueReader read_value = plain_value)
 {
     for (std::size_t k = from; k < words.size(); ++k) {
         const std::size_t eq = words[k].find('=');
@@ -189,9 +202,9 @@ std::string read_params(const std::vector<std::string>& words, std::size_t from,
             if (k + 1 == words.size()) return "no value after \"" + words[k] + "\"";
             text = words[++k];
         }
-        const std::optional<double> v = number(text);
-        if (!v) return "\"" + text + "\" is not a number";
-        out.push_back(Param{name, *v});
+        Param p{name, 0};
+        if (std::string e = read_value(name, text, p.value); !e.empty()) return e;
+        out.push_back(p);
     }
     return {};
 }
@@ -360,6 +373,109 @@ Circuit parse_touchstone(const std::string& text)
         if (!error.empty()) c.error = "line " + std::to_string(k + 1) + " \"" + trim(lines[k]) + "\": " + error;
     }
     if (c.error.empty() && c.port1.empty()) c.error = "no DEF2P line";
+    if (c.error.empty() && c.elements.empty()) c.error = "no elements";
+    return c;
+}
+
+namespace {
+
+// --- ARD front end ---------------------------------------------------------
+
+// A value with its unit after it ("318.310pf"), in SI units; the unit is
+// needed for L, C and F, and Q has none.
+std::string ard_value(const std::string& name, const std::string& text, double& si)
+{
+    static const std::map<std::string, std::map<std::string, double>> units = {
+        {"L", {{"H", 1}, {"MH", 1e-3}, {"UH", 1e-6}, {"NH", 1e-9}, {"PH", 1e-12}}},
+        {"C", {{"F", 1}, {"MF", 1e-3}, {"UF", 1e-6}, {"NF", 1e-9}, {"PF", 1e-12}, {"FF", 1e-15}}},
+        {"F", {{"HZ", 1}, {"KHZ", 1e3}, {"MHZ", 1e6}, {"GHZ", 1e9}}},
+        {"Q", {{"", 1}}},
+    };
+    const auto u = units.find(name);
+    if (u == units.end()) return "unknown parameter " + name + "=";
+    std::size_t end = 0;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                 ((text[end] == '-' || text[end] == '+') && end == 0)))
+        ++end;
+    const std::optional<double> v = number(text.substr(0, end));
+    if (!v) return "\"" + text + "\" does not start with a number";
+    const auto f = u->second.find(upper(text.substr(end)));
+    if (f == u->second.end()) return "\"" + text + "\" has no unit of " + name;
+    si = *v * f->second;
+    return {};
+}
+
+std::string ard_statement(Builder& b, const std::vector<std::string>& w)
+{
+    const std::string key = upper(w[0]);
+    const std::size_t colon = key.find(':');
+    if (colon != std::string::npos && key.substr(colon) == ":2POR") {
+        if (w.size() != 3 || !is_node(w[1]) || !is_node(w[2])) return "the two-port needs two nodes";
+        if (!b.c.port1.empty()) return "a second two-port";
+        b.c.port1 = node_name(w[1]);
+        b.c.port2 = node_name(w[2]);
+        if (b.c.port1 == "0" || b.c.port2 == "0") return "a two-port port on ground";
+        return {};
+    }
+    static const std::map<std::string, std::pair<const char*, bool>> forms = {
+        {"CAP", {"C", false}}, {"IND", {"L", false}}, {"SLC", {"LC", true}}, {"PLC", {"LC", false}}};
+    const auto f = forms.find(key);
+    if (f == forms.end()) return "unknown statement " + key;
+    if (w.size() < 3 || !is_node(w[1]) || !is_node(w[2])) return key + " needs two nodes";
+    std::vector<Param> params;
+    if (std::string e = read_params(w, 3, params, ard_value); !e.empty()) return e;
+    // The values are in SI units already.
+    const Units si{{{"IND", 1}, {"CAP", 1}, {"FREQ", 1}}};
+    std::vector<Part> parts;
+    if (std::string e = read_parts(params, si, parts); !e.empty()) return e;
+    const bool with_q = !parts.empty() && parts.front().q.has_value();
+    if (std::string e = expect_parts(parts, f->second.first, with_q); !e.empty()) return key + " " + e;
+    if (f->second.second)
+        b.series(parts, node_name(w[1]), node_name(w[2]));
+    else
+        b.parallel(parts, node_name(w[1]), node_name(w[2]));
+    return {};
+}
+
+}  // namespace
+
+Circuit parse_ard(const std::string& text)
+{
+    Circuit c;
+    Builder b{c};
+    std::string block;
+    const std::vector<std::string> lines = split_lines(text);
+    for (std::size_t k = 0; k < lines.size() && c.error.empty(); ++k) {
+        b.line = static_cast<int>(k + 1);
+        b.internal = 0;
+        const std::string line = trim(lines[k]);
+        if (!line.empty() && line[0] == '*') {
+            const std::string comment = trim(line.substr(1));
+            c.comments.push_back(comment);
+            if (const std::optional<double> r = load_comment(comment)) c.load_r = *r;
+            continue;
+        }
+        const std::vector<std::string> w = split_words(line);
+        if (w.empty()) continue;
+        const std::string key = upper(w[0]);
+        std::string error;
+        if (key == "END" && w.size() == 1) {
+            if (block.empty()) error = "END outside a block";
+            block.clear();
+        } else if (block.empty()) {
+            if ((key == "BLK" || key == "FREQ") && w.size() == 1)
+                block = key;
+            else
+                error = "a statement outside BLK and FREQ";
+        } else if (block == "BLK") {
+            error = ard_statement(b, w);
+        } else if (key != "STEP") {
+            error = "unknown line in the FREQ block";
+        }
+        if (!error.empty()) c.error = "line " + std::to_string(k + 1) + " \"" + line + "\": " + error;
+    }
+    if (c.error.empty() && !block.empty()) c.error = "the " + block + " block has no END";
+    if (c.error.empty() && c.port1.empty()) c.error = "no two-port line";
     if (c.error.empty() && c.elements.empty()) c.error = "no elements";
     return c;
 }

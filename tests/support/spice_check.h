@@ -44,6 +44,14 @@ struct Circuit {
 // over the sweep.  Blocks other than DIM and CKT are skipped.
 Circuit parse_touchstone(const std::string& text);
 
+// Reads an ARRL Radio Designer netlist as the program's converters write
+// it: '*' comments (a "Load r" comment among them), the BLK block's CAP,
+// IND, SLC and PLC statements (a PLC or SLC part may have its Q= and F=)
+// with every value carrying its unit ("C=318.310pf", "L= 795.775NH",
+// "F= 100MHz", in any case) and the two-port line "name:2POR a b", each
+// block closed by END; the FREQ block (STEP) is skipped.
+Circuit parse_ard(const std::string& text);
+
 // Frequencies to simulate at.
 struct Sweep {
     enum Kind { points, log, linear } kind = points;

@@ -42,6 +42,9 @@ protected:
     ::testing::AssertionResult settled();
     // Text of n cells from a 0-based screen row and column.
     std::string text_at(int row, int col, int n) const;
+    // Task menu -> Filter Design -> Butterworth/Chebychev ladders -> the
+    // response type `rights` steps right of LowPass.
+    void open_requirements(int rights);
     // Answers the exit question with "no"; the program must end with status 0.
     void leave();
     // The file the program wrote in its directory, compared byte for byte
@@ -107,6 +110,19 @@ inline std::string TrovexE2e::text_at(int row, int col, int n) const
     for (int k = 0; k < n; ++k)
         out += vt_cell_text(s, row, col + k);
     return out;
+}
+
+inline void TrovexE2e::open_requirements(int rights)
+{
+    ASSERT_TRUE(shows("Filter Design"));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("Butterworth/Chebychev Ladder Filters"));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("LowPass     HighPass"));
+    for (int i = 0; i < rights; ++i)
+        ASSERT_TRUE(vt_press_right(s));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("Freq(MHz):"));
 }
 
 inline void TrovexE2e::leave()

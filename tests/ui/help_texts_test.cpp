@@ -116,6 +116,55 @@ TEST(HelpTexts, QuotedTopicsMatchLineForLine) {
     }
 }
 
+// Lines from..to (1-based) of a topic's first page.
+std::vector<std::string_view> page1_lines(std::string_view key, std::size_t from, std::size_t to) {
+    const HelpTopic* topic = find_help_topic(key);
+    if (topic == nullptr || to > topic->page1.size() || from < 1 || from > to) return {};
+    return {topic->page1.begin() + static_cast<std::ptrdiff_t>(from - 1),
+            topic->page1.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// Paragraphs that several topics share are the same text in each.
+TEST(HelpTexts, SharedParagraphsAreTheSame) {
+    // bessmenu: the two paragraphs of filter_type after its own title.
+    const std::vector<std::string_view> choose_type = page1_lines("filter_type", 3, 8);
+    ASSERT_EQ(choose_type.size(), 6u);
+    EXPECT_EQ(page1_lines("bessmenu", 3, 8), choose_type);
+    EXPECT_EQ(page1_lines("bessmenu", 9, 9), std::vector<std::string_view>{
+        "   Time-domain filters do not transform readily to narrow band-pass or"});
+
+    // The converters open alike and end with the same file-name paragraphs.
+    const HelpTopic* ts2ard = find_help_topic("ts2ard");
+    ASSERT_NE(ts2ard, nullptr);
+    const std::vector<std::string_view> opening = page1_lines("ts2ard", 1, 2);
+    ASSERT_EQ(opening.size(), 2u);
+    EXPECT_EQ(opening[1], "   This module converts a TroVex-generated (or compatible) Touchstone(r)");
+    const std::size_t n = ts2ard->page1.size();
+    ASSERT_EQ(n, 15u);
+    const std::vector<std::string_view> file_names = page1_lines("ts2ard", n - 9, n);
+    ASSERT_EQ(file_names.size(), 10u);
+    EXPECT_EQ(file_names.front(), " ");
+    EXPECT_EQ(file_names[1], "   You give the name of the file to convert and the name of the output.");
+    for (std::string_view key : {"lpdual", "hpdual"}) {
+        SCOPED_TRACE(std::string(key));
+        const HelpTopic* dual = find_help_topic(key);
+        ASSERT_NE(dual, nullptr);
+        const std::size_t m = dual->page1.size();
+        ASSERT_EQ(m, 16u);
+        EXPECT_EQ(page1_lines(key, 1, 2), opening);
+        EXPECT_EQ(page1_lines(key, m - 9, m), file_names);
+        EXPECT_EQ(page1_lines(key, 4, 6), (std::vector<std::string_view>{
+            "compatible format.  The dual form is an alternate network with the same",
+            "transfer function; it is sometimes helpful, especially in diplexer",
+            "design."}));
+    }
+    // Only the registered sign after the output format tells them apart.
+    EXPECT_EQ(page1_lines("lpdual", 3, 3), std::vector<std::string_view>{
+        "low-pass *.ckt file to its dual form, written in ARRL Radio Designer(r)"});
+    EXPECT_EQ(page1_lines("hpdual", 3, 3), std::vector<std::string_view>{
+        "high-pass *.ckt file to its dual form, written in ARRL Radio Designer"});
+}
+
 TEST(HelpTexts, OnlyGetparamsHasASecondPage) {
     const HelpTopic* getparams = find_help_topic("getparams");
     ASSERT_NE(getparams, nullptr);

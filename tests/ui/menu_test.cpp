@@ -7,32 +7,43 @@ using namespace tvx;
 using platform::add_key;
 using platform::add_keys;
 
-TEST(Menus, SupermenuTextsColoursAndChoice)
+// The bar moves down item by item: before Enter only the item it stands on
+// is highlighted, and Enter takes that item.
+TEST(Menus, SupermenuHighlightAndChoice)
 {
-    ScriptedScreen s;
-    add_key(s.keys, platform::key_down());
-    add_key(s.keys, platform::key_down());
-    // Peek at the screen before Enter: the third item is highlighted.
-    add_keys(s.keys, "\r");
-    EXPECT_EQ(supermenu(s.ui), 3);
-    EXPECT_EQ(s.ui.stack.depth, 0); // its window is closed again
+    // Items at window column 3, rows 9..14: screen column 8, rows 15..20.
+    const char* items[] = {" Filter Design  ",
+                           " TVX File to ARRL Radio Designer ",
+                           " Compute Dual of a LPF from file ",
+                           " Compute Dual of a HPF from file ",
+                           " Filter Estimation Tools ",
+                           " Exit "};
+    for (int downs = 0; downs < 6; ++downs) {
+        SCOPED_TRACE(downs);
+        ScriptedScreen s;
+        for (int k = 0; k < downs; ++k)
+            add_key(s.keys, platform::key_down());
+        EXPECT_FALSE(returns_before_keys_run_out([&] { supermenu(s.ui); }));
+        for (int i = 0; i < 6; ++i) {
+            const std::string item = items[i];
+            EXPECT_EQ(s.text(8, 15 + i, static_cast<int>(item.size())), item);
+            EXPECT_EQ(s.attr(8, 15 + i), i == downs ? menu_highlight_attr : menu_item_attr) << item;
+        }
+
+        ScriptedScreen t;
+        for (int k = 0; k < downs; ++k)
+            add_key(t.keys, platform::key_down());
+        add_keys(t.keys, "\r");
+        EXPECT_EQ(supermenu(t.ui), downs + 1);
+        EXPECT_EQ(t.ui.stack.depth, 0); // its window is closed again
+    }
 }
 
-TEST(Menus, SupermenuDrawsItemsInTheirColours)
+TEST(Menus, SupermenuWelcomeAndInstructions)
 {
     ScriptedScreen s;
-    add_key(s.keys, platform::key_down());
-    try {
-        supermenu(s.ui);
-        FAIL() << "the menu returned without Enter";
-    } catch (const platform::ScriptExhausted&) {
-    }
-    // Window at (5, 6): interior (1, 1) is screen (6, 7); items at column 3, rows 9..14.
-    EXPECT_EQ(s.text(8, 15, 16), " Filter Design  ");
-    EXPECT_EQ(s.attr(8, 15), menu_item_attr);
-    EXPECT_EQ(s.text(8, 16, 33), " TVX File to ARRL Radio Designer ");
-    EXPECT_EQ(s.attr(8, 16), menu_highlight_attr);
-    EXPECT_EQ(s.text(8, 20, 6), " Exit ");
+    EXPECT_FALSE(returns_before_keys_run_out([&] { supermenu(s.ui); }));
+    // Window at (5, 6): interior (1, 1) is screen (6, 7).
     EXPECT_EQ(s.text(15, 8, 21), "   Welcome to Trovex ");
     EXPECT_EQ(s.attr(15, 8) & 0x0F, 14);
     EXPECT_EQ(s.text(8, 12, 64), "Move the highlight bar with the arrow keys to choose the option,");
@@ -159,7 +170,7 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     } catch (const platform::ScriptExhausted&) {
     }
     // Window at (5, 3): interior (1, 1) is screen (6, 4).
-    EXPECT_EQ(t.text(32, 3, 16), "TroVex Main Menu"); // (70 - 16) div 2 + 1
+    EXPECT_EQ(t.text(32, 3, 16), "TroVex Main Menu"); // centred on the frame: 5 + (70 - 16) / 2
     EXPECT_EQ(t.text(6, 4, 68), std::string(68, ' '));
     EXPECT_EQ(t.text(6, 5, 66), "         TroVex synthesizes many types of filters from the user's ");
     EXPECT_EQ(t.text(6, 6, 65), " requirements.  As you proceed through the menus, various options");

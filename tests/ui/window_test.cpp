@@ -44,7 +44,7 @@ TEST(WindowStack, TitleCentredAndCut)
         std::size_t shown;
     };
     const Case cases[] = {
-        {70, std::string(19, 't'), 26, 19},  // (70 - 19) div 2 + 1
+        {70, std::string(19, 't'), 26, 19},  // (70 - 19) / 2 + 1, integer division
         {70, std::string(18, 't'), 27, 18},
         {10, std::string(20, 't'), 2, 8},    // cut to W - 2
         {80, std::string(70, 't'), 9, 63},   // a title keeps its first 63
