@@ -3,8 +3,10 @@
 #include "platform/terminal_backend.h"
 #include "design/design_state.h"
 #include "shell/task_loop.h"
+#include "shell/title_screen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -29,10 +31,25 @@ int report_failure(tvx::Ui& ui, platform::TerminalBackend& term, int code, const
     return code == 0 ? 1 : code;
 }
 
+constexpr const char* usage = "usage: trovex [--no-title]\n"
+                              "  --no-title  start at the task menu, without the graphics title screen\n";
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool show_title = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-title") == 0) {
+            show_title = false;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "trovex: unknown option %s\n%s", argv[i], usage);
+            return 2;
+        }
+    }
     if (!platform::have_terminal()) {
         std::fprintf(stderr, "trovex needs a terminal: run it in a terminal window, not with redirected input or output.\n");
         return 2;
@@ -42,9 +59,24 @@ int main()
     con.backend = &term;
     tvx::Ui ui{con};
     tvx::DesignState ds;
+    platform::Graphics graphics;
+    // The linked-in drivers and fonts are registered before the terminal is
+    // taken over, so a failure is told on the plain terminal.
+    std::string message;
+    if (const int failed = tvx::register_linked_graphics(graphics, platform::linked_drivers(),
+                                                         platform::linked_fonts(), message)) {
+        std::fputs(message.c_str(), stdout);
+        return failed;
+    }
     terminal_start(term);
     int status = 0;
     try {
+        if (const int failed = show_title ? tvx::title_screen(ui, graphics, message) : 0) {
+            platform::terminal_stop(term);
+            std::fputs(message.c_str(), stdout);
+            platform::printer_close(ui.printer);
+            return failed;
+        }
         status = tvx::task_loop(ui, ds);
         platform::norm_video(con);
         platform::clr_scr(con);
