@@ -43,10 +43,18 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         a.command = Command::Help;
         return a;
     }
+    if (first == "--no-title") {
+        for (const std::string& arg : args) {
+            if (arg != "--no-title")
+                return usage("unknown option " + arg);
+        }
+        a.no_title = true;
+        return a;
+    }
     if (first != "check" && first != "spice") {
         if (!first.empty() && first[0] == '-')
-            return usage("unknown option \"" + first + "\"");
-        return usage("unknown command \"" + first + "\"");
+            return usage("unknown option " + first);
+        return usage("unknown command " + first);
     }
     const bool check = first == "check";
     a.command = check ? Command::Check : Command::Spice;
@@ -78,7 +86,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
                               arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table";
         if (!for_both && !(check && for_check))
-            return usage("unknown option \"" + args[i] + "\"");
+            return usage("unknown option " + args[i]);
         if (arg == "--table") {
             if (has_value)
                 return usage("--table takes no value");
@@ -126,7 +134,9 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
 
 std::string main_help_text()
 {
-    return "Usage: trovex                      the interactive filter design program (in a terminal)\n"
+    return "Usage: trovex                       the interactive filter design program (in a terminal)\n"
+           "       trovex --no-title            the same, starting at the task menu without the\n"
+           "                                    graphics title screen\n"
            "       trovex check [options] FILE  the response of a netlist: summary and plot\n"
            "       trovex spice [options] FILE  the netlist as a SPICE deck on standard output\n"
            "       trovex --help                this text\n"
@@ -187,7 +197,7 @@ std::string spice_help_text()
 
 std::string usage_text()
 {
-    return "usage: trovex [check [options] FILE | spice [options] FILE | --help]\n";
+    return "usage: trovex [--no-title] | trovex check [options] FILE | trovex spice [options] FILE | trovex --help\n";
 }
 
 } // namespace tvx

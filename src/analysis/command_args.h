@@ -1,5 +1,6 @@
-// The command line of trovex: no arguments starts the interactive program;
-// "check" and "spice" work on a netlist file without a terminal.
+// The command line of trovex: no arguments (or --no-title) starts the
+// interactive program; "check" and "spice" work on a netlist file without a
+// terminal.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@ enum class Command { Interactive, Help, CheckHelp, SpiceHelp, Check, Spice, Usag
 
 struct CommandArgs {
     Command command = Command::Interactive;
+    bool no_title = false; // Interactive: start at the task menu
     std::string file;
     std::optional<double> source; // ohms
     std::optional<double> load;   // ohms

@@ -35,6 +35,54 @@ std::string classic_row(int ftype, const LadderElement& e)
     }
 }
 
+// Elliptic rows: capacitors in pF and coils in nH with 2 decimals, zeros in
+// MHz with 3.  The high-pass capacitors before the middle one end in
+// "   ser", the rest in "  ser"; after the middle capacitor a trap line has
+// one blank less before the coil (and a high-pass one, one more before the
+// capacitor).
+std::string elliptic_capacitor_row(int ftype, const LadderElement& e, bool middle)
+{
+    std::string ending = " pF  par";
+    if (ftype == HighPass)
+        ending = middle || e.second_half ? " pF  ser" : " pF   ser";
+    return std::string(17, ' ') + fixed_format(e.c * 1e12, 5, 2) + ending;
+}
+
+std::string elliptic_trap_row(int ftype, const LadderElement& e)
+{
+    const bool hp = ftype == HighPass;
+    const std::size_t before_c = e.second_half && hp ? 6 : 5;
+    const std::size_t before_l = e.second_half ? 9 : 10;
+    return fixed_format(e.zero_hz / 1e6, 4, 3) + std::string(5, ' ') + int_text(e.index) +
+           std::string(before_c, ' ') + fixed_format(e.c * 1e12, 5, 2) + " pF" + std::string(before_l, ' ') +
+           fixed_format(e.l * 1e9, 5, 2) + (hp ? " nH  SLC in par" : " nH  PLC in ser");
+}
+
+// The middle capacitor is B(m + 1), m the number of traps.
+int elliptic_middle_index(const Ladder& d)
+{
+    int traps = 0;
+    for (const LadderElement& e : d.elements)
+        traps += e.role == Role::Trap ? 1 : 0;
+    return traps + 1;
+}
+
+std::string elliptic_row(const Ladder& d, const LadderElement& e)
+{
+    if (e.role == Role::Trap)
+        return elliptic_trap_row(d.ftype, e);
+    return elliptic_capacitor_row(d.ftype, e, e.index == elliptic_middle_index(d));
+}
+
+std::vector<std::string> elliptic_printout(const Ladder& d)
+{
+    std::vector<std::string> out{d.ftype == HighPass ? " Hipass Elliptic Filter " : " Lowpass Elliptic Filter ",
+                                 elliptic_heading};
+    const std::vector<std::string> rows = element_rows(d);
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
 // A narrow band-pass element's row: a coupling capacitor "C(i,i+1) = ",
 // a resonator "C(i) = " (its value before matching when as_designed), a
 // matching capacitor by its end.
@@ -122,6 +170,8 @@ std::vector<std::string> element_rows(const Ladder& d)
             out.push_back(classic_row(d.ftype, e));
         else if (d.form == LadderForm::NarrowBand)
             out.push_back(narrow_band_row(e, true));
+        else if (d.form == LadderForm::Elliptic)
+            out.push_back(elliptic_row(d, e));
     }
     return out;
 }
@@ -135,6 +185,8 @@ std::vector<std::string> printed_table(const Ladder& d)
 {
     if (d.form == LadderForm::NarrowBand)
         return narrow_band_printout(d);
+    if (d.form == LadderForm::Elliptic)
+        return elliptic_printout(d);
     std::string headline;
     std::string indent(6, ' ');
     switch (d.ftype) {

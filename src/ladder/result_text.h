@@ -15,8 +15,12 @@ namespace tvx {
 // blanks: capacitors in pF, inductors in nH.  A narrow band-pass ladder
 // gives "C(i,i+1) = " rows for its couplings, "C(i) = " rows with the
 // value before matching for its resonators, and a "Matching cap" row for
-// each matching capacitor.
+// each matching capacitor.  Elliptic rows are the whole screen lines, with
+// the zero of each trap in MHz.
 std::vector<std::string> element_rows(const Ladder& d);
+
+// The column heads above the rows of an elliptic ladder.
+inline constexpr const char* elliptic_heading = " MHz   (zero)     Capacitor          Coil  ";
 
 // Narrow band-pass: "The characteristic impedance of the filter is ..."
 std::string impedance_line(const Ladder& d);
@@ -31,7 +35,8 @@ std::string load_line(const Ladder& d);
 // (its row after 6 blanks, 5 for band-reject), the load line of a band
 // ladder that states its load, three empty lines.  A narrow band-pass
 // ladder prints its inductor, its couplings, its resonators as built and,
-// when matched, its matching capacitors.
+// when matched, its matching capacitors.  An elliptic ladder: headline,
+// column heads and its rows as they are, nothing after them.
 std::vector<std::string> printed_table(const Ladder& d);
 
 // The two rows of the Designed Filter box: the summary and either a single

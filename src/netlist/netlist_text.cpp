@@ -53,6 +53,40 @@ std::string classic_statement(int ftype, const LadderElement& e)
     }
 }
 
+// Elliptic statements: values in pF and nH with 2 decimals.  After the
+// middle capacitor the low-pass traps have three blanks before "C=", the
+// high-pass keywords three blanks after them; the high-pass traps before it
+// have no blank after "L=".
+std::string v52(double v)
+{
+    return fixed_format(v, 5, 2);
+}
+
+std::string elliptic_capacitor_statement(int ftype, const LadderElement& e)
+{
+    const std::string n1 = int_text(e.node1);
+    if (ftype == LowPass)
+        return "  CAP  " + n1 + "  0  C= " + v52(e.c * 1e12);
+    return (e.second_half ? "  CAP   " : "  CAP  ") + n1 + "  " + int_text(e.node2) + "  C= " + v52(e.c * 1e12);
+}
+
+std::string elliptic_trap_statement(int ftype, const LadderElement& e)
+{
+    const std::string n1 = int_text(e.node1);
+    const std::string l = v52(e.l * 1e9);
+    const std::string c = v52(e.c * 1e12);
+    if (ftype == LowPass)
+        return "  PLC  " + n1 + "  " + int_text(e.node2) + "  L= " + l + (e.second_half ? "   C= " : "  C= ") + c;
+    if (e.second_half)
+        return "  SLC   " + n1 + "  0  L= " + l + "  C= " + c;
+    return "  SLC  " + n1 + "  0  L=" + l + "  C= " + c;
+}
+
+std::string elliptic_statement(int ftype, const LadderElement& e)
+{
+    return e.role == Role::Trap ? elliptic_trap_statement(ftype, e) : elliptic_capacitor_statement(ftype, e);
+}
+
 // A number written right after "F=": a blank between them whenever the
 // number fills its field, so that readers still see two tokens.
 std::string after_equals(const std::string& number)
@@ -118,6 +152,8 @@ std::vector<std::string> ladder_statements(const Ladder& d)
     for (const LadderElement& e : d.elements) {
         if (d.form == LadderForm::Classic)
             out.push_back(classic_statement(d.ftype, e));
+        else if (d.form == LadderForm::Elliptic)
+            out.push_back(elliptic_statement(d.ftype, e));
     }
     if (d.stated_load > 0)
         out.push_back("!  Load r = " + fixed_format(d.stated_load, 4, 2) + " ohms");

@@ -16,7 +16,8 @@ std::vector<std::string> netlist_header_lines(const DesignState& ds);
 
 // The element statements of a ladder in order, then the "!  Load r = "
 // comment when the ladder states its load.  An unmatched narrow band-pass
-// ladder starts with the "!  This filter is ... ohms as designed." comment.
+// ladder starts with the "!  This filter is ... ohms as designed." comment;
+// an elliptic ladder's CAP, PLC and SLC statements have literals of their own.
 std::vector<std::string> ladder_statements(const Ladder& d);
 
 // The 14 trailer lines: the two-port definition up to last_node, the output

@@ -60,14 +60,16 @@ int run(const CommandArgs& args)
 
 } // namespace
 
-bool run_command_line(int argc, char** argv, int& status)
+bool run_command_line(int argc, char** argv, int& status, bool& show_title)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
     const CommandArgs parsed = parse_command_args(args);
-    if (parsed.command == Command::Interactive)
+    if (parsed.command == Command::Interactive) {
+        show_title = !parsed.no_title;
         return false;
+    }
     status = run(parsed);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/task_loop.h"
 
 #include "convert/converters.h"
+#include "elliptic/ellipfil.h"
 #include "ladder/flows.h"
 #include "numeric/fixed_format.h"
 #include "order/estimate.h"
@@ -65,6 +66,8 @@ int task_loop(Ui& ui, DesignState& ds)
             ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
             if (ds.fclass == ButterworthChebychev)
                 ladder_flow(ui, ds);
+            else if (ds.fclass == Elliptic)
+                ellipfil(ui, ds);
             else if (ds.fclass >= Bessel && ds.fclass <= Gaussian12)
                 time_domain_flow(ui, ds);
             else

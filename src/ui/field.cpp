@@ -258,6 +258,15 @@ std::int16_t ask_int_below(Ui& ui, std::string_view prompt, int w, std::string_v
     return ask_below<std::int16_t>(ui, prompt, w, topic, lim, read_int_field);
 }
 
+double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim)
+{
+    platform::write_line(ui.con, prompt);
+    const FieldSpec f{1, platform::where_y(ui.con), w, topic, lim, Refuse::beep_blank, w + 1};
+    const double v = ask_real(ui, f);
+    platform::write_line(ui.con);
+    return v;
+}
+
 char ask_single_key(Ui& ui)
 {
     platform::DosKey k = platform::read_dos_key(ui.con);

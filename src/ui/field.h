@@ -72,6 +72,11 @@ std::int16_t ask_int(Ui& ui, const FieldSpec& f);
 double ask_real_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim);
 std::int16_t ask_int_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim);
 
+// The prompt with a line end, the field at column 1 of the next line, and a
+// line end after it; a refused value beeps and is blanked and typed again in
+// the same place.
+double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim);
+
 // Single key: one key, upper-cased, no echo.
 char ask_single_key(Ui& ui);
 // Strict key: only Y or N, echoed at (x, y); other keys beep and ask again.

@@ -136,6 +136,9 @@ TEST(ESeries, RoundsToTheNearestValueOfEachSeries)
 TEST(CommandArgs, OptionsValuesAndMistakes)
 {
     EXPECT_EQ(args_of({}).command, tvx::Command::Interactive);
+    EXPECT_FALSE(args_of({}).no_title);
+    EXPECT_TRUE(args_of({"--no-title"}).no_title);
+    EXPECT_EQ(args_of({"--no-title"}).command, tvx::Command::Interactive);
     EXPECT_EQ(args_of({"--help"}).command, tvx::Command::Help);
     EXPECT_EQ(args_of({"check", "--help"}).command, tvx::Command::CheckHelp);
     EXPECT_EQ(args_of({"spice", "x.ckt", "--help"}).command, tvx::Command::SpiceHelp);
@@ -158,6 +161,8 @@ TEST(CommandArgs, OptionsValuesAndMistakes)
 
     const std::vector<std::vector<std::string>> wrong = {
         {"--bogus"},
+        {"--no-title", "check"},
+        {"check", "--no-title", "a.ckt"},
         {"design"},
         {"check"},
         {"check", "a.ckt", "b.ckt"},

@@ -130,6 +130,7 @@ TEST_F(CheckCli, HelpListsEveryOption)
     EXPECT_EQ(main_help.status, 0);
     EXPECT_NE(main_help.out.find("trovex check [options] FILE"), std::string::npos);
     EXPECT_NE(main_help.out.find("trovex spice [options] FILE"), std::string::npos);
+    EXPECT_NE(main_help.out.find("trovex --no-title"), std::string::npos);
     const ProgramRun check_help = run({"check", "--help"});
     EXPECT_EQ(check_help.status, 0);
     for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F", "--values SERIES",
@@ -147,7 +148,7 @@ TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
         int lines; // a command-line mistake adds the usage line
     };
     const Case cases[] = {
-        {{"--frobnicate"}, "trovex: unknown option \"--frobnicate\"\nusage: trovex ", 2},
+        {{"--frobnicate"}, "trovex: unknown option --frobnicate\nusage: trovex [--no-title] | ", 2},
         {{"check", "--points", "x", "bad.ckt"}, "trovex: --points takes a whole number", 2},
         {{"check", "missing.ckt"}, "trovex check: missing.ckt: No such file or directory\n", 1},
         {{"check", "--svg", "out.svg", "bad.ckt"}, "trovex check: bad.ckt:3: \"x\" is not a number\n", 1},

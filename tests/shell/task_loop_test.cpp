@@ -76,25 +76,25 @@ TEST(TaskLoop, ExitTaskAsksAndYStartsANewPass)
     EXPECT_EQ(s.ds.task, 6);
 }
 
-TEST(TaskLoop, UnbuiltTasksSayNotAvailable)
+// Filter Design, then the elliptic class: its own requirements window; a
+// pass ended by equal edges goes on to the exit question.
+TEST(TaskLoop, EllipticClassOpensItsDesign)
 {
-    // Filter Design, then the elliptic class.
     ScriptedScreen s;
     add_keys(s.keys, "\r");
     add_key(s.keys, platform::key_down());
     add_keys(s.keys, "\r");
-    try {
-        task_loop(s.ui, s.ds);
-    } catch (const platform::ScriptExhausted&) {
-    }
-    EXPECT_NE(s.dump().find("This function is not yet available."), std::string::npos);
+    EXPECT_FALSE(returns_before_keys_run_out([&] { task_loop(s.ui, s.ds); }));
+    EXPECT_NE(s.dump().find("Elliptic LP/HP Synthesis"), std::string::npos);
+    EXPECT_NE(s.dump().find(" Input passband edge (MHz)"), std::string::npos);
     ScriptedScreen t;
     add_keys(t.keys, "\r");
     add_key(t.keys, platform::key_down());
-    add_keys(t.keys, "\r n");
+    add_keys(t.keys, "\r10\r10\rn\r n");
     EXPECT_EQ(task_loop(t.ui, t.ds), 0);
     EXPECT_EQ(t.ds.task, 1);
     EXPECT_EQ(t.ds.fclass, Elliptic);
+    EXPECT_EQ(t.ds.help_key, "ellipfil");
 }
 
 // Tasks 2, 3 and 4 open their converter; "quit" at the first name leaves

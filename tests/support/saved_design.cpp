@@ -64,15 +64,25 @@ SavedDesign run_for_file(const std::string& program, const std::vector<std::pair
     }
     {
         VtSession s;
-        if (out.error.empty() && !vt_start(s, program, {}, 80, 25, dir)) {
+        if (out.error.empty() && (!vt_start(s, program, {}, 80, 25, dir) || !pass_title_screen(s))) {
             out.error = s.error;
         }
         for (std::size_t i = 0; i < script.size() && out.error.empty(); ++i) {
             const KeyStep& st = script[i];
-            if (!st.wait_for.empty() && !vt_wait_for_text(s, st.wait_for, wait_ms))
-                out.error = "step " + std::to_string(i + 1) + ": \"" + st.wait_for + "\" never appeared";
-            else if (!vt_send(s, for_keypad(s, st.keys)))
-                out.error = "step " + std::to_string(i + 1) + ": could not type the keys";
+            const std::string step = "step " + std::to_string(i + 1) + ": ";
+            if (!st.wait_for.empty() && !vt_wait_for_text(s, st.wait_for, wait_ms)) {
+                out.error = step + "\"" + st.wait_for + "\" never appeared";
+                break;
+            }
+            if (st.keep_screen) {
+                if (!vt_wait_quiet(s, 100, wait_ms)) {
+                    out.error = step + "the screen never stopped changing";
+                    break;
+                }
+                out.screens.push_back(vt_screen_text(s));
+            }
+            if (!vt_send(s, for_keypad(s, st.keys)))
+                out.error = step + "could not type the keys";
         }
         int status = -1;
         if (out.error.empty()) {

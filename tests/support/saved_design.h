@@ -17,11 +17,13 @@ namespace vt {
 struct KeyStep {
     std::string wait_for;
     std::string keys;
+    bool keep_screen = false;  // once the screen is still, keep it in SavedDesign::screens
 };
 
 struct SavedDesign {
     std::string netlist;   // the saved file's bytes
     std::string screen;    // the screen when the run ended or went wrong
+    std::vector<std::string> screens;  // the screens the steps asked to keep, in order
     std::string error;     // empty when the design was saved and the program ended with 0
     explicit operator bool() const { return error.empty(); }
 };

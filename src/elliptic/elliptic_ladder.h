@@ -1,0 +1,17 @@
+// The ladder of an elliptic design in physical order, from the source: the
+// odd sections ascending (capacitor, then its trap), the middle capacitor,
+// the even sections descending (trap, then its capacitor).
+#pragma once
+
+#include "design/ladder.h"
+#include "elliptic/synthesis.h"
+
+namespace tvx {
+
+// Low-pass: shunt capacitors at nodes 1, 2, ... and parallel-LC traps in the
+// line between them; output node m + 1.  High-pass: series capacitors and
+// series-LC traps to ground; output node m + 2.  Traps carry their zero in
+// Hz; the elements after the middle capacitor are marked second_half.
+Ladder elliptic_ladder(const EllipticDesign& d);
+
+} // namespace tvx
