@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "elliptic/elliptic_ladder.h"
+#include "elliptic/synthesis.h"
 #include "ladder/describe.h"
 #include "ladder/scaling.h"
 #include "netlist/netlist_text.h"
@@ -33,6 +35,26 @@ inline std::string ladder_file(int ftype, int n, double mhz, double ripple, doub
     ds.zload = zload;
     tvx::compute_ladder(ds);
     return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
+}
+
+// The netlist the elliptic flow saves: edges in MHz (fs above fp for a
+// low-pass, below it for a high-pass), the rejection in dB, 50 ohms.
+inline std::string elliptic_file(double fp_mhz, double fs_mhz, int zeros, double rejection_db)
+{
+    tvx::EllipticSpec spec;
+    spec.fp = fp_mhz * 1000;
+    spec.fs = fs_mhz * 1000;
+    spec.zeros = zeros;
+    spec.rejection = rejection_db;
+    spec.ohms = 50;
+    const tvx::EllipticDesign d = tvx::elliptic_synthesis(spec);
+    if (d.status != tvx::EllipticStatus::Ok)
+        return {};
+    tvx::DesignState ds;
+    ds.ftype = d.low_pass ? tvx::LowPass : tvx::HighPass;
+    ds.freq = fp_mhz * 1e6;
+    ds.ripple = d.ripple / 10;
+    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::elliptic_ladder(d), ds.freq));
 }
 
 } // namespace netfiles

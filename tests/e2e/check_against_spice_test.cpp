@@ -105,6 +105,14 @@ TEST(CheckAgainstSpice, NetlistsSavedByTheProgram)
     }
 }
 
+TEST(CheckAgainstSpice, EllipticNetlistsUpToFifteenZeros)
+{
+    for (int zeros : {1, 4, 15}) {
+        compare("elliptic LP, " + std::to_string(zeros) + " zeros", netfiles::elliptic_file(10, 12, zeros, 60));
+        compare("elliptic HP, " + std::to_string(zeros) + " zeros", netfiles::elliptic_file(12, 10, zeros, 60));
+    }
+}
+
 // Every netlist fixture of the suite: the files the design flows save
 // (narrow band-pass, time-domain), the converters' ARD and dual files, and
 // the elliptic, narrow band-pass and time-domain files of this folder.
