@@ -310,8 +310,6 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
     out.push_back("<title>" + escaped(title) + "</title>");
     out.push_back(R"(<rect width="100%" height="100%" fill="white"/>)");
     out.push_back(R"(<text x=")" + num(left) + R"(" y="28" font-size="16">)" + escaped(title) + "</text>");
-    out.push_back(R"(<defs><clipPath id="chart"><rect x=")" + num(left) + R"(" y=")" + num(top_margin) +
-                  R"(" width=")" + num(pw) + R"(" height=")" + num(ph) + R"("/></clipPath></defs>)");
     const double step_db = (top - bottom) <= 60 ? 10 : 20;
     for (double db = top; db >= bottom - 1e-9; db -= step_db) {
         const double y = y_of(db);
@@ -340,10 +338,12 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
         const std::string dash = c.dashed ? R"( stroke-dasharray="6 4")" : "";
         std::string points;
         for (std::size_t i = 0; i < c.hz.size(); ++i) {
-            const double db = std::max(c.db[i], bottom - 1000); // keep deep nulls on the page
-            points += (i ? " " : "") + num(x_of(c.hz[i])) + "," + num(y_of(db));
+            // What lies off the chart runs along its edge, so that the
+            // picture needs no clipping (which not every viewer does well).
+            const double y = std::clamp(y_of(c.db[i]), top_margin - 2, top_margin + ph + 2);
+            points += (i ? " " : "") + num(x_of(c.hz[i])) + "," + num(y);
         }
-        out.push_back("<polyline clip-path=\"url(#chart)\" fill=\"none\" stroke=\"" + colour +
+        out.push_back("<polyline fill=\"none\" stroke=\"" + colour +
                       R"(" stroke-width="1.6")" + dash + R"( points=")" + points + R"("/>)");
         out.push_back(R"(<line x1=")" + num(legend_x) + R"(" y1=")" + num(h - 8) + R"(" x2=")" + num(legend_x + 24) +
                       R"(" y2=")" + num(h - 8) + R"(" stroke=")" + colour + R"(" stroke-width="1.6")" + dash + "/>");
