@@ -1,12 +1,20 @@
 // Start-up benchmark: runs trovex in an 80x25 pty several times and reports
-// the time to its first complete screen, the bytes one highlight move sends
-// to the terminal, and the peak resident memory of the program.
+// the time from start to the first complete frame of the graphics title
+// screen and the bytes it sends (symbols, as in any terminal without
+// pixel graphics), the same with a terminal that never answers the device
+// attributes request, the time from the key to the complete task menu, the
+// time to the first complete screen with --no-title, the bytes one
+// highlight move sends, and the peak resident memory of the program.
 //
 //   trovex_bench [path-to-trovex] [runs]
 
 #include "support/vt_session.h"
 
 #include <cstdio>
+
+#ifdef TROVEX_HAVE_VTERM
+#include "shell/title_screen.h"
+#endif
 
 #ifdef TROVEX_HAVE_VTERM
 
@@ -26,16 +34,32 @@ using clock_type = std::chrono::steady_clock;
 constexpr int timeout_ms = 10000;
 constexpr int quiet_ms = 200;
 
+constexpr double aim_title_ms = 100.0;
+constexpr std::size_t aim_title_bytes = 30 * 1024;
 constexpr double aim_first_screen_ms = 50.0;
 constexpr std::size_t aim_move_bytes = 300;
 constexpr long aim_peak_kb = 10 * 1024;
 
+// How a run starts: through the title screen (answered by libvterm, or by a
+// terminal that never answers), or with --no-title.
+enum class Start { title, silent_title, no_title };
+
 struct Run {
-    double first_screen_ms = 0;
+    double title_ms = 0;
+    std::size_t title_bytes = 0;
+    double first_screen_ms = 0; // from start (--no-title) or from the title's key
     std::size_t first_screen_bytes = 0;
     std::size_t move_bytes = 0;
     long peak_kb = -1;
 };
+
+// The title frame is complete when its last text, the prompt, stands on
+// its row (the frame goes out top to bottom in one write).
+bool title_complete(const VtSession& s)
+{
+    int r = -1, c = -1;
+    return vt_find_text(s, tvx::title_prompt, r, c) && r == 23;
+}
 
 // The task menu's first item is lit while the second is not: the screen
 // paints in one refresh, so its last row and this show it is complete.
@@ -77,25 +101,58 @@ long peak_resident_kb(pid_t pid)
     return -1;
 }
 
-bool run_once(const std::string& program, const std::string& dir, Run& out, std::string& why)
+double ms_since(clock_type::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
+}
+
+// Pumps until the frame is complete (its time since t0 goes to ms), then
+// until the output settles; false with why set when either never happens.
+template <class Pred>
+bool timed_frame(VtSession& s, Pred complete, clock_type::time_point t0, const std::string& what, double& ms,
+                 std::string& why)
+{
+    if (!pump_until(s, complete, t0 + std::chrono::milliseconds(timeout_ms))) {
+        why = "no complete " + what + ":\n" + vt_screen_text(s);
+        return false;
+    }
+    ms = ms_since(t0);
+    if (!vt_wait_quiet(s, quiet_ms, timeout_ms)) {
+        why = "output did not settle after the " + what;
+        return false;
+    }
+    return true;
+}
+
+bool run_once(const std::string& program, const std::string& dir, Start start, Run& out, std::string& why)
 {
     VtSession s;
     s.keep_raw_output = false;
-    const auto t0 = clock_type::now();
-    if (!vt_start(s, program, {}, 80, 25, dir)) {
+    if (start == Start::silent_title)
+        s.device_attributes = "";
+    const std::vector<std::string> args = start == Start::no_title ? std::vector<std::string>{"--no-title"}
+                                                                   : std::vector<std::string>{};
+    auto t0 = clock_type::now();
+    if (!vt_start(s, program, args, 80, 25, dir)) {
         why = s.error;
         return false;
     }
-    if (!pump_until(s, [&] { return first_screen_complete(s); }, t0 + std::chrono::milliseconds(timeout_ms))) {
-        why = "no complete first screen:\n" + vt_screen_text(s);
-        return false;
+    if (start != Start::no_title) {
+        if (!timed_frame(s, [&] { return title_complete(s); }, t0, "title frame", out.title_ms, why))
+            return false;
+        out.title_bytes = s.bytes_received;
+        if (start == Start::silent_title)
+            return true;
+        t0 = clock_type::now();
+        if (!vt_press_enter(s)) {
+            why = "could not press a key at the title";
+            return false;
+        }
     }
-    out.first_screen_ms = std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
-    if (!vt_wait_quiet(s, quiet_ms, timeout_ms)) {
-        why = "output did not settle after the first screen";
+    const std::size_t screen_start = s.bytes_received;
+    if (!timed_frame(s, [&] { return first_screen_complete(s); }, t0, "first screen", out.first_screen_ms, why))
         return false;
-    }
-    out.first_screen_bytes = s.bytes_received;
+    out.first_screen_bytes = s.bytes_received - screen_start;
 
     const std::size_t before = s.bytes_received;
     if (!vt_press_down(s) ||
@@ -136,6 +193,35 @@ double median(std::vector<double> v)
 
 const char* verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
+// One figure over the runs: median, min and max, against its aim.
+template <class Get>
+void report(const char* label, const std::vector<Run>& runs, Get get, const char* unit, double aim)
+{
+    std::vector<double> v;
+    for (const Run& r : runs)
+        v.push_back(static_cast<double>(get(r)));
+    const double med = median(v);
+    std::printf("%-34s: median %8.1f %s (min %.1f, max %.1f)", label, med, unit,
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    if (aim > 0)
+        std::printf("   aim < %.0f %s  %s", aim, unit, verdict(med < aim));
+    std::printf("\n");
+}
+
+bool run_all(const std::string& program, const std::string& dir, Start start, int runs, std::vector<Run>& out)
+{
+    for (int i = 0; i < runs; ++i) {
+        Run r;
+        std::string why;
+        if (!run_once(program, dir, start, r, why)) {
+            std::fprintf(stderr, "run %d failed: %s\n", i + 1, why.c_str());
+            return false;
+        }
+        out.push_back(r);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,43 +234,35 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<Run> results;
-    for (int i = 0; i < runs; ++i) {
-        Run r;
-        std::string why;
-        if (!run_once(program, dir, r, why)) {
-            std::fprintf(stderr, "run %d failed: %s\n", i + 1, why.c_str());
-            vt_remove_temp_dir(dir);
-            return 1;
-        }
-        results.push_back(r);
-    }
+    std::vector<Run> titled, silent, plain;
+    const bool ok = run_all(program, dir, Start::title, runs, titled) &&
+                    run_all(program, dir, Start::silent_title, runs, silent) &&
+                    run_all(program, dir, Start::no_title, runs, plain);
     vt_remove_temp_dir(dir);
+    if (!ok)
+        return 1;
 
-    std::vector<double> times, moves;
-    long peak = 0;
-    std::size_t screen_bytes = 0;
-    for (const Run& r : results) {
-        times.push_back(r.first_screen_ms);
-        moves.push_back(static_cast<double>(r.move_bytes));
+    std::printf("trovex: %s, %d runs of each start in an 80x25 pty (TERM=xterm-256color, symbols)\n",
+                program.c_str(), runs);
+    report("title frame from start", titled, [](const Run& r) { return r.title_ms; }, "ms", aim_title_ms);
+    report("title frame output (from start)", titled, [](const Run& r) { return r.title_bytes; }, "bytes",
+           static_cast<double>(aim_title_bytes));
+    report("title frame, silent terminal", silent, [](const Run& r) { return r.title_ms; }, "ms", 0);
+    report("task menu from the title's key", titled, [](const Run& r) { return r.first_screen_ms; }, "ms",
+           aim_first_screen_ms);
+    report("task menu output after the key", titled, [](const Run& r) { return r.first_screen_bytes; }, "bytes", 0);
+    report("first complete screen, --no-title", plain, [](const Run& r) { return r.first_screen_ms; }, "ms",
+           aim_first_screen_ms);
+    report("first screen output, --no-title", plain, [](const Run& r) { return r.first_screen_bytes; }, "bytes", 0);
+    report("one highlight move", titled, [](const Run& r) { return r.move_bytes; }, "bytes",
+           static_cast<double>(aim_move_bytes));
+    long peak = -1;
+    for (const Run& r : titled)
         peak = std::max(peak, r.peak_kb);
-        screen_bytes = std::max(screen_bytes, r.first_screen_bytes);
-    }
-    const double t_med = median(times);
-    const double move_med = median(moves);
-    std::printf("trovex: %s, %d runs in an 80x25 pty\n", program.c_str(), runs);
-    std::printf("first complete screen : median %7.1f ms (min %.1f, max %.1f)   aim < %.0f ms  %s\n", t_med,
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                aim_first_screen_ms, verdict(t_med < aim_first_screen_ms));
-    std::printf("first screen output   : %zu bytes\n", screen_bytes);
-    std::printf("one highlight move    : median %7.0f bytes (min %.0f, max %.0f)   aim < %zu bytes  %s\n",
-                move_med, *std::min_element(moves.begin(), moves.end()),
-                *std::max_element(moves.begin(), moves.end()), aim_move_bytes,
-                verdict(move_med < static_cast<double>(aim_move_bytes)));
     if (peak < 0)
         std::printf("peak resident memory  : unknown (no /proc/<pid>/status)\n");
     else
-        std::printf("peak resident memory  : max %7.1f MB (VmHWM %ld kB)   aim < %.0f MB  %s\n",
+        std::printf("%-34s: max %7.1f MB (VmHWM %ld kB)   aim < %.0f MB  %s\n", "peak resident memory",
                     static_cast<double>(peak) / 1024.0, peak, static_cast<double>(aim_peak_kb) / 1024.0,
                     verdict(peak < aim_peak_kb));
     return 0;

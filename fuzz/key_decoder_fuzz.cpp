@@ -13,6 +13,7 @@
 //    Ctrl-C, Ctrl-Z and NUL give theirs and nothing else does; no more Esc
 //    keys come out than Esc bytes (and typed arrows U+2190, the glyph of
 //    code 27) went in, and no more Unshowable events than UTF-8 lead bytes;
+//    each device attributes answer has its marker and its own Esc;
 //  - the events do not depend on how the bytes were cut into chunks: the
 //    bytes between two timed-out calls decode as they would in one call;
 //  - text with no Esc and no byte above 0x7F decodes byte for byte.
@@ -177,6 +178,16 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
     const auto esc_keys = static_cast<std::size_t>(
         std::count(events.begin(), events.end(), InputEvent{InputKind::Key, {platform::char_esc, 0}}));
     check(esc_keys <= escs, "more Esc keys than Esc bytes");
+    // A device attributes answer stands for a whole ESC [ ? ... c or
+    // ESC [ > ... c, and shares no Esc with a key.
+    std::size_t answers = 0;
+    for (const InputEvent& e : events) {
+        if (e.kind != InputKind::DeviceAttributes)
+            continue;
+        ++answers;
+        check(!e.report.empty() && (e.report[0] == '?' || e.report[0] == '>'), "an answer without its marker");
+    }
+    check(esc_keys + answers <= escs, "more Esc keys and answers than Esc bytes");
     // An Unshowable event stands for one whole UTF-8 character.
     const auto leads = static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char ch) {
         return static_cast<unsigned char>(ch) >= 0xC2 && static_cast<unsigned char>(ch) <= 0xF4;

@@ -2,7 +2,8 @@
 # Installs the Debian packages TroVex needs to build and test, when missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev ngspice clang libclang-rt-dev)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev ngspice clang libclang-rt-dev
+          hershey-fonts-data libchafa-dev libglib2.0-dev libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -32,6 +32,7 @@ inline Cell& cell_at(Screen& s, int x, int y) { return s.cells[static_cast<std::
 inline const Cell& cell_at(const Screen& s, int x, int y) { return s.cells[static_cast<std::size_t>((y - 1) * screen_cols + (x - 1))]; }
 
 struct Console;
+struct Canvas;
 
 // Where the cells are shown and the keys come from.
 struct Backend {
@@ -45,6 +46,11 @@ struct Backend {
     virtual void wait_key(Console& con) = 0;
     // The error tone.
     virtual void tone(int hz, int ms) = 0;
+    // Graphics mode: from graphics_begin until graphics_end, present shows
+    // the canvas (as it stands at each call) in place of the text screen.
+    // False when this backend cannot show a picture at all.
+    virtual bool graphics_begin(Console&, const Canvas&) { return false; }
+    virtual void graphics_end(Console&) {}
 };
 
 struct Console {

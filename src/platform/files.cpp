@@ -43,20 +43,6 @@ int failure_code(int err, bool creating)
     throw RuntimeFailure(code, what + ": " + std::strerror(err));
 }
 
-// Writes all bytes, retrying short writes and interrupted calls.
-bool write_all(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 std::string with_crlf(std::string_view line)
 {
@@ -233,6 +219,20 @@ void finish_in_place(TextOut& f)
 }
 
 } // namespace
+
+bool write_all(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 OutputName classify_output_name(const std::string& path)
 {

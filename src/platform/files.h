@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// Writes all bytes to fd, retrying short writes and interrupted calls;
+// false when a write fails.
+bool write_all(int fd, std::string_view data);
+
 // What a name given for an output file stands for, found without opening
 // anything (a FIFO cannot block).  Symbolic links are followed.
 enum class OutputName {

@@ -25,6 +25,8 @@ struct ScanResult {
     bool has_key = false;
     DosKey key{};
     bool unshowable = false;  // a character without a code page 437 code
+    bool attributes = false;    // a device attributes answer
+    std::string_view report{};  // its parameters
 };
 
 ScanResult done(std::size_t length)
@@ -194,6 +196,13 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
     if (j == n) return unfinished(s, start);
 
     unsigned char final = byte_at(s, j);
+    // The terminal's answer to ESC [ c (primary) or ESC [ > c (secondary).
+    if (final == 'c' && !params.empty() && (params[0] == '?' || params[0] == '>')) {
+        ScanResult r = done(j + 1 - start);
+        r.attributes = true;
+        r.report = params;
+        return r;
+    }
     bool intermediates = false;
     // rxvt ends Shift-modified keys in '$', which is otherwise an
     // intermediate byte; it always follows a bare number there.
@@ -314,6 +323,19 @@ void push_key(std::vector<InputEvent>& out, DosKey key)
 
 }  // namespace
 
+bool reports_sixels(const std::string& report)
+{
+    if (report.empty() || report[0] != '?') return false;
+    // The first number is the terminal's class, the others its features.
+    std::size_t at = report.find(';');
+    while (at != std::string::npos) {
+        const std::size_t next = report.find(';', at + 1);
+        if (report.substr(at + 1, next == std::string::npos ? next : next - at - 1) == "4") return true;
+        at = next;
+    }
+    return false;
+}
+
 int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out)
 {
     const bool timed_out = elapsed_ms >= esc_timeout_ms;
@@ -337,6 +359,7 @@ int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& o
         } else {
             if (r.has_key) push_key(out, r.key);
             if (r.unshowable) out.push_back(InputEvent{InputKind::Unshowable, {}});
+            if (r.attributes) out.push_back(InputEvent{InputKind::DeviceAttributes, {}, std::string(r.report)});
             i += r.length;
         }
     }

@@ -20,16 +20,22 @@ struct DosKey {
 
 enum class InputKind {
     Key,
-    Interrupt,  // Ctrl-C
-    Suspend,    // Ctrl-Z
-    Unshowable  // a character code page 437 has no code for: refused, not typed
+    Interrupt,        // Ctrl-C
+    Suspend,          // Ctrl-Z
+    Unshowable,       // a character code page 437 has no code for: refused, not typed
+    DeviceAttributes, // the terminal's answer to a device attributes request
 };
 
 struct InputEvent {
     InputKind kind = InputKind::Key;
     DosKey key{};
+    // DeviceAttributes: the answer's parameters, marker included ("?62;4").
+    std::string report{};
     bool operator==(const InputEvent&) const = default;
 };
+
+// Whether a primary device attributes answer lists sixel graphics (4).
+bool reports_sixels(const std::string& report);
 
 // How long an incomplete escape or UTF-8 sequence waits for its remaining
 // bytes before it is taken as typed.
@@ -72,7 +78,9 @@ constexpr std::uint8_t scan_f11 = 133;
 constexpr std::uint8_t scan_f12 = 134;
 
 // Decodes as many whole keys as `pending` holds, appends them to `out` and
-// removes their bytes.  elapsed_ms is the time since the last byte arrived.
+// removes their bytes.  A device attributes answer (ESC [ ? ... c or
+// ESC [ > ... c), whenever it comes, is a DeviceAttributes event, never keys;
+// other terminal reports vanish.  elapsed_ms is the time since the last byte arrived.
 // An incomplete escape sequence is left in `pending` until more bytes come or
 // esc_timeout_ms passes; then a lone Esc becomes key 27 and the bytes after
 // it are decoded afresh.  A sequence that runs to max_sequence_bytes without

@@ -4,7 +4,24 @@
 
 namespace platform {
 
-void ScriptedBackend::present(const Console&) { ++presents; }
+void ScriptedBackend::present(const Console&)
+{
+    ++presents;
+    if (canvas != nullptr) {
+        ++graphics_presents;
+        last_picture = *canvas;
+    }
+}
+
+bool ScriptedBackend::graphics_begin(Console&, const Canvas& c)
+{
+    if (!graphics_available)
+        return false;
+    canvas = &c;
+    return true;
+}
+
+void ScriptedBackend::graphics_end(Console&) { canvas = nullptr; }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/graphics.h"
 
 #include <deque>
 #include <stdexcept>
@@ -25,12 +26,20 @@ struct ScriptedBackend : Backend {
     // How many of the keys at the front count as typed ahead: only those
     // answer "is a key waiting?".
     int waiting = 0;
+    // Graphics mode: whether it can be had, the canvas while it lasts, and
+    // a copy of the canvas as each present found it.
+    bool graphics_available = true;
+    const Canvas* canvas = nullptr;
+    int graphics_presents = 0;
+    Canvas last_picture{};
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
     bool key_waiting(Console& con) override;
     // The next key of the script becomes one typed ahead.
     void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
+    bool graphics_begin(Console& con, const Canvas& c) override;
+    void graphics_end(Console& con) override;
 };
 
 // Keys for scripts.  Plain text becomes one key per character ('\r' is Enter).

@@ -2,6 +2,7 @@
 #include "platform/terminal_backend.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_colours.h"
 #include "platform/terminfo_caps.h"
 
 #include <array>
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+extern char** environ;
+
 namespace platform {
 
 namespace {
@@ -37,18 +40,43 @@ struct TerminalRescue {
 };
 TerminalRescue rescue;
 
-constexpr std::array<short, 16> palette256 = {16, 19, 34, 37, 124, 127, 130, 248,
-                                              240, 63, 83, 87, 203, 207, 227, 231};
-// DOS colour order to ANSI colour order.
-constexpr std::array<short, 8> dos_to_ansi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void append_cap(const char* name)
+void append_restore(const std::string& s)
 {
-    std::string s = terminfo_string(name);
     std::size_t n = s.size();
     if (rescue.restore_len + n < sizeof rescue.restore) {
         std::memcpy(rescue.restore + rescue.restore_len, s.data(), n);
         rescue.restore_len += n;
+    }
+}
+
+// What a crash writes to give the terminal back: `first` (what removes a
+// picture), then normal attributes, the cursor and the normal screen.
+void set_restore_sequences(const std::string& first)
+{
+    rescue.restore_len = 0;
+    append_restore(first);
+    append_restore(terminfo_string("sgr0"));
+    append_restore(terminfo_string("cnorm"));
+    append_restore(terminfo_string("rmcup"));
+}
+
+// Bytes that bypass ncurses (pictures, terminal requests).  ncurses has
+// flushed its own output before any of these go out.
+void write_raw(std::string_view bytes)
+{
+    std::fflush(stdout);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else {
+            return; // the terminal has gone; the next read finds out
+        }
     }
 }
 
@@ -127,11 +155,11 @@ void init_colours(TerminalBackend& t)
         for (int fg = 0; fg < (t.colour_mode >= 16 ? 16 : 8); ++fg) {
             short f = 0, b = 0;
             if (t.colour_mode == 256) {
-                f = palette256[static_cast<std::size_t>(fg)];
-                b = palette256[static_cast<std::size_t>(bg)];
+                f = pc_to_xterm256[static_cast<std::size_t>(fg)];
+                b = pc_to_xterm256[static_cast<std::size_t>(bg)];
             } else {
-                f = static_cast<short>(dos_to_ansi[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
-                b = dos_to_ansi[static_cast<std::size_t>(bg)];
+                f = static_cast<short>(ansi_colour(fg, 16));
+                b = static_cast<short>(ansi_colour(bg, 16));
             }
             const short pair = colour_pair(fg, bg, t.colour_mode);
             if (pair != 0)
@@ -199,9 +227,12 @@ void draw_cell(const TerminalBackend& t, int sx, int sy, const Cell& cell)
 void query_size(TerminalBackend& t)
 {
     winsize ws {};
+    t.cell_width = t.cell_height = 0;
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         t.cols = ws.ws_col;
         t.rows = ws.ws_row;
+        t.cell_width = ws.ws_xpixel / ws.ws_col;
+        t.cell_height = ws.ws_ypixel / ws.ws_row;
         if (is_term_resized(t.rows, t.cols))
             resizeterm(t.rows, t.cols);
     } else {
@@ -225,6 +256,8 @@ void show_enlarge_message(TerminalBackend& t)
 
 void suspend(TerminalBackend& t)
 {
+    if (t.picture != nullptr)
+        write_raw(picture_clear_bytes(*t.device, t.target));
     endwin();
     std::signal(SIGTSTP, SIG_DFL);
     ::kill(::getpid(), SIGTSTP);
@@ -250,7 +283,7 @@ void drain_signals(TerminalBackend& t, Console& con)
         int sig = sigs[i];
         if (sig == SIGWINCH || sig == SIGCONT) {
             query_size(t);
-            if (t.too_small)
+            if (t.too_small && t.picture == nullptr)
                 show_enlarge_message(t);
             else
                 t.present(con);
@@ -311,9 +344,72 @@ int decode_pending(TerminalBackend& t, Console& con)
             t.tone(900, 25);
             continue;
         }
+        if (e.kind == InputKind::DeviceAttributes) {
+            // Only the answer awaited counts; a late one is just dropped.
+            if (t.attributes_pending && e.report.front() == '?') {
+                t.sixels = reports_sixels(e.report);
+                t.attributes_pending = false;
+            }
+            continue;
+        }
         t.queue.push_back(DosKey{e.key.code, e.key.scan});
     }
     return wait;
+}
+
+// Asks for the primary device attributes and waits for the answer, at most
+// attributes_timeout_ms; keys typed meanwhile are kept for later.
+void ask_device_attributes(TerminalBackend& t, Console& con)
+{
+    t.attributes_asked = true;
+    t.attributes_pending = true;
+    write_raw("\x1b[c");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(attributes_timeout_ms);
+    for (;;) {
+        const int wait = decode_pending(t, con);
+        if (!t.attributes_pending)
+            break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pump_input(t, con, wait < 0 ? static_cast<int>(left) : std::min(wait, static_cast<int>(left)));
+    }
+    t.attributes_pending = false;
+}
+
+bool direct_colour_terminal()
+{
+    return terminfo_flag("RGB") || terminfo_number("colors") >= direct_colours;
+}
+
+PictureTarget picture_target(const TerminalBackend& t)
+{
+    TerminalTraits traits;
+    const char* term = std::getenv("TERM");
+    const char* tmux = std::getenv("TMUX");
+    traits.term = term != nullptr ? term : "";
+    traits.utf8 = t.utf8;
+    traits.colours = t.colour_mode >= 256 && direct_colour_terminal() ? direct_colours : t.colour_mode;
+    traits.sixels = t.sixels;
+    traits.multiplexer = traits.term.rfind("screen", 0) == 0 || traits.term.rfind("tmux", 0) == 0 ||
+                         (tmux != nullptr && *tmux != '\0');
+    traits.cell_width = t.cell_width;
+    traits.cell_height = t.cell_height;
+    return choose_target(*t.device, traits);
+}
+
+// The picture in the middle of the 80x25 screen's place, or of the whole
+// terminal when it is smaller.
+void present_picture(TerminalBackend& t)
+{
+    if (!t.full_repaint && t.picture->version == t.picture_version)
+        return;
+    t.target = picture_target(t);
+    const int aw = std::min(t.cols, screen_cols), ah = std::min(t.rows, screen_rows);
+    const CellRect area{(t.cols - aw) / 2, (t.rows - ah) / 2, aw, ah};
+    write_raw(picture_bytes(*t.device, *t.picture, t.target, picture_rect(t.target, area)));
+    t.picture_version = t.picture->version;
+    t.full_repaint = false;
 }
 
 } // namespace
@@ -379,10 +475,7 @@ void terminal_start(TerminalBackend& t)
     scrollok(stdscr, FALSE);
     init_colours(t);
 
-    rescue.restore_len = 0;
-    append_cap("sgr0");
-    append_cap("cnorm");
-    append_cap("rmcup");
+    set_restore_sequences("");
     rescue.owner = &t;
 
     install_handler(SIGWINCH, on_async_signal);
@@ -413,6 +506,9 @@ void terminal_stop(TerminalBackend& t)
     if (!t.active)
         return;
     t.active = false;
+    if (t.picture != nullptr)
+        write_raw(picture_clear_bytes(*t.device, t.target));
+    t.picture = nullptr;
     attrset(A_NORMAL);
     curs_set(1);
     endwin();
@@ -427,6 +523,10 @@ void TerminalBackend::present(const Console& con)
 {
     if (!active)
         return;
+    if (picture != nullptr) {
+        present_picture(*this);
+        return;
+    }
     if (too_small) {
         show_enlarge_message(*this);
         return;
@@ -468,14 +568,16 @@ DosKey TerminalBackend::next_key(Console& con)
 void TerminalBackend::wait_key(Console& con)
 {
     for (;;) {
-        if (!queue.empty() && !too_small)
+        // The picture takes any size; the text screen needs 80x25.
+        const bool refusing = too_small && picture == nullptr;
+        if (!queue.empty() && !refusing)
             return;
         int wait = decode_pending(*this, con);
-        if (!queue.empty() && !too_small)
+        if (!queue.empty() && !refusing)
             return;
-        if (too_small)
+        if (refusing)
             queue.clear(); // keys typed at the enlarge message mean nothing
-        pump_input(*this, con, too_small ? -1 : wait);
+        pump_input(*this, con, refusing ? -1 : wait);
     }
 }
 
@@ -492,6 +594,42 @@ void TerminalBackend::tone(int, int)
 {
     if (active)
         beep();
+}
+
+bool TerminalBackend::graphics_begin(Console& con, const Canvas& canvas)
+{
+    if (!active)
+        return false;
+    if (!device)
+        device = make_picture_device(environ);
+    if (!device)
+        return false;
+    // ncurses' own output (the alternate screen, a clear) goes out first.
+    attrset(A_NORMAL);
+    erase();
+    curs_set(0);
+    refresh();
+    if (!attributes_asked)
+        ask_device_attributes(*this, con);
+    picture = &canvas;
+    target = picture_target(*this);
+    set_restore_sequences(target.mode == PictureMode::kitty ? picture_clear_bytes(*device, target) : "");
+    full_repaint = true;
+    return true;
+}
+
+void TerminalBackend::graphics_end(Console&)
+{
+    if (picture == nullptr)
+        return;
+    picture = nullptr;
+    set_restore_sequences("");
+    if (!active)
+        return;
+    write_raw(picture_clear_bytes(*device, target));
+    // ncurses must not trust what it last drew: everything is repainted.
+    clearok(curscr, TRUE);
+    full_repaint = true;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
+#include "platform/picture.h"
 
 #include <chrono>
 #include <deque>
@@ -24,13 +25,31 @@ struct TerminalBackend : Backend {
     std::string pending;     // bytes not yet decoded
     std::deque<DosKey> queue; // decoded keys not yet read
     std::chrono::steady_clock::time_point last_byte{};
+    int cell_width = 0, cell_height = 0; // pixels per cell, 0 when the terminal does not say
+
+    // Graphics mode: the canvas shown in place of the cells, and how.
+    const Canvas* picture = nullptr;
+    PictureDevicePtr device;
+    PictureTarget target{};
+    unsigned picture_version = 0;
+    bool attributes_asked = false;   // the device attributes request went out
+    bool attributes_pending = false; // and its answer is still awaited
+    bool sixels = false;             // the answer listed sixel graphics
 
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
     bool key_waiting(Console& con) override;
     void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
+    // Graphics mode starts by asking the terminal for its device attributes
+    // (does it take sixels?), waiting at most attributes_timeout_ms.
+    bool graphics_begin(Console& con, const Canvas& canvas) override;
+    void graphics_end(Console& con) override;
 };
+
+// The longest wait for the terminal's answer to the device attributes
+// request; an answer that comes later is dropped like any terminal report.
+constexpr int attributes_timeout_ms = 150;
 
 // True when standard input and output are both terminals.
 bool have_terminal();

@@ -15,6 +15,14 @@ std::string terminfo_string(const char* name)
     return s;
 }
 
+bool terminfo_flag(const char* name) { return tigetflag(name) > 0; }
+
+int terminfo_number(const char* name)
+{
+    const int n = tigetnum(name);
+    return n < 0 ? -1 : n;
+}
+
 bool terminal_can_address()
 {
     int status = 0;

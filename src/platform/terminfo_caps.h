@@ -8,6 +8,9 @@ namespace platform {
 
 // The string capability of the current terminal, empty when it has none.
 std::string terminfo_string(const char* name);
+// The boolean and numeric capabilities: false, or -1, when it has none.
+bool terminfo_flag(const char* name);
+int terminfo_number(const char* name);
 
 // True when the terminal type of standard output is known and can move the
 // cursor anywhere (has "cup").  Leaves no terminal description loaded.

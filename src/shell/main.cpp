@@ -2,7 +2,9 @@
 #include "platform/failure.h"
 #include "platform/terminal_backend.h"
 #include "design/design_state.h"
+#include "shell/command_line.h"
 #include "shell/task_loop.h"
+#include "shell/title_screen.h"
 
 #include <cstdio>
 #include <exception>
@@ -31,8 +33,11 @@ int report_failure(tvx::Ui& ui, platform::TerminalBackend& term, int code, const
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool show_title = true;
+    if (int status = 0; tvx::run_command_line(argc, argv, status, show_title))
+        return status;
     if (!platform::have_terminal()) {
         std::fprintf(stderr, "trovex needs a terminal: run it in a terminal window, not with redirected input or output.\n");
         return 2;
@@ -42,9 +47,24 @@ int main()
     con.backend = &term;
     tvx::Ui ui{con};
     tvx::DesignState ds;
+    platform::Graphics graphics;
+    // The linked-in drivers and fonts are registered before the terminal is
+    // taken over, so a failure is told on the plain terminal.
+    std::string message;
+    if (const int failed = tvx::register_linked_graphics(graphics, platform::linked_drivers(),
+                                                         platform::linked_fonts(), message)) {
+        std::fputs(message.c_str(), stdout);
+        return failed;
+    }
     terminal_start(term);
     int status = 0;
     try {
+        if (const int failed = show_title ? tvx::title_screen(ui, graphics, message) : 0) {
+            platform::terminal_stop(term);
+            std::fputs(message.c_str(), stdout);
+            platform::printer_close(ui.printer);
+            return failed;
+        }
         status = tvx::task_loop(ui, ds);
         platform::norm_video(con);
         platform::clr_scr(con);

@@ -53,7 +53,7 @@ protected:
     void open_elliptic()
     {
         ASSERT_FALSE(dir.empty());
-        ASSERT_TRUE(vt_start(s, TROVEX_BIN, {}, 80, 25, dir)) << s.error;
+        ASSERT_TRUE(start_trovex(s, 80, 25, dir)) << s.error;
         ASSERT_TRUE(answer("Filter Design", vt_key_enter));
         ASSERT_TRUE(on_screen("Elliptic LP/HP Synthesis"));
         ASSERT_TRUE(vt_press_down(s));

@@ -236,7 +236,8 @@ TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
     if (c.size_limit) {
         // As after "ulimit -f 0": every write to a file fails.
         ASSERT_TRUE(vt_start(s, "/bin/sh", {"-c", std::string("ulimit -f 0 && exec '") + TROVEX_BIN + "'"}, 80, 25,
-                             dir))
+                             dir) &&
+                    pass_title_screen(s))
             << s.error;
     } else {
         ASSERT_TRUE(start());

@@ -75,25 +75,18 @@ std::string describe_cell(const VtSession& s, int row, int col)
 }
 
 // The 80x25 screen as trovex draws it, inside a terminal that may be larger.
-// A working directory of its own, removed after the program has gone.
-struct TempDir {
-    std::string path = vt_make_temp_dir();
-    TempDir() = default;
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() { vt_remove_temp_dir(path); }
-};
 
 struct Trovex {
-    TempDir dir; // declared first, so the session ends before it goes
+    VtTempDir dir; // declared first, so the session ends before it goes
     VtSession s;
     int ox = 0, oy = 0; // where the 80x25 screen starts
 
+    // Started as a user starts it, past the title screen.
     bool start(int cols = 80, int rows = 25, const std::vector<std::string>& env = {})
     {
         ox = cols > 80 ? (cols - 80) / 2 : 0;
         oy = rows > 25 ? (rows - 25) / 2 : 0;
-        return !dir.path.empty() && vt_start(s, TROVEX_BIN, {}, cols, rows, dir.path, env);
+        return !dir.path.empty() && start_trovex(s, cols, rows, dir.path, {}, env);
     }
 
     // Text of screen row y (0-based) of the 80x25 screen.
@@ -468,7 +461,7 @@ TEST(SpineE2e, InterruptAndTerminationEndAtOnceAndGiveTheTerminalBack)
 
 TEST(SpineE2e, WithoutATerminalItSaysSoOnStandardErrorAndExits2)
 {
-    const TempDir dir;
+    const VtTempDir dir;
     ASSERT_FALSE(dir.path.empty());
     int out[2], err[2];
     ASSERT_EQ(::pipe(out), 0);
@@ -620,7 +613,7 @@ TEST(SpineE2e, TerminalWithoutCursorAddressingIsRefused)
     for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
         SCOPED_TRACE(term);
         Trovex t;
-        ASSERT_TRUE(t.start(80, 25, {term})) << t.s.error;
+        ASSERT_TRUE(launch_trovex(t.s, 80, 25, t.dir.path, {}, {term})) << t.s.error;
         int status = -1;
         ASSERT_TRUE(vt_wait_exit(t.s, wait_ms, status));
         EXPECT_EQ(status, 2);

@@ -18,6 +18,7 @@ void PrintTo(const InputEvent& e, std::ostream* os)
     case InputKind::Key:
         *os << "{" << int{e.key.code} << "," << int{e.key.scan} << "}";
         return;
+    case InputKind::DeviceAttributes: *os << "DeviceAttributes \"" << e.report << "\""; return;
     }
 }
 
@@ -40,6 +41,11 @@ InputEvent ext(std::uint8_t scan)
 
 const InputEvent esc_key = ch(27);
 const InputEvent interrupt{InputKind::Interrupt, {}};
+
+InputEvent attributes(const char* report)
+{
+    return InputEvent{InputKind::DeviceAttributes, {}, report};
+}
 const InputEvent suspend{InputKind::Suspend, {}};
 const InputEvent unshowable{InputKind::Unshowable, {}};
 
@@ -128,7 +134,13 @@ const DecodeCase decode_cases[] = {
     // Complete sequences that are no key vanish, and only their own bytes.
     {"unknown number", "\x1b[99~x", 0, {ch('x')}},
     {"paste start", "\x1b[200~", 0, {}},
-    {"device attributes report", "\x1b[?1;2c", 0, {}},
+    // Device attributes answers are reports of their own, never keys, even
+    // with keys around them or an Esc just before.
+    {"primary device attributes", "\x1b[?1;2c", 0, {attributes("?1;2")}},
+    {"device attributes with sixels", "\x1b[?62;4;22c", 0, {attributes("?62;4;22")}},
+    {"secondary device attributes", "\x1b[>0;100;0c", 0, {attributes(">0;100;0")}},
+    {"attributes between keys", "a\x1b[?6cb", 0, {ch('a'), attributes("?6"), ch('b')}},
+    {"esc then attributes", "\x1b\x1b[?1;2c", 0, {esc_key, attributes("?1;2")}},
     {"cursor position report", "\x1b[24;80R", 0, {}},
     {"focus in", "\x1b[I", 0, {}},
     {"intermediate byte", "\x1b[1 q", 0, {}},
@@ -289,6 +301,7 @@ TEST(DecodeKeys, SequenceSplitAcrossTwoCalls)
         {"\x1b[24$", {ext(scan_f12)}},
         {"\xe2\x95\x9d", {ch(0xBC)}},
         {"\xf0\x9f\x98\x80", {unshowable}},  // has no code page 437 character
+        {"\x1b[?64;1;2;4c", {attributes("?64;1;2;4")}},
     };
     for (const auto& c : cases) {
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
@@ -354,3 +367,18 @@ TEST(DecodeKeys, OverlongSequenceIsTakenAsTyped)
 }
 
 }  // namespace
+
+TEST(DecodeKeys, SixelsAreTheFeatureFourOfThePrimaryAnswer)
+{
+    struct Case {
+        const char* report;
+        bool sixels;
+    };
+    const Case cases[] = {
+        {"?62;4;22", true}, {"?64;1;2;4", true}, {"?4;6", false} /* 4 is the class here */,
+        {"?1;2", false},    {"?6", false},       {"?62;14;22", false}, {"?62;44", false},
+        {">4;4;0", false} /* secondary */,       {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::reports_sixels(c.report), c.sixels) << c.report;
+}

@@ -64,7 +64,7 @@ SavedDesign run_for_file(const std::string& program, const std::vector<std::pair
     }
     {
         VtSession s;
-        if (out.error.empty() && !vt_start(s, program, {}, 80, 25, dir)) {
+        if (out.error.empty() && (!vt_start(s, program, {}, 80, 25, dir) || !pass_title_screen(s))) {
             out.error = s.error;
         }
         for (std::size_t i = 0; i < script.size() && out.error.empty(); ++i) {

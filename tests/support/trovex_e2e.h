@@ -1,8 +1,9 @@
 // A gtest fixture that runs the built trovex in an 80x25 pseudo-terminal in
-// a fresh temporary directory, with the steps a design test takes: wait for
-// a text, type keys, wait for the screen to settle, read cells, and answer
-// the exit question.  Header only: TROVEX_BIN and FIXTURE_DIR come from the
-// test program that includes it.
+// a fresh temporary directory, started past its title screen
+// (vt::start_trovex), with the steps a design test takes: wait for a text,
+// type keys, wait for the screen to settle, read cells, and answer the exit
+// question.  Header only: FIXTURE_DIR comes from the test program that
+// includes it.
 #pragma once
 
 #ifdef TROVEX_HAVE_VTERM
@@ -77,7 +78,7 @@ inline ::testing::AssertionResult TrovexE2e::start()
 {
     if (dir.empty())
         return ::testing::AssertionFailure() << "no temporary directory";
-    if (!vt_start(s, TROVEX_BIN, {}, 80, 25, dir))
+    if (!start_trovex(s, 80, 25, dir))
         return ::testing::AssertionFailure() << s.error;
     return ::testing::AssertionSuccess();
 }

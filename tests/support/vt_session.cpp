@@ -2,8 +2,11 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "shell/title_screen.h"
+
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -83,6 +86,35 @@ const VTermScreenCallbacks screen_callbacks = {
     nullptr,          // sb_popline
 };
 
+// Takes in bytes the program wrote: kept, counted and given to libvterm,
+// except device attributes requests when the test answers those itself.
+void take_in(VtSession& s, const char* bytes, std::size_t len)
+{
+    s.bytes_received += len;
+    if (s.keep_raw_output) s.raw_output.append(bytes, len);
+    std::string_view data(bytes, len);
+    for (;;) {
+        std::size_t at = std::string_view::npos, request = 0;
+        for (const std::string_view r : {std::string_view("\x1b[c"), std::string_view("\x1b[0c")}) {
+            const std::size_t i = data.find(r);
+            if (i < at) {
+                at = i;
+                request = r.size();
+            }
+        }
+        if (at == std::string_view::npos) break;
+        ++s.attribute_requests;
+        if (s.device_attributes) {
+            vterm_input_write(s.term, data.data(), at);
+            s.answer += *s.device_attributes;
+        } else {
+            vterm_input_write(s.term, data.data(), at + request); // libvterm answers
+        }
+        data.remove_prefix(at + request);
+    }
+    vterm_input_write(s.term, data.data(), data.size());
+}
+
 // Writes all of bytes to the pty.  While the program does not read, its own
 // output may be what blocks it, so output is taken in between attempts.
 bool write_all(VtSession& s, const char* bytes, std::size_t len, int timeout_ms)
@@ -105,11 +137,7 @@ bool write_all(VtSession& s, const char* bytes, std::size_t len, int timeout_ms)
             // Take output in without flushing answers (we are flushing now).
             char buf[4096];
             const ssize_t got = ::read(s.fd, buf, sizeof buf);
-            if (got > 0) {
-                s.bytes_received += static_cast<std::size_t>(got);
-                if (s.keep_raw_output) s.raw_output.append(buf, static_cast<std::size_t>(got));
-                vterm_input_write(s.term, buf, static_cast<std::size_t>(got));
-            }
+            if (got > 0) take_in(s, buf, static_cast<std::size_t>(got));
         }
         if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLOUT)) return false;
     }
@@ -173,6 +201,11 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
     // ncurses takes LINES and COLUMNS over the pty's window size.
     env_set(env, "LINES");
     env_set(env, "COLUMNS");
+    // The terminal is libvterm, whatever runs the tests.
+    for (const char* name : {"TERM_PROGRAM", "TERM_PROGRAM_VERSION", "LC_TERMINAL", "LC_TERMINAL_VERSION",
+                             "COLORTERM", "VTE_VERSION", "KITTY_WINDOW_ID", "KONSOLE_VERSION", "WT_SESSION",
+                             "TMUX", "STY", "MLTERM", "ALACRITTY_LOG"})
+        env_set(env, name);
     env_set(env, "TERM=xterm-256color");
     env_set(env, "LANG=C.UTF-8");
     env_set(env, "LC_ALL=C.UTF-8");
@@ -198,6 +231,16 @@ void append_utf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
+}
+
+winsize window_size(const VtSession& s, int cols, int rows)
+{
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_xpixel = static_cast<unsigned short>(cols * s.cell_width);
+    ws.ws_ypixel = static_cast<unsigned short>(rows * s.cell_height);
+    return ws;
 }
 
 bool get_cell(const VtSession& s, int row, int col, VTermScreenCell& cell)
@@ -257,9 +300,7 @@ std::size_t drain(VtSession& s, clock_type::time_point deadline)
         if (n > 0) {
             const auto len = static_cast<std::size_t>(n);
             total += len;
-            s.bytes_received += len;
-            if (s.keep_raw_output) s.raw_output.append(buf, len);
-            vterm_input_write(s.term, buf, len);
+            take_in(s, buf, len);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -348,9 +389,7 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
         return false;
     }
 
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
+    winsize ws = window_size(s, cols, rows);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
     if (pid < 0) {
@@ -505,9 +544,7 @@ void vt_resize(VtSession& s, int cols, int rows)
     vterm_set_size(s.term, rows, cols);
     s.cols = cols;
     s.rows = rows;
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
+    winsize ws = window_size(s, cols, rows);
     ::ioctl(s.fd, TIOCSWINSZ, &ws);
 }
 
@@ -624,6 +661,48 @@ std::string vt_utf8(char32_t c)
     std::string out;
     append_utf8(out, c);
     return out;
+}
+
+bool vt_wait_gone(VtSession& s, const std::string& utf8_text, int timeout_ms)
+{
+    const auto deadline = after_ms(timeout_ms);
+    for (;;) {
+        int row = 0, col = 0;
+        if (!vt_find_text(s, utf8_text, row, col)) return true;
+        if (s.eof || s.fd < 0) return false;
+        const int left = ms_left(deadline);
+        if (left == 0) return false;
+        vt_pump(s, left < 20 ? left : 20);
+    }
+}
+
+bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
+                   const std::vector<std::string>& extra_args, const std::vector<std::string>& extra_env)
+{
+    return vt_start(s, TROVEX_BIN, extra_args, cols, rows, cwd, extra_env);
+}
+
+bool start_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
+                  const std::vector<std::string>& extra_args, const std::vector<std::string>& extra_env)
+{
+    if (!launch_trovex(s, cols, rows, cwd, extra_args, extra_env)) return false;
+    if (std::find(extra_args.begin(), extra_args.end(), "--no-title") != extra_args.end()) return true;
+    return pass_title_screen(s);
+}
+
+bool pass_title_screen(VtSession& s)
+{
+    constexpr int wait_ms = 8000;
+    const std::string prompt = tvx::title_prompt;
+    if (!vt_wait_for_text(s, prompt, wait_ms)) {
+        s.error = "the title screen never showed \"" + prompt + "\":\n" + vt_screen_text(s);
+        return false;
+    }
+    if (!vt_press_enter(s) || !vt_wait_gone(s, prompt, wait_ms)) {
+        s.error = "the title screen did not go after Enter:\n" + vt_screen_text(s);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct VtSession {
     VTermScreen* screen = nullptr;
     int cols = 0;
     int rows = 0;
+    // The size of a cell in pixels that the pty reports (TIOCGWINSZ), as a
+    // terminal that can show images does; 0 x 0 (none) unless set before
+    // vt_start.
+    int cell_width = 0;
+    int cell_height = 0;
 
     bool cursor_visible = true;
     bool alt_screen = false;
@@ -61,8 +67,14 @@ struct VtSession {
     bool killed_by_signal = false;
     int term_signal = 0;
 
-    std::string error;         // why vt_start failed
+    std::string error;         // why vt_start (or start_trovex) failed
     std::string answer;        // terminal replies waiting to go to the program
+
+    // How the terminal answers a primary device attributes request (ESC [ c
+    // or ESC [ 0 c).  Unset: libvterm answers itself, "ESC [ ? 1 ; 2 c" (no
+    // sixels).  Set: these bytes are the answer instead; "" never answers.
+    std::optional<std::string> device_attributes;
+    int attribute_requests = 0; // how many such requests the program sent
 
     VtSession() = default;
     VtSession(const VtSession&) = delete;
@@ -101,9 +113,11 @@ struct VtCell {
 // Starts program (a path, or a name looked up in PATH) with args in a pty of
 // cols x rows, working directory cwd ("" keeps the current one).  The child
 // gets this process's environment with TERM=xterm-256color, LANG=C.UTF-8 and
-// LC_ALL=C.UTF-8, LINES and COLUMNS removed; extra_env entries "NAME=value"
-// override those, a bare "NAME" removes the variable.  Returns false with
-// s.error set when the program cannot be started.
+// LC_ALL=C.UTF-8, LINES and COLUMNS removed, and none of the variables that
+// name the terminal this process runs in (TERM_PROGRAM, COLORTERM, TMUX,
+// KITTY_WINDOW_ID, ...): the terminal is libvterm.  extra_env entries
+// "NAME=value" override those, a bare "NAME" removes the variable.  Returns
+// false with s.error set when the program cannot be started.
 bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args,
               int cols, int rows, const std::string& cwd,
               const std::vector<std::string>& extra_env = {});
@@ -161,8 +175,40 @@ std::string vt_make_temp_dir();
 // Removes a directory made by vt_make_temp_dir and all it holds; refuses
 // any other path.
 void vt_remove_temp_dir(const std::string& dir);
+// A working directory of its own for one test, removed at the end of its
+// scope (declare it before the session, so the program has gone by then).
+struct VtTempDir {
+    std::string path = vt_make_temp_dir();
+    VtTempDir() = default;
+    VtTempDir(const VtTempDir&) = delete;
+    VtTempDir& operator=(const VtTempDir&) = delete;
+    ~VtTempDir() { vt_remove_temp_dir(path); }
+};
 
 std::string vt_utf8(char32_t c);
+
+// The trovex under test (TROVEX_BIN), as a user starts it.
+//
+// start_trovex is how an end-to-end test starts trovex: it launches it with
+// extra_args in a cols x rows terminal in cwd (extra_env as for vt_start),
+// waits for the graphics title screen's "Press any key to start...", presses
+// Enter and waits until the title has gone.  The screen is then the task
+// menu's (or the enlarge message in a terminal smaller than 80x25).  With
+// "--no-title" among extra_args it does not wait for a title.  False with
+// s.error set (the screen included) when any step fails.
+bool start_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
+                  const std::vector<std::string>& extra_args = {},
+                  const std::vector<std::string>& extra_env = {});
+// The title screen step of start_trovex alone, for a trovex started some
+// other way (through a shell that sets a limit first, say).
+bool pass_title_screen(VtSession& s);
+// Only launches it: for tests of what comes before the task menu (the title
+// screen itself, a refused terminal).
+bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
+                   const std::vector<std::string>& extra_args = {},
+                   const std::vector<std::string>& extra_env = {});
+// Waits until utf8_text is nowhere on the screen.
+bool vt_wait_gone(VtSession& s, const std::string& utf8_text, int timeout_ms);
 
 }  // namespace vt
 

@@ -1,0 +1,309 @@
+#include "analysis/check_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "analysis/eseries.h"
+#include "analysis/netlist_reader.h"
+#include "analysis/response.h"
+#include "analysis/spice_deck.h"
+#include "analysis/summary.h"
+
+namespace tvx {
+
+namespace {
+
+std::string printed(const char* fmt, double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+std::string db_text(double db)
+{
+    return printed("%.3f", std::fabs(db) < 0.0005 ? 0.0 : db) + " dB";
+}
+
+std::string ohms_text(double r)
+{
+    return printed("%.2f", r) + " ohms";
+}
+
+// A value of the netlist's own units: pF or nH.
+std::string part_value(double si, bool inductor)
+{
+    return printed("%.6g", si * (inductor ? 1e9 : 1e12)) + (inductor ? " nH" : " pF");
+}
+
+} // namespace
+
+bool setup_check(const CommandArgs& args, std::string_view bytes, const char* command, CheckSetup& p,
+                 CommandOutput& out)
+{
+    const NetlistRead r = read_netlist(bytes);
+    if (!r.ok) {
+        out.status = status_bad_input;
+        out.err = std::string("trovex ") + command + ": " + args.file +
+                  (r.line > 0 ? ":" + std::to_string(r.line) : std::string()) + ": " + r.message + "\n";
+        return false;
+    }
+    p.net = r.net;
+    if (args.source) {
+        p.t.source = *args.source;
+        p.source_note = "given by --source";
+    } else if (p.net.design_ohms > 0) {
+        p.t.source = p.net.design_ohms;
+        p.source_note = "the file's design impedance";
+    } else {
+        p.t.source = 50;
+        p.source_note = "assumed: the file states none; --source sets it";
+    }
+    if (args.load) {
+        p.t.load = *args.load;
+        p.load_note = "given by --load";
+    } else if (p.net.stated_load > 0) {
+        p.t.load = p.net.stated_load;
+        p.load_note = "the file's \"Load r\" comment";
+    } else if (p.net.design_ohms > 0) {
+        p.t.load = p.net.design_ohms;
+        p.load_note = "the file's design impedance";
+    } else {
+        p.t.load = 50;
+        p.load_note = "assumed: the file states none; --load sets it";
+    }
+    if (args.from_mhz && args.to_mhz) {
+        p.range = {*args.from_mhz * 1e6, *args.to_mhz * 1e6};
+    } else {
+        p.range = default_range(p.net, p.t);
+        if (args.from_mhz)
+            p.range.from_hz = *args.from_mhz * 1e6;
+        if (args.to_mhz)
+            p.range.to_hz = *args.to_mhz * 1e6;
+    }
+    if (!(p.range.from_hz < p.range.to_hz)) {
+        out.status = status_bad_input;
+        out.err = std::string("trovex ") + command + ": the range from " + mhz_text(p.range.from_hz) + " to " +
+                  mhz_text(p.range.to_hz) + " MHz is empty: --from must be below --to\n";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::string describe_file(const CommandArgs& args, const Network& net)
+{
+    std::string s = args.file + ": " + (net.form == NetlistForm::Touchstone ? "Touchstone" : "ARD") + " netlist";
+    if (!net.type.empty())
+        s += ", " + net.type;
+    if (net.fo_hz > 0)
+        s += ", Fo " + printed("%g", net.fo_hz / 1e6) + " MHz";
+    s += ", " + std::to_string(net.elements.size()) + (net.elements.size() == 1 ? " element" : " elements");
+    s += " between ports " + std::to_string(net.port1) + " and " + std::to_string(net.port2);
+    return s;
+}
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, const std::vector<double>& at_mhz)
+{
+    Rows rows;
+    rows.push_back({"Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"});
+    std::string edges;
+    for (double f : s.edges_hz)
+        edges += (edges.empty() ? "" : ", ") + mhz_text(f);
+    rows.push_back({"-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"});
+    rows.push_back({"Ripple", db_text(s.ripple_db)});
+    std::string rl = printed("%.3f", s.worst_return_loss_db) + " dB at " + mhz_text(s.worst_return_loss_hz) + " MHz";
+    if (s.return_loss_at_edge)
+        rl += " (no reflection peak inside the pass band)";
+    rows.push_back({"Worst return loss", rl});
+    for (double f : at_mhz) {
+        const ResponsePoint p = analyse_at(net, t, f * 1e6);
+        rows.push_back({"Attenuation", db_text(-p.s21_db) + " at " + mhz_text(f * 1e6) + " MHz (" +
+                                           db_text(s.peak_db - p.s21_db) + " below the largest |S21|)"});
+    }
+    return rows;
+}
+
+std::string rows_text(const Rows& rows)
+{
+    std::size_t w = 0;
+    for (const auto& [k, v] : rows)
+        w = std::max(w, k.size());
+    std::string out;
+    for (const auto& [k, v] : rows)
+        out += k + std::string(w + 2 - k.size(), ' ') + v + "\n";
+    return out;
+}
+
+// Two summaries side by side under their headings.
+std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a, const std::string& head_b)
+{
+    std::size_t wk = 0;
+    std::size_t wa = head_a.size();
+    for (const auto& [k, v] : a) {
+        wk = std::max(wk, k.size());
+        wa = std::max(wa, v.size());
+    }
+    std::string out = std::string(wk + 2, ' ') + head_a + std::string(wa + 3 - head_a.size(), ' ') + head_b + "\n";
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        out += a[i].first + std::string(wk + 2 - a[i].first.size(), ' ') + a[i].second +
+               std::string(wa + 3 - a[i].second.size(), ' ') + b[i].second + "\n";
+    return out;
+}
+
+std::vector<PlotCurve> curves_of(const std::vector<ResponsePoint>& pts, const std::string& suffix, bool dashed)
+{
+    PlotCurve s21;
+    PlotCurve s11;
+    s21.label = "|S21|" + suffix;
+    s11.label = "|S11|" + suffix;
+    s11.reflection = true;
+    s21.dashed = s11.dashed = dashed;
+    for (const ResponsePoint& p : pts) {
+        s21.hz.push_back(p.hz);
+        s21.db.push_back(p.s21_db);
+        s11.hz.push_back(p.hz);
+        s11.db.push_back(p.s11_db);
+    }
+    return {s21, s11};
+}
+
+std::string lines_text(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+std::string csv_cells(const ResponsePoint& p)
+{
+    return printed("%.4f", p.s21_db) + "," + printed("%.3f", p.s21_deg) + "," + printed("%.4f", p.s11_db) + "," +
+           printed("%.5f", p.delay_s * 1e9);
+}
+
+} // namespace
+
+std::string mhz_text(double hz)
+{
+    const double mhz = hz / 1e6;
+    const double a = std::fabs(mhz);
+    const int before = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
+    const int decimals = std::clamp(5 - before, 0, 9) + (a < 0.1 && a > 0 ? 2 : 0);
+    char fmt[16];
+    std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
+    return printed(fmt, mhz);
+}
+
+CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look)
+{
+    CommandOutput out;
+    CheckSetup p;
+    if (!setup_check(args, bytes, "check", p, out))
+        return out;
+
+    Network rounded;
+    std::vector<ValueChange> changes;
+    if (args.values)
+        rounded = rounded_network(p.net, *args.values, changes);
+    const std::string series = args.values ? eseries_name(*args.values) : "";
+
+    const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
+    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz);
+    std::vector<ResponsePoint> round_pts;
+    if (args.values)
+        round_pts = analyse(rounded, p.t, hz);
+
+    if (!args.svg.empty()) {
+        std::vector<PlotCurve> curves = curves_of(exact, args.values ? " exact" : "", false);
+        if (args.values) {
+            const std::vector<PlotCurve> more = curves_of(round_pts, " " + series, true);
+            curves.insert(curves.end(), more.begin(), more.end());
+        }
+        out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file);
+    }
+
+    if (args.table) {
+        std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
+        if (args.values)
+            head += "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
+        out.out = head + "\n";
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            out.out += printed("%.6f", exact[i].hz / 1e6) + "," + csv_cells(exact[i]);
+            if (args.values)
+                out.out += "," + csv_cells(round_pts[i]);
+            out.out += "\n";
+        }
+        return out;
+    }
+
+    std::string& o = out.out;
+    o += describe_file(args, p.net) + "\n";
+    o += "Source  " + ohms_text(p.t.source) + " (" + p.source_note + ")\n";
+    o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
+    o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
+         std::to_string(args.points) + " points, logarithmic\n\n";
+    const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
+    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz);
+    if (!args.values) {
+        o += rows_text(exact_rows) + "\n";
+        o += lines_text(text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+        // A narrow pass band takes a few columns of the whole range: it is
+        // drawn once more on its own, with half its width on either side.
+        if (!exact_summary.bands_hz.empty()) {
+            const double lo = exact_summary.bands_hz.front().first;
+            const double hi = exact_summary.bands_hz.back().second;
+            if (lo > p.range.from_hz && hi < p.range.to_hz &&
+                std::log(hi / lo) < 0.1 * std::log(p.range.to_hz / p.range.from_hz)) {
+                const double from = std::max(p.range.from_hz, lo - (hi - lo) / 2);
+                const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
+                o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
+                o += lines_text(text_plot(curves_of(analyse(p.net, p.t, log_sweep(from, to, args.points)), "", false),
+                                          from, to, look.width, look.glyphs));
+            }
+        }
+        return out;
+    }
+
+    o += "Rounded to " + series + " values:\n";
+    for (const ValueChange& c : changes) {
+        const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
+        o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +
+             std::to_string(c.node2) + (c.inductor ? "  L " : "  C ") + part_value(c.old_value, c.inductor) +
+             " -> " + part_value(c.new_value, c.inductor) + "  " + printed("%+.2f", pct) + " %\n";
+    }
+    o += "\n";
+    const Rows round_rows =
+        summary_rows(rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz);
+    o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + "\n";
+    o += "Exact values:\n";
+    o += lines_text(text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    o += "\n" + series + " values:\n";
+    o += lines_text(
+        text_plot(curves_of(round_pts, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    return out;
+}
+
+CommandOutput run_spice(const CommandArgs& args, std::string_view bytes)
+{
+    CommandOutput out;
+    CheckSetup p;
+    if (!setup_check(args, bytes, "spice", p, out))
+        return out;
+    const std::vector<std::string> comments = {
+        "trovex spice: " + args.file,
+        describe_file(args, p.net),
+        "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " + ohms_text(p.t.load) + " (" +
+            p.load_note + ")",
+        "AC analysis from " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz",
+    };
+    out.out = lines_text(spice_deck(p.net, p.t, p.range.from_hz, p.range.to_hz, args.points, comments));
+    return out;
+}
+
+} // namespace tvx

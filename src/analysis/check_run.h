@@ -1,0 +1,56 @@
+// "trovex check" and "trovex spice" from the file's bytes to what they
+// print: no files, no terminal, so that each case can be run directly.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/command_args.h"
+#include "analysis/network.h"
+#include "analysis/plot.h"
+#include "analysis/response.h"
+#include "analysis/summary.h"
+
+namespace tvx {
+
+struct CommandOutput {
+    int status = 0;
+    std::string out; // for standard output
+    std::string err; // for standard error
+    std::vector<std::string> svg_lines; // to be written to args.svg when it is named
+};
+
+struct OutputLook {
+    PlotGlyphs glyphs = PlotGlyphs::Ascii;
+    int width = 80;
+};
+
+constexpr int status_ok = 0;
+constexpr int status_output_failed = 1;
+constexpr int status_bad_input = 2;
+
+// What both commands work on: the network, its terminations (each with
+// where it came from) and the frequency range.
+struct CheckSetup {
+    Network net;
+    Terminations t;
+    std::string source_note;
+    std::string load_note;
+    FrequencyRange range;
+};
+
+// Reads the netlist and settles the terminations (the options, else what
+// the file states, else 50 ohms) and the range (the options, else the
+// default range).  False with the message and status in out when it cannot.
+bool setup_check(const CommandArgs& args, std::string_view bytes, const char* command, CheckSetup& setup,
+                 CommandOutput& out);
+
+// args.command is Check or Spice; bytes are the contents of args.file.
+CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look);
+CommandOutput run_spice(const CommandArgs& args, std::string_view bytes);
+
+// A frequency in MHz with about six significant digits: "10.000", "1.5000".
+std::string mhz_text(double hz);
+
+} // namespace tvx

@@ -1,0 +1,41 @@
+// The response drawn as text for a terminal and as an SVG picture: dB
+// against frequency on a logarithmic scale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tvx {
+
+struct PlotCurve {
+    std::vector<double> hz;
+    std::vector<double> db;
+    std::string label;       // for the legend
+    bool reflection = false; // |S11|: quarter blocks or 'o' in text, red in SVG
+    bool dashed = false;     // SVG: the rounded filter beside the exact one
+};
+
+enum class PlotGlyphs { Unicode, Ascii };
+
+// Lines of at most width columns: |S21| in braille dots and |S11| in quarter
+// blocks (Unicode), or '*' and 'o' (ASCII); a dB scale on the left, MHz
+// below, a legend line.
+std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz, int width,
+                                   PlotGlyphs glyphs);
+
+// A whole SVG document: |S21| blue, |S11| red, a dB grid and MHz ticks.
+std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
+                                  const std::string& title);
+
+// Frequency ticks for a range: 1-2-5 steps per decade on a wide range,
+// evenly spaced ones on a narrow range.
+std::vector<double> frequency_ticks(double from_hz, double to_hz);
+
+// A frequency in MHz as a short label: "0.5", "10", "14.25".
+std::string mhz_label(double hz);
+
+// The dB range shown: 0 at the top (more when a curve rises above it), the
+// lowest |S21| rounded down to 10 dB, between -20 and -120 dB.
+void db_scale(const std::vector<PlotCurve>& curves, double& top_db, double& bottom_db);
+
+} // namespace tvx

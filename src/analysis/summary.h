@@ -1,0 +1,44 @@
+// What a user reads off a filter's response: its largest |S21|, the points
+// 3 dB (half power, 3.0103 dB) below it, the ripple and the return loss between them, and the
+// frequency range that shows the whole response.
+#pragma once
+
+#include <vector>
+
+#include "analysis/network.h"
+#include "analysis/response.h"
+
+namespace tvx {
+
+struct Summary {
+    double peak_db = 0;
+    double peak_hz = 0;
+    std::vector<double> edges_hz; // where |S21| is 3 dB below peak_db, ascending
+    // The pass band: the stretches of the range where |S21| is within 3 dB
+    // of the peak, each from an edge (or an end of the range) to the next.
+    std::vector<std::pair<double, double>> bands_hz;
+    // Largest minus smallest local extremum of |S21| in the pass band; 0
+    // when it has fewer than two.
+    double ripple_db = 0;
+    int extrema = 0;
+    // The worst return loss (-|S11| dB) at the reflection peaks inside the
+    // pass band; without such a peak, the worst anywhere in it (at an edge).
+    double worst_return_loss_db = 0;
+    double worst_return_loss_hz = 0;
+    bool return_loss_at_edge = false;
+};
+
+Summary summarise(const Network& net, const Terminations& t, double from_hz, double to_hz);
+
+struct FrequencyRange {
+    double from_hz = 0;
+    double to_hz = 0;
+};
+
+// The whole pass band and at least a factor of 3 of stop band beyond each
+// edge that has one (about a decade on a side that stays in the pass band,
+// as below a low-pass), found around the design frequency of the file's
+// type comment or else the middle of its sweep.
+FrequencyRange default_range(const Network& net, const Terminations& t);
+
+} // namespace tvx

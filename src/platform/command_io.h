@@ -1,0 +1,26 @@
+// What the command-line companions of trovex need from the system: a whole
+// input file, the width of the terminal standard output goes to, whether
+// the locale is UTF-8, and checked writes to standard output and error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reads the whole regular file at path into bytes.  False, with the reason
+// in why, when it is missing, unreadable, a directory or larger than limit.
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& why, std::size_t limit);
+
+// The columns of the terminal on standard output; 80 when it is no terminal.
+int stdout_columns();
+
+// True when the user's locale (LC_ALL, LC_CTYPE, LANG) encodes text in UTF-8.
+bool utf8_locale();
+
+// Writes all of text; false when the write failed (a closed pipe, a full disk).
+bool write_stdout(std::string_view text);
+bool write_stderr(std::string_view text);
+
+} // namespace platform

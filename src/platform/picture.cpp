@@ -1,0 +1,374 @@
+#include "platform/picture.h"
+
+#include "platform/terminal_colours.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+struct PictureDevice {
+    ChafaTermInfo* info = nullptr;
+};
+
+namespace {
+
+// chafa's symbol cells are 8 x 8 pixels.
+constexpr int chafa_cell_pixels = 8;
+
+constexpr char kitty_delete_all[] = "\x1b_Ga=d\x1b\\";
+
+bool starts_with(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string emitted(char* (*emit)(const ChafaTermInfo*, gchar*), const ChafaTermInfo* info)
+{
+    char buf[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
+    char* end = emit(info, buf);
+    return std::string(buf, end);
+}
+
+std::string cursor_to(const ChafaTermInfo* info, int col, int row)
+{
+    char buf[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
+    char* end = chafa_term_info_emit_cursor_to_pos(info, buf, static_cast<guint>(col), static_cast<guint>(row));
+    return std::string(buf, end);
+}
+
+ChafaCanvasMode canvas_mode(const PictureDevice& device, int colours)
+{
+    if (colours >= direct_colours &&
+        chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
+        return CHAFA_CANVAS_MODE_TRUECOLOR;
+    if (colours >= 256)
+        return CHAFA_CANVAS_MODE_INDEXED_240; // the cube and greys, like the text screen
+    if (colours >= 16)
+        return CHAFA_CANVAS_MODE_INDEXED_16;
+    if (colours >= 8)
+        return CHAFA_CANVAS_MODE_INDEXED_8;
+    return CHAFA_CANVAS_MODE_FGBG; // the terminal's own foreground on its background
+}
+
+ChafaSymbolTags symbol_tags(SymbolSet set)
+{
+    const auto base = static_cast<int>(CHAFA_SYMBOL_TAG_SPACE) | static_cast<int>(CHAFA_SYMBOL_TAG_SOLID);
+    switch (set) {
+    case SymbolSet::blocks:
+        return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD);
+    case SymbolSet::half_blocks: return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF);
+    case SymbolSet::ascii: break;
+    }
+    return CHAFA_SYMBOL_TAG_SPACE; // and '#', added by hand
+}
+
+// Gives a cell a PC colour pair.  In the indexed modes the terminal's colour
+// numbers are set directly (chafa 1.12 maps colours wrongly for 8-colour
+// canvases), as the text screen numbers them.
+void set_cell_colours(ChafaCanvas* canvas, ChafaCanvasMode mode, int x, int y, int fg, int bg)
+{
+    switch (mode) {
+    case CHAFA_CANVAS_MODE_INDEXED_240:
+        chafa_canvas_set_raw_colors_at(canvas, x, y, pc_to_xterm256[static_cast<std::size_t>(fg)],
+                                       pc_to_xterm256[static_cast<std::size_t>(bg)]);
+        return;
+    case CHAFA_CANVAS_MODE_INDEXED_16:
+        chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 16), ansi_colour(bg, 16));
+        return;
+    case CHAFA_CANVAS_MODE_INDEXED_8:
+        chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 8), ansi_colour(bg, 8));
+        return;
+    default:
+        chafa_canvas_set_colors_at(canvas, x, y, static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(fg)]),
+                                   static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(bg)]));
+        return;
+    }
+}
+
+// Shown colour numbers as chafa's unassociated RGBA.  Without colours the
+// background is black and everything drawn white, for chafa's foreground
+// and background.
+std::vector<std::uint8_t> to_rgba(const std::vector<std::uint8_t>& colours, ChafaCanvasMode mode, int bk)
+{
+    std::vector<std::uint8_t> rgba(colours.size() * 4);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint32_t rgb = mode != CHAFA_CANVAS_MODE_FGBG ? pc_colour_rgb[colours[i] & 15]
+                                  : colours[i] == bk                ? 0x000000
+                                                                    : 0xFFFFFF;
+        rgba[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
+        rgba[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        rgba[4 * i + 2] = static_cast<std::uint8_t>(rgb);
+        rgba[4 * i + 3] = 255;
+    }
+    return rgba;
+}
+
+// Owns a chafa canvas and its configuration for one drawing.
+struct ChafaDrawing {
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    ChafaCanvas* canvas = nullptr;
+    ChafaDrawing() = default;
+    ChafaDrawing(const ChafaDrawing&) = delete;
+    ChafaDrawing& operator=(const ChafaDrawing&) = delete;
+    ~ChafaDrawing()
+    {
+        if (canvas != nullptr)
+            chafa_canvas_unref(canvas);
+        chafa_symbol_map_unref(symbols);
+        chafa_canvas_config_unref(config);
+    }
+    // Makes the canvas from the configuration and draws rgba (w x h) on it;
+    // false when chafa cannot.
+    bool draw(const std::vector<std::uint8_t>& rgba, int w, int h)
+    {
+        canvas = chafa_canvas_new(config);
+        if (canvas == nullptr)
+            return false;
+        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
+        return true;
+    }
+};
+
+// A small text run as text cells: which picture row and first column.
+struct CellText {
+    const TextRun* run;
+    int col, row;
+};
+
+std::string printed(ChafaCanvas* canvas, const PictureDevice& device)
+{
+    GString* s = chafa_canvas_print(canvas, device.info);
+    if (s == nullptr)
+        return {};
+    std::string out(s->str, s->len);
+    g_string_free(s, TRUE);
+    return out;
+}
+
+// Symbol mode: the canvas pooled onto the symbols' sub-cell grid (so every
+// cell's pattern is exact), small text as text cells, one row at a time at
+// its place on the screen.  Quadrants split a cell in 2 x 2, half blocks in
+// 1 x 2; ASCII has no shapes to split a cell with, so a cell is one pixel:
+// a blank in its colour, or '#' where there are no colours.
+std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, const PictureTarget& target,
+                           const CellRect& where)
+{
+    const int sx = target.symbols == SymbolSet::blocks ? 2 : 1;
+    const int sy = target.symbols == SymbolSet::ascii ? 1 : 2;
+    const int gw = where.cols * sx, gh = where.rows * sy;
+    std::vector<std::uint8_t> grid = pool_canvas(canvas, gw, gh);
+
+    std::vector<CellText> cell_texts;
+    for (const TextRun& run : canvas.texts) {
+        const bool off_canvas = run.x1 < 0 || run.y1 < 0 || run.x0 >= canvas.width || run.y0 >= canvas.height;
+        if (run.char_height * where.rows / canvas.height >= min_symbol_text_rows || run.text.empty() || off_canvas)
+            continue;
+        auto col_of = [&](int x) { return std::clamp(x * where.cols / canvas.width, 0, where.cols - 1); };
+        auto row_of = [&](int y) { return std::clamp(y * where.rows / canvas.height, 0, where.rows - 1); };
+        const int c0 = col_of(run.x0), c1 = col_of(run.x1), r0 = row_of(run.y0), r1 = row_of(run.y1);
+        for (int gy = r0 * sy; gy < (r1 + 1) * sy; ++gy)
+            for (int gx = c0 * sx; gx < (c1 + 1) * sx; ++gx)
+                grid[static_cast<std::size_t>(gy * gw + gx)] = static_cast<std::uint8_t>(canvas.bk_colour);
+        cell_texts.push_back(CellText{&run, c0, row_of((run.y0 + run.y1) / 2)});
+    }
+
+    // Each grid pixel becomes a block of chafa's 8 x 8 cell pixels, so chafa
+    // has nothing to scale.
+    const int pw = where.cols * chafa_cell_pixels, ph = where.rows * chafa_cell_pixels;
+    std::vector<std::uint8_t> full(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x)
+            full[static_cast<std::size_t>(y * pw + x)] =
+                grid[static_cast<std::size_t>((y * sy / chafa_cell_pixels) * gw + x * sx / chafa_cell_pixels)];
+
+    ChafaDrawing d;
+    const ChafaCanvasMode mode = canvas_mode(device, target.colours);
+    chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
+    chafa_canvas_config_set_canvas_mode(d.config, mode);
+    chafa_canvas_config_set_pixel_mode(d.config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa_symbol_map_add_by_tags(d.symbols, symbol_tags(target.symbols));
+    if (target.symbols == SymbolSet::ascii)
+        chafa_symbol_map_add_by_range(d.symbols, '#', '#');
+    chafa_canvas_config_set_symbol_map(d.config, d.symbols);
+    chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_optimizations(d.config, CHAFA_OPTIMIZATION_ALL);
+    if (!d.draw(to_rgba(full, mode, canvas.bk_colour), pw, ph))
+        return {};
+
+    for (const CellText& t : cell_texts) {
+        for (std::size_t k = 0; k < t.run->text.size() && t.col + static_cast<int>(k) < where.cols; ++k) {
+            const int x = t.col + static_cast<int>(k);
+            chafa_canvas_set_char_at(d.canvas, x, t.row, static_cast<unsigned char>(t.run->text[k]));
+            set_cell_colours(d.canvas, mode, x, t.row, t.run->colour & 15, canvas.bk_colour & 15);
+        }
+    }
+
+    const std::string rows = printed(d.canvas, device);
+    std::string out;
+    std::size_t start = 0;
+    for (int r = 0; r < where.rows && start <= rows.size(); ++r) {
+        std::size_t end = rows.find('\n', start);
+        if (end == std::string::npos)
+            end = rows.size();
+        out += cursor_to(device.info, where.col, where.row + r);
+        out.append(rows, start, end - start);
+        start = end + 1;
+    }
+    return out;
+}
+
+// Pixel modes: the canvas pooled to the picture's size in pixels, then one
+// image at the picture's top left cell.
+std::string pixel_picture(const PictureDevice& device, const Canvas& canvas, const PictureTarget& target,
+                          const CellRect& where)
+{
+    const int pw = where.cols * target.cell_width, ph = where.rows * target.cell_height;
+    ChafaDrawing d;
+    chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
+    chafa_canvas_config_set_cell_geometry(d.config, target.cell_width, target.cell_height);
+    chafa_canvas_config_set_canvas_mode(d.config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(d.config, target.mode == PictureMode::sixels  ? CHAFA_PIXEL_MODE_SIXELS
+                                                 : target.mode == PictureMode::kitty ? CHAFA_PIXEL_MODE_KITTY
+                                                                                     : CHAFA_PIXEL_MODE_ITERM2);
+    chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
+    if (!d.draw(to_rgba(pool_canvas(canvas, pw, ph), CHAFA_CANVAS_MODE_TRUECOLOR, canvas.bk_colour), pw, ph))
+        return {};
+    return cursor_to(device.info, where.col, where.row) + printed(d.canvas, device);
+}
+
+} // namespace
+
+void PictureDeviceFree::operator()(PictureDevice* d) const
+{
+    if (d == nullptr)
+        return;
+    if (d->info != nullptr)
+        chafa_term_info_unref(d->info);
+    delete d;
+}
+
+PictureDevicePtr make_picture_device(char** envp)
+{
+    chafa_set_n_threads(1); // a title-sized picture needs no thread pool
+    ChafaTermDb* db = chafa_term_db_get_default();
+    if (db == nullptr)
+        return {};
+    ChafaTermInfo* info = chafa_term_db_detect(db, envp);
+    if (info == nullptr)
+        return {};
+    PictureDevicePtr device(new PictureDevice{info});
+    // chafa's table leaves sixels out for terminals that may lack them
+    // (xterm); the terminal's own answer decides, so the sequences must be
+    // there when it says yes.
+    if (!chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+        chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q", nullptr);
+        chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\", nullptr);
+    }
+    return device;
+}
+
+PictureTarget choose_target(const PictureDevice& device, const TerminalTraits& traits)
+{
+    PictureTarget t;
+    t.colours = traits.colours;
+    t.cell_width = traits.cell_width;
+    t.cell_height = traits.cell_height;
+    if (!traits.utf8)
+        t.symbols = SymbolSet::ascii;
+    else if (starts_with(traits.term, "linux") || starts_with(traits.term, "con"))
+        t.symbols = SymbolSet::half_blocks;
+    // An image must fit its cells exactly: without the cell size, symbols.
+    if (traits.cell_width <= 0 || traits.cell_height <= 0)
+        return t;
+    if (!traits.multiplexer && chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+        t.mode = PictureMode::kitty;
+    else if (!traits.multiplexer && chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+        t.mode = PictureMode::iterm2;
+    else if (traits.sixels)
+        t.mode = PictureMode::sixels;
+    return t;
+}
+
+CellRect fit_picture(const CellRect& area, double cell_aspect)
+{
+    if (area.cols <= 0 || area.rows <= 0)
+        return CellRect{area.col, area.row, 0, 0};
+    int h = area.rows;
+    int w = static_cast<int>(std::lround(h * cell_aspect * 4.0 / 3.0));
+    if (w > area.cols) {
+        w = area.cols;
+        h = std::clamp(static_cast<int>(std::lround(w * 3.0 / (4.0 * cell_aspect))), 1, area.rows);
+    }
+    w = std::max(1, w);
+    return CellRect{area.col + (area.cols - w) / 2, area.row + (area.rows - h) / 2, w, h};
+}
+
+CellRect picture_rect(const PictureTarget& target, const CellRect& area)
+{
+    const bool pixels = target.mode != PictureMode::symbols;
+    const double aspect = target.cell_width > 0 && target.cell_height > 0
+                              ? static_cast<double>(target.cell_height) / target.cell_width
+                              : 2.0;
+    CellRect a = area;
+    if (pixels && a.rows > 1)
+        --a.rows;
+    return fit_picture(a, aspect);
+}
+
+std::vector<std::uint8_t> pool_canvas(const Canvas& canvas, int w, int h)
+{
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)),
+                                  static_cast<std::uint8_t>(canvas.bk_colour));
+    if (canvas.width <= 0 || canvas.height <= 0)
+        return out;
+    for (int j = 0; j < h; ++j) {
+        const int y0 = static_cast<int>(static_cast<long>(j) * canvas.height / h);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long>(j + 1) * canvas.height / h));
+        for (int i = 0; i < w; ++i) {
+            const int x0 = static_cast<int>(static_cast<long>(i) * canvas.width / w);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long>(i + 1) * canvas.width / w));
+            std::array<int, 16> count{};
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* row = canvas.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
+                for (int x = x0; x < x1; ++x)
+                    ++count[row[x] & 15];
+            }
+            int best = 0;
+            for (int v = 1; v < 16; ++v)
+                if (count[static_cast<std::size_t>(v)] > 0 && (best == 0 || count[static_cast<std::size_t>(v)] > count[static_cast<std::size_t>(best)]))
+                    best = v;
+            if (best != 0)
+                out[static_cast<std::size_t>(j * w + i)] = static_cast<std::uint8_t>(best);
+        }
+    }
+    return out;
+}
+
+std::string picture_bytes(const PictureDevice& device, const Canvas& canvas, const PictureTarget& target,
+                          const CellRect& where)
+{
+    std::string out = picture_clear_bytes(device, target);
+    if (where.cols <= 0 || where.rows <= 0 || canvas.width <= 0 || canvas.height <= 0)
+        return out;
+    if (target.mode == PictureMode::symbols)
+        out += symbol_picture(device, canvas, target, where);
+    else
+        out += pixel_picture(device, canvas, target, where);
+    return out + emitted(chafa_term_info_emit_reset_attributes, device.info);
+}
+
+std::string picture_clear_bytes(const PictureDevice& device, const PictureTarget& target)
+{
+    std::string out;
+    if (target.mode == PictureMode::kitty)
+        out += kitty_delete_all;
+    out += emitted(chafa_term_info_emit_reset_attributes, device.info);
+    out += emitted(chafa_term_info_emit_clear, device.info);
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#include "shell/command_line.h"
+
+#include <string>
+#include <vector>
+
+#include "analysis/check_run.h"
+#include "analysis/command_args.h"
+#include "platform/command_io.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace tvx {
+
+namespace {
+
+constexpr std::size_t largest_netlist = 16 * 1024 * 1024;
+
+int finish(const CommandOutput& out)
+{
+    if (!out.err.empty())
+        platform::write_stderr(out.err);
+    if (!out.out.empty() && !platform::write_stdout(out.out)) {
+        platform::write_stderr("trovex: cannot write to standard output\n");
+        return status_output_failed;
+    }
+    return out.status;
+}
+
+int run(const CommandArgs& args)
+{
+    switch (args.command) {
+    case Command::Interactive: return status_ok;
+    case Command::Help: return finish({status_ok, main_help_text(), "", {}});
+    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}});
+    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}});
+    case Command::Usage: return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}});
+    case Command::Check:
+    case Command::Spice: break;
+    }
+    const char* name = args.command == Command::Check ? "check" : "spice";
+    std::string bytes;
+    std::string why;
+    if (!platform::read_whole_file(args.file, bytes, why, largest_netlist))
+        return finish({status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
+    if (args.command == Command::Spice)
+        return finish(run_spice(args, bytes));
+
+    const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
+                          platform::stdout_columns()};
+    CommandOutput out = run_check(args, bytes, look);
+    if (out.status == status_ok && !args.svg.empty()) {
+        try {
+            platform::replace_file(args.svg, out.svg_lines);
+        } catch (const platform::RuntimeFailure& f) {
+            return finish({status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}});
+        }
+    }
+    return finish(out);
+}
+
+} // namespace
+
+bool run_command_line(int argc, char** argv, int& status, bool& show_title)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    const CommandArgs parsed = parse_command_args(args);
+    if (parsed.command == Command::Interactive) {
+        show_title = !parsed.no_title;
+        return false;
+    }
+    status = run(parsed);
+    return true;
+}
+
+} // namespace tvx

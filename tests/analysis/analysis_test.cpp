@@ -1,0 +1,330 @@
+// The summary, the default range, group delay, E-series rounding, the
+// command line and what the two commands print.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/netlist_files.h"
+#include "analysis/check_run.h"
+#include "analysis/command_args.h"
+#include "analysis/eseries.h"
+#include "analysis/netlist_reader.h"
+#include "analysis/plot.h"
+#include "analysis/response.h"
+#include "analysis/summary.h"
+
+namespace {
+
+using netfiles::fixture;
+using netfiles::ladder_file;
+
+tvx::Network network_of(const std::string& bytes)
+{
+    const tvx::NetlistRead r = tvx::read_netlist(bytes);
+    EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
+    return r.net;
+}
+
+tvx::CommandArgs args_of(const std::vector<std::string>& words)
+{
+    return tvx::parse_command_args(words);
+}
+
+TEST(Summary, ChebychevRippleEdgesAndReturnLoss)
+{
+    // A 5-pole 0.5 dB Chebychev low-pass designed to its ripple edge at
+    // 10 MHz: the ripple is 0.5 dB, the worst return loss that of 0.5 dB
+    // of ripple (9.64 dB), and the half-power point above the ripple edge.
+    const tvx::Network net = network_of(ladder_file(tvx::LowPass, 5, 10, 0.5));
+    const tvx::FrequencyRange r = tvx::default_range(net, {});
+    const tvx::Summary s = tvx::summarise(net, {}, r.from_hz, r.to_hz);
+    EXPECT_NEAR(s.ripple_db, 0.5, 1e-4);
+    EXPECT_NEAR(s.worst_return_loss_db, -10 * std::log10(1 - std::pow(10, -0.05)), 1e-3);
+    EXPECT_FALSE(s.return_loss_at_edge);
+    EXPECT_NEAR(s.peak_db, 0, 1e-6);
+    ASSERT_EQ(s.edges_hz.size(), 1u);
+    EXPECT_GT(s.edges_hz[0], 10e6);
+    EXPECT_LT(s.edges_hz[0], 10.6e6);
+    EXPECT_EQ(s.extrema, 4);
+}
+
+TEST(Summary, ButterworthBandPassHasNoRippleAndTwoEdges)
+{
+    const tvx::Network net = network_of(ladder_file(tvx::BandPass, 4, 14, 0, 2));
+    const tvx::FrequencyRange r = tvx::default_range(net, {});
+    const tvx::Summary s = tvx::summarise(net, {}, r.from_hz, r.to_hz);
+    ASSERT_EQ(s.edges_hz.size(), 2u);
+    // The band edges of a band-pass ladder lie geometrically about the centre.
+    EXPECT_NEAR(s.edges_hz[0] * s.edges_hz[1], 14e6 * 14e6, 14e6 * 14e6 * 1e-4);
+    EXPECT_NEAR(s.edges_hz[1] - s.edges_hz[0], 2e6, 2e3);
+    EXPECT_NEAR(s.ripple_db, 0, 1e-9);
+    EXPECT_TRUE(s.return_loss_at_edge);
+    EXPECT_NEAR(s.worst_return_loss_db, 3.0103, 2e-3);
+}
+
+TEST(Summary, DefaultRangeCoversPassBandAndStopBand)
+{
+    struct Case {
+        int ftype;
+        double mhz;
+        double bw_mhz;
+    };
+    for (const Case& c : {Case{tvx::LowPass, 10, 0}, Case{tvx::HighPass, 10, 0}, Case{tvx::BandPass, 50, 10},
+                          Case{tvx::BandReject, 10, 4}}) {
+        SCOPED_TRACE(c.ftype);
+        const tvx::Network net = network_of(ladder_file(c.ftype, 5, c.mhz, 0, c.bw_mhz));
+        const tvx::FrequencyRange r = tvx::default_range(net, {});
+        const tvx::Summary s = tvx::summarise(net, {}, r.from_hz, r.to_hz);
+        ASSERT_FALSE(s.edges_hz.empty());
+        const double lo = s.edges_hz.front();
+        const double hi = s.edges_hz.back();
+        if (c.ftype == tvx::LowPass) {
+            EXPECT_NEAR(r.from_hz, 1e6, 1);
+            EXPECT_GE(r.to_hz, 3 * hi * (1 - 1e-3));
+        } else if (c.ftype == tvx::HighPass) {
+            EXPECT_LE(r.from_hz, lo / 3);
+            EXPECT_NEAR(r.to_hz, 100e6, 1);
+        } else {
+            EXPECT_LE(r.from_hz, lo / 3 * (1 + 1e-3));
+            EXPECT_GE(r.to_hz, hi * 3 * (1 - 1e-3));
+            EXPECT_LE(r.to_hz, hi * 15);
+        }
+    }
+}
+
+TEST(Response, GroupDelayIsMinusTheSlopeOfThePhase)
+{
+    for (const std::string& file : {ladder_file(tvx::LowPass, 7, 10, 0.1), fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt")}) {
+        const tvx::Network net = network_of(file);
+        for (double f : {2e6, 9.7e6, 10.2e6}) {
+            const double h = f * 1e-6;
+            const tvx::ResponsePoint a = tvx::analyse_at(net, {}, f - h);
+            const tvx::ResponsePoint b = tvx::analyse_at(net, {}, f + h);
+            double dphi = (b.s21_deg - a.s21_deg) * M_PI / 180;
+            dphi = std::remainder(dphi, 2 * M_PI);
+            const double slope = -dphi / (2 * M_PI * 2 * h);
+            EXPECT_NEAR(tvx::analyse_at(net, {}, f).delay_s, slope, std::fabs(slope) * 1e-4 + 1e-15) << f;
+        }
+    }
+}
+
+TEST(ESeries, RoundsToTheNearestValueOfEachSeries)
+{
+    struct Case {
+        double v;
+        tvx::ESeries s;
+        double want;
+    };
+    const Case cases[] = {
+        {318.31e-12, tvx::ESeries::E12, 330e-12}, {318.31e-12, tvx::ESeries::E24, 330e-12},
+        {318.31e-12, tvx::ESeries::E48, 316e-12}, {318.31e-12, tvx::ESeries::E96, 316e-12},
+        {1591.549e-9, tvx::ESeries::E12, 1.5e-6},  {1591.549e-9, tvx::ESeries::E24, 1.6e-6},
+        {9.7e-9, tvx::ESeries::E12, 10e-9},        {9.6e-9, tvx::ESeries::E96, 9.53e-9},
+        {1e-9, tvx::ESeries::E24, 1e-9},           {-4.5e-12, tvx::ESeries::E12, -4.7e-12},
+        {0, tvx::ESeries::E12, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(tvx::round_to_series(c.v, c.s), c.want, std::fabs(c.want) * 1e-9) << c.v;
+    EXPECT_EQ(tvx::eseries_named("e96"), tvx::ESeries::E96);
+    EXPECT_FALSE(tvx::eseries_named("E6"));
+}
+
+TEST(CommandArgs, OptionsValuesAndMistakes)
+{
+    EXPECT_EQ(args_of({}).command, tvx::Command::Interactive);
+    EXPECT_FALSE(args_of({}).no_title);
+    EXPECT_TRUE(args_of({"--no-title"}).no_title);
+    EXPECT_EQ(args_of({"--no-title"}).command, tvx::Command::Interactive);
+    EXPECT_EQ(args_of({"--help"}).command, tvx::Command::Help);
+    EXPECT_EQ(args_of({"check", "--help"}).command, tvx::Command::CheckHelp);
+    EXPECT_EQ(args_of({"spice", "x.ckt", "--help"}).command, tvx::Command::SpiceHelp);
+
+    const tvx::CommandArgs a = args_of({"check", "--source=75", "--load", "100", "--from", "1", "--to=30", "--points",
+                                        "1000", "--at", "20", "--at", "25", "--values", "E24", "--svg", "p.svg",
+                                        "--table", "f.ckt"});
+    ASSERT_EQ(a.command, tvx::Command::Check) << a.error;
+    EXPECT_EQ(a.file, "f.ckt");
+    EXPECT_EQ(*a.source, 75);
+    EXPECT_EQ(*a.load, 100);
+    EXPECT_EQ(*a.from_mhz, 1);
+    EXPECT_EQ(*a.to_mhz, 30);
+    EXPECT_EQ(a.points, 1000);
+    EXPECT_EQ(a.at_mhz, (std::vector<double>{20, 25}));
+    EXPECT_EQ(*a.values, tvx::ESeries::E24);
+    EXPECT_EQ(a.svg, "p.svg");
+    EXPECT_TRUE(a.table);
+    EXPECT_EQ(args_of({"check", "--", "-odd.ckt"}).file, "-odd.ckt");
+
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--bogus"},
+        {"--no-title", "check"},
+        {"check", "--no-title", "a.ckt"},
+        {"design"},
+        {"check"},
+        {"check", "a.ckt", "b.ckt"},
+        {"check", "--source", "0", "a.ckt"},
+        {"check", "--source", "fifty", "a.ckt"},
+        {"check", "--load"},
+        {"check", "--points", "1", "a.ckt"},
+        {"check", "--points", "2.5", "a.ckt"},
+        {"check", "--values", "E6", "a.ckt"},
+        {"check", "--from", "30", "--to", "10", "a.ckt"},
+        {"check", "--frobnicate", "a.ckt"},
+        {"spice", "--svg", "x.svg", "a.ckt"},
+        {"check", "--at", "nan", "a.ckt"},
+    };
+    for (const auto& w : wrong) {
+        const tvx::CommandArgs bad = args_of(w);
+        EXPECT_EQ(bad.command, tvx::Command::Usage) << w.back();
+        EXPECT_FALSE(bad.error.empty());
+    }
+}
+
+TEST(CheckRun, SummaryTerminationsAndPlot)
+{
+    tvx::CommandArgs a = args_of({"check", "--at", "30", "lp.ckt"});
+    const tvx::CommandOutput out = tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Ascii, 72});
+    EXPECT_EQ(out.status, tvx::status_ok);
+    EXPECT_TRUE(out.err.empty());
+    const std::string& o = out.out;
+    EXPECT_NE(o.find("lp.ckt: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"), std::string::npos);
+    EXPECT_NE(o.find("Source  50.00 ohms (assumed"), std::string::npos);
+    EXPECT_NE(o.find("Range   1.0000 to 30.000 MHz, 401 points, logarithmic"), std::string::npos);
+    EXPECT_NE(o.find("-3 dB points       10.000 MHz"), std::string::npos) << o;
+    EXPECT_NE(o.find("Ripple             0.000 dB"), std::string::npos);
+    // A 3-pole Butterworth is 10 log10(1 + 3^6) = 28.63 dB down at 3 fc.
+    EXPECT_NE(o.find("Attenuation        28.633 dB at 30.000 MHz"), std::string::npos);
+    EXPECT_GT(std::count(o.begin(), o.end(), '\n'), 25);
+    EXPECT_EQ(o.find("The pass band, "), std::string::npos);
+    EXPECT_NE(o.find("* |S21|  o |S11|  dB against MHz"), std::string::npos);
+    for (unsigned char ch : o)
+        EXPECT_LT(ch, 128) << "ASCII plot";
+
+    const tvx::CommandOutput uni = tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Unicode, 100});
+    EXPECT_NE(uni.out.find("\u28FF |S21|  \u259E |S11|"), std::string::npos);
+}
+
+TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
+{
+    const std::string nbp = fixture("analysis/nbp_bw3_10mhz_unmatched.ckt");
+    const tvx::CommandOutput a = tvx::run_check(args_of({"check", "n.ckt"}), nbp, {});
+    EXPECT_NE(a.out.find("Source  628.32 ohms (the file's design impedance)"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("Load    628.32 ohms (the file's design impedance)"), std::string::npos);
+    // A narrow pass band is drawn once more on its own.
+    EXPECT_NE(a.out.find("\nThe pass band, "), std::string::npos);
+    const tvx::CommandOutput b = tvx::run_check(args_of({"check", "--source", "600", "--load=75", "n.ckt"}), nbp, {});
+    EXPECT_NE(b.out.find("Source  600.00 ohms (given by --source)"), std::string::npos);
+    EXPECT_NE(b.out.find("Load    75.00 ohms (given by --load)"), std::string::npos);
+
+    const std::string cheb = ladder_file(tvx::LowPass, 4, 10, 0.5);
+    ASSERT_NE(cheb.find("Load r = "), std::string::npos);
+    const tvx::CommandOutput c = tvx::run_check(args_of({"check", "c.ckt"}), cheb, {});
+    EXPECT_NE(c.out.find("(the file's \"Load r\" comment)"), std::string::npos) << c.out;
+}
+
+TEST(CheckRun, TableIsCsvOfTheRequestedPoints)
+{
+    const tvx::CommandOutput out = tvx::run_check(args_of({"check", "--table", "--from", "1", "--to", "100", "--points",
+                                                           "3", "lp.ckt"}),
+                                                  fixture("lowpass_bw3_10mhz.ckt"), {});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_EQ(out.out.substr(0, out.out.find('\n')), "MHz,S21 dB,S21 deg,S11 dB,GD ns");
+    EXPECT_NE(out.out.find("\n10.000000,-3.0103,-135.000,-3.0103,"), std::string::npos) << out.out;
+    EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), 4);
+}
+
+TEST(CheckRun, RoundedValuesListedAndShownBesideTheExactOnes)
+{
+    const tvx::CommandOutput out =
+        tvx::run_check(args_of({"check", "--values", "E12", "lp.ckt"}), fixture("lowpass_bw3_10mhz.ckt"), {});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("Rounded to E12 values:"), std::string::npos);
+    EXPECT_NE(out.out.find("line 12  CAP 1 0  C 318.31 pF -> 330 pF  +3.67 %"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("line 13  IND 1 2  L 1591.55 nH -> 1500 nH  -5.75 %"), std::string::npos);
+    EXPECT_NE(out.out.find("Exact values"), std::string::npos);
+    EXPECT_NE(out.out.find("E12 values:"), std::string::npos);
+}
+
+TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)
+{
+    const tvx::CommandOutput out =
+        tvx::run_check(args_of({"check", "--svg", "x.svg", "bad.ckt"}), "CKT\n  CAP 1 0 C=1\n  FOO 1 2\n", {});
+    EXPECT_EQ(out.status, tvx::status_bad_input);
+    EXPECT_EQ(out.err, "trovex check: bad.ckt:3: unknown statement \"FOO\"\n");
+    EXPECT_TRUE(out.out.empty());
+    EXPECT_TRUE(out.svg_lines.empty());
+}
+
+TEST(SpiceDeck, LadderTerminationsAndAnalysis)
+{
+    const tvx::CommandOutput out =
+        tvx::run_spice(args_of({"spice", "n.ckt"}), fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"));
+    ASSERT_EQ(out.status, 0) << out.err;
+    const std::string& d = out.out;
+    EXPECT_NE(d.find("\nRsource src 1 50\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("\nRload 5 0 50\n"), std::string::npos);
+    // PLCQ: each Q a series resistance at 10 MHz: 2 pi 10 MHz 1 uH / 200.
+    EXPECT_NE(d.find("\nL2 2 x2l_1 1e-06\nRL2 x2l_1 0 0.314159265359\n"), std::string::npos);
+    EXPECT_NE(d.find("\n.ac dec "), std::string::npos);
+    EXPECT_NE(d.find("\n.print ac vdb(s21) vp(s21) vdb(s11)\n"), std::string::npos);
+    EXPECT_NE(d.find("\nset units=degrees\n"), std::string::npos);
+    EXPECT_EQ(d.substr(d.size() - 5), ".end\n");
+}
+
+std::size_t columns(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (unsigned char ch : utf8)
+        n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(Plot, FitsTheWidthInBothGlyphSets)
+{
+    const tvx::Network net = network_of(fixture("analysis/elliptic_lp_2zeros_10mhz.ckt"));
+    tvx::PlotCurve s21;
+    tvx::PlotCurve s11;
+    s11.reflection = true;
+    for (const tvx::ResponsePoint& p : tvx::analyse(net, {}, tvx::log_sweep(1e6, 100e6, 401))) {
+        s21.hz.push_back(p.hz);
+        s21.db.push_back(p.s21_db);
+        s11.hz.push_back(p.hz);
+        s11.db.push_back(p.s11_db);
+    }
+    for (tvx::PlotGlyphs g : {tvx::PlotGlyphs::Ascii, tvx::PlotGlyphs::Unicode}) {
+        for (int width : {40, 80, 133}) {
+            const std::vector<std::string> lines = tvx::text_plot({s21, s11}, 1e6, 100e6, width, g);
+            ASSERT_GT(lines.size(), 16u);
+            bool drawn = false;
+            for (const std::string& l : lines) {
+                EXPECT_LE(columns(l), static_cast<std::size_t>(width)) << l;
+                for (std::size_t i = 0; i + 1 < l.size(); ++i) {
+                    const auto b = static_cast<unsigned char>(l[i + 1]);
+                    // '*' in ASCII; a braille cell (U+2800..U+28FF) in Unicode
+                    drawn = drawn || (g == tvx::PlotGlyphs::Ascii ? l[i] == '*'
+                                                                  : static_cast<unsigned char>(l[i]) == 0xE2 &&
+                                                                        b >= 0xA0 && b <= 0xA3);
+                }
+            }
+            EXPECT_TRUE(drawn);
+            EXPECT_EQ(lines[0].substr(0, 4), "   0") << lines[0];
+        }
+    }
+}
+
+TEST(Plot, TicksAndLabels)
+{
+    EXPECT_EQ(tvx::frequency_ticks(1e6, 30e6), (std::vector<double>{1e6, 2e6, 5e6, 10e6, 20e6}));
+    const std::vector<double> narrow = tvx::frequency_ticks(9.5e6, 10.5e6);
+    ASSERT_GE(narrow.size(), 4u);
+    EXPECT_NEAR(narrow[1] - narrow[0], 0.2e6, 1);
+    EXPECT_EQ(tvx::mhz_label(0.5e6), "0.5");
+    EXPECT_EQ(tvx::mhz_label(14.25e6), "14.25");
+    EXPECT_EQ(tvx::mhz_label(100e6), "100");
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// Netlist bytes for the tests of trovex check: fixture files, and the
+// netlist the program's writer gives for a Butterworth or Chebychev ladder.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "elliptic/elliptic_ladder.h"
+#include "elliptic/synthesis.h"
+#include "ladder/describe.h"
+#include "ladder/scaling.h"
+#include "netlist/netlist_text.h"
+
+namespace netfiles {
+
+inline std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// 50 ohms at the source; the ripple edge is the entered frequency.
+inline std::string ladder_file(int ftype, int n, double mhz, double ripple, double bw_mhz = 2, double zload = 50)
+{
+    tvx::DesignState ds;
+    ds.ftype = static_cast<std::int16_t>(ftype);
+    ds.poles = static_cast<std::int16_t>(n);
+    ds.freq = mhz * 1e6;
+    ds.bw = bw_mhz * 1e6;
+    ds.ripple = ripple;
+    ds.ripple_bw = true;
+    ds.zsrc = 50;
+    ds.zload = zload;
+    tvx::compute_ladder(ds);
+    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
+}
+
+// The netlist the elliptic flow saves: edges in MHz (fs above fp for a
+// low-pass, below it for a high-pass), the rejection in dB, 50 ohms.
+inline std::string elliptic_file(double fp_mhz, double fs_mhz, int zeros, double rejection_db)
+{
+    tvx::EllipticSpec spec;
+    spec.fp = fp_mhz * 1000;
+    spec.fs = fs_mhz * 1000;
+    spec.zeros = zeros;
+    spec.rejection = rejection_db;
+    spec.ohms = 50;
+    const tvx::EllipticDesign d = tvx::elliptic_synthesis(spec);
+    if (d.status != tvx::EllipticStatus::Ok)
+        return {};
+    tvx::DesignState ds;
+    ds.ftype = d.low_pass ? tvx::LowPass : tvx::HighPass;
+    ds.freq = fp_mhz * 1e6;
+    ds.ripple = d.ripple / 10;
+    return tvx::join_crlf(tvx::netlist_lines(ds, tvx::elliptic_ladder(d), ds.freq));
+}
+
+} // namespace netfiles

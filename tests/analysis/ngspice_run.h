@@ -1,0 +1,83 @@
+// Runs ngspice in batch mode on a deck and reads back the table that the
+// deck's print line produces: frequency, |S21| dB, S21 degrees, |S11| dB.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace spicerun {
+
+struct Row {
+    double hz = 0;
+    double s21_db = 0;
+    double s21_deg = 0;
+    double s11_db = 0;
+};
+
+// False with why when ngspice could not be run or printed no table.
+inline bool run_deck(const std::vector<std::string>& deck, std::vector<Row>& rows, std::string& why)
+{
+    char path[] = "/tmp/trovex-deck-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) {
+        why = "no temporary file";
+        return false;
+    }
+    std::string text;
+    for (const std::string& l : deck)
+        text += l + "\n";
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!written) {
+        ::unlink(path);
+        why = "cannot write the deck";
+        return false;
+    }
+    const std::string cmd = std::string("ngspice -b ") + path + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    if (p) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    ::unlink(path);
+    // Two tables: "index freq vdb(s21) vp(s21)" and then "index freq vdb(s11)".
+    std::map<long, Row> by_index;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        long index = 0;
+        double v[3];
+        if (!(ls >> index))
+            continue;
+        int k = 0;
+        while (k < 3 && ls >> v[k])
+            ++k;
+        if (k == 3) {
+            by_index[index].hz = v[0];
+            by_index[index].s21_db = v[1];
+            by_index[index].s21_deg = v[2];
+        } else if (k == 2) {
+            by_index[index].s11_db = v[1];
+        }
+    }
+    rows.clear();
+    for (const auto& [i, r] : by_index)
+        rows.push_back(r);
+    if (rows.empty()) {
+        why = "ngspice printed no table:\n" + out.substr(0, 2000);
+        return false;
+    }
+    return true;
+}
+
+} // namespace spicerun

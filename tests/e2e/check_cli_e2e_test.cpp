@@ -1,0 +1,219 @@
+// trovex check and trovex spice as a user runs them: the built binary with
+// no terminal (standard input from /dev/null, output into pipes), its exit
+// statuses, messages and files, and a netlist saved by the interactive
+// program in a pseudo-terminal and then checked.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/saved_design.h"
+#include "support/vt_session.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args in dir, no terminal anywhere, LANG=C.
+ProgramRun run(const std::vector<std::string>& args, const std::string& dir = "", const std::string& program = TROVEX_BIN)
+{
+    ProgramRun r;
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0)
+        return r;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        ::dup2(out_pipe[1], 1);
+        ::dup2(err_pipe[1], 2);
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0)
+            ::_exit(127);
+        ::setenv("LANG", "C", 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_CTYPE");
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    int open_fds = 2;
+    while (open_fds > 0 && ::poll(fds, 2, 20000) > 0) {
+        for (pollfd& p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP)))
+                continue;
+            char buf[4096];
+            const ssize_t n = ::read(p.fd, buf, sizeof buf);
+            if (n <= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                --open_fds;
+            } else {
+                (p.fd == fds[0].fd ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return r;
+}
+
+std::string fixture(const std::string& name)
+{
+    return std::string(FIXTURE_DIR) + "/" + name;
+}
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+class CheckCli : public ::testing::Test {
+protected:
+    std::string dir = vt::vt_make_temp_dir();
+    void TearDown() override
+    {
+        if (!dir.empty())
+            vt::vt_remove_temp_dir(dir);
+    }
+};
+
+TEST_F(CheckCli, ChecksANetlistWithoutATerminal)
+{
+    const ProgramRun r = run({"check", "--at", "30", fixture("lowpass_bw3_10mhz.ckt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("-3 dB points       10.000 MHz"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Attenuation        28.633 dB at 30.000 MHz"), std::string::npos);
+    // Not a terminal: 80 columns, and ASCII in the C locale.
+    EXPECT_NE(r.out.find("* |S21|  o |S11|"), std::string::npos);
+    std::size_t start = r.out.find("   0 +");
+    ASSERT_NE(start, std::string::npos);
+    for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u);
+}
+
+TEST_F(CheckCli, HelpListsEveryOption)
+{
+    const ProgramRun main_help = run({"--help"});
+    EXPECT_EQ(main_help.status, 0);
+    EXPECT_NE(main_help.out.find("trovex check [options] FILE"), std::string::npos);
+    EXPECT_NE(main_help.out.find("trovex spice [options] FILE"), std::string::npos);
+    EXPECT_NE(main_help.out.find("trovex --no-title"), std::string::npos);
+    const ProgramRun check_help = run({"check", "--help"});
+    EXPECT_EQ(check_help.status, 0);
+    for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F", "--values SERIES",
+                            "--svg FILE", "--table", "--help", "Exit status"})
+        EXPECT_NE(check_help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
+{
+    std::ofstream(dir + "/bad.ckt") << "CKT\n   CAP 1 0 C=1\n   CAP 1 2 C=x\n   DEF2P 1 2\n";
+    std::ofstream(dir + "/text.txt") << "Dear Sir,\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        int lines; // a command-line mistake adds the usage line
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "trovex: unknown option --frobnicate\nusage: trovex [--no-title] | ", 2},
+        {{"check", "--points", "x", "bad.ckt"}, "trovex: --points takes a whole number", 2},
+        {{"check", "missing.ckt"}, "trovex check: missing.ckt: No such file or directory\n", 1},
+        {{"check", "--svg", "out.svg", "bad.ckt"}, "trovex check: bad.ckt:3: \"x\" is not a number\n", 1},
+        {{"spice", "text.txt"}, "trovex spice: text.txt:1: not a netlist", 1},
+        {{"check", "."}, "trovex check: .: it is a directory\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProgramRun r = run(c.args, dir);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.lines) << r.err;
+    }
+    EXPECT_FALSE(exists(dir + "/out.svg"));
+}
+
+TEST_F(CheckCli, SvgPictureAndUnwritableSvg)
+{
+    const ProgramRun r = run({"check", "--svg", dir + "/plot.svg", fixture("analysis/elliptic_lp_2zeros_10mhz.ckt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string svg = read_bytes(dir + "/plot.svg");
+    EXPECT_EQ(svg.substr(0, 5), "<?xml");
+    EXPECT_NE(svg.find("<polyline"), std::string::npos);
+    EXPECT_EQ(svg.substr(svg.size() - 8), "</svg>\r\n");
+
+    const ProgramRun no = run({"check", "--svg", dir + "/no/such/dir/plot.svg", fixture("lowpass_bw3_10mhz.ckt")});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.out, "");
+    EXPECT_NE(no.err.find("plot.svg"), std::string::npos);
+}
+
+TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
+{
+    const ProgramRun deck = run({"spice", fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt")});
+    ASSERT_EQ(deck.status, 0) << deck.err;
+    std::ofstream(dir + "/deck.cir") << deck.out;
+    const ProgramRun sim = run({"-b", dir + "/deck.cir"}, dir, "ngspice");
+    EXPECT_EQ(sim.status, 0) << sim.err;
+    EXPECT_NE(sim.out.find("vdb(s21)"), std::string::npos) << sim.out.substr(0, 2000);
+    EXPECT_NE(sim.out.find("vdb(s11)"), std::string::npos);
+    EXPECT_NE(sim.out.find("No. of Data Rows : 40"), std::string::npos);
+}
+
+#ifdef TROVEX_HAVE_VTERM
+
+// A Butterworth low-pass designed and saved in the interactive program,
+// then checked.
+TEST_F(CheckCli, NetlistSavedByTheProgramIsChecked)
+{
+    vt::LadderKeys k;
+    k.freq_mhz = 21;
+    k.poles = 7;
+    const vt::SavedDesign saved = vt::save_design(TROVEX_BIN, vt::ladder_design_script(k));
+    ASSERT_TRUE(saved) << saved.error << "\n" << saved.screen;
+    std::ofstream(dir + "/lp7.ckt", std::ios::binary) << saved.netlist;
+
+    const ProgramRun r = run({"check", "lp7.ckt"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("lp7.ckt: Touchstone netlist, LPF, Fo 21 MHz, 7 elements between ports 1 and 4"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("-3 dB points       21.000 MHz"), std::string::npos) << r.out;
+}
+
+#endif
+
+} // namespace
