@@ -120,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Design{"ChebychevHighPass5", ladder(hp, 5, 0.1), 50}),
     [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
 
-// Elliptic ladders in the elliptic writer's layout (trap statements in the
-// forms of both halves of the ladder), 50 ohms at both ends.
+// Elliptic ladders as the elliptic flow saves them (trap statements in the
+// forms of both halves of the ladder, the second half from four zeros on),
+// 50 ohms at both ends.
 TEST(DualResponse, DualOfEllipticLaddersHasTheirTransfer)
 {
     struct Case {
@@ -130,13 +131,15 @@ TEST(DualResponse, DualOfEllipticLaddersHasTheirTransfer)
         double cutoff_mhz;
     };
     const Case cases[] = {
-        {"elliptic_lp_2zeros.ckt", 3, 10},
-        {"elliptic_lp_3zeros.ckt", 3, 10},
-        {"elliptic_hp_2zeros.ckt", 4, 15},
-        {"elliptic_hp_3zeros.ckt", 4, 15},
+        {"convert/elliptic_lp_2zeros.ckt", 3, 10},
+        {"convert/elliptic_lp_3zeros.ckt", 3, 10},
+        {"elliptic_lp_4z_10_12mhz_70db.ckt", 3, 10},
+        {"convert/elliptic_hp_2zeros.ckt", 4, 15},
+        {"convert/elliptic_hp_3zeros.ckt", 4, 13},
+        {"convert/elliptic_hp_4zeros.ckt", 4, 800},
     };
     for (const Case& c : cases) {
-        const std::string ckt = read_bytes(std::string(FIXTURE_DIR) + "/convert/" + c.fixture);
+        const std::string ckt = read_bytes(std::string(FIXTURE_DIR) + "/" + c.fixture);
         ASSERT_FALSE(ckt.empty()) << c.fixture;
         const vt::SavedDesign dual = vt::convert_netlist(TROVEX_BIN, ckt, c.task, 50);
         ASSERT_TRUE(dual) << c.fixture << ": " << dual.error;
