@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@ namespace {
 
 void fail(const char* what, const std::string& line)
 {
-    std::fprintf(stderr, "netlist reader: %s: [%s]\n", what, line.c_str());
+    std::fprintf(stderr, "netlist reader: %s: [", what);
+    std::fwrite(line.data(), 1, line.size(), stderr); // the whole line, NUL bytes too
+    std::fprintf(stderr, "]\n");
     std::abort();
 }
 
@@ -39,8 +42,9 @@ std::vector<std::string> input_lines(std::string_view bytes)
 
 // Every value a dual conversion computed ("L= 795.775NH", "C= 636.620PF":
 // upper-case units are only written there) is a finite number; comment
-// lines, copied from the input, are not checked.
-void check_output(const tvx::ConversionResult& r)
+// lines, and words copied from the input as they stand ("L= LPF" in a line
+// the converter passes on), are not checked.
+void check_output(const tvx::ConversionResult& r, const std::set<std::string>& input_words)
 {
     for (const std::string& line : r.lines) {
         if (line.size() > tvx::token_slots * (tvx::max_netlist_line + 1) + 64)
@@ -54,6 +58,8 @@ void check_output(const tvx::ConversionResult& r)
                 const std::string value = line.substr(from, to == std::string::npos ? std::string::npos : to - from);
                 if (value.size() < 2 || (value.compare(value.size() - 2, 2, "NH") != 0 &&
                                          value.compare(value.size() - 2, 2, "PF") != 0))
+                    continue;
+                if (input_words.count(value))
                     continue;
                 const std::string number = value.substr(0, value.size() - 2);
                 char* end = nullptr;
@@ -73,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = input_lines(bytes);
 
     tvx::TokenTable slots = tvx::blank_tokens();
+    std::set<std::string> words;
     for (const std::string& line : lines) {
         tvx::clear_tokens(slots);
         tvx::split_tokens(line, slots);
+        words.insert(slots.begin(), slots.end());
         for (const std::string& s : slots) {
             const std::string v = tvx::value_after_equals(s);
             if (v.empty() || v[0] != ' ')
@@ -90,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a token line shorter than its twenty slots", out);
     }
 
-    check_output(tvx::ts2ard_lines(lines));
+    check_output(tvx::ts2ard_lines(lines), words);
     // An impedance from the first byte, 1 to 256 ohms, as the dialogue takes it.
     const double z = size > 0 ? 1.0 + data[0] : 50.0;
-    check_output(tvx::dual_lines(lines, tvx::DualKind::LowPass, z));
-    check_output(tvx::dual_lines(lines, tvx::DualKind::HighPass, z));
+    check_output(tvx::dual_lines(lines, tvx::DualKind::LowPass, z), words);
+    check_output(tvx::dual_lines(lines, tvx::DualKind::HighPass, z), words);
     return 0;
 }
