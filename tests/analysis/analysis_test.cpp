@@ -184,6 +184,39 @@ TEST(CommandArgs, OptionsValuesAndMistakes)
     }
 }
 
+// Frequencies from 1 Hz to 1e9 MHz; below 1 Hz the nodal analysis of a
+// radio filter is mostly rounding error.  The message gives the limits.
+TEST(CommandArgs, FrequenciesAndResistancesWithinTheirLimits)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"--from", "0.000001", ""},
+        {"--to", "1e9", ""},
+        {"--at", "1e-6", ""},
+        {"--source", "1e-3", ""},
+        {"--load", "1e9", ""},
+        {"--from", "1e-12", "--from takes a frequency from 0.000001 to 1e9 MHz, not \"1e-12\""},
+        {"--to", "1e-300", "--to takes a frequency from 0.000001 to 1e9 MHz, not \"1e-300\""},
+        {"--at", "1e300", "--at takes a frequency from 0.000001 to 1e9 MHz, not \"1e300\""},
+        {"--at", "0", "--at takes a frequency from 0.000001 to 1e9 MHz, not \"0\""},
+        {"--source", "2e9", "--source takes a resistance above 0 and up to 1e9 ohms, not \"2e9\""},
+        {"--load", "-5", "--load takes a resistance above 0 and up to 1e9 ohms, not \"-5\""},
+    };
+    for (const Case& c : cases) {
+        const tvx::CommandArgs a = args_of({"check", c.option, c.value, "a.ckt"});
+        if (*c.message == 0) {
+            EXPECT_EQ(a.command, tvx::Command::Check) << c.option << " " << c.value << ": " << a.error;
+        } else {
+            EXPECT_EQ(a.command, tvx::Command::Usage) << c.option << " " << c.value;
+            EXPECT_EQ(a.error, c.message);
+        }
+    }
+}
+
 TEST(CheckRun, SummaryTerminationsAndPlot)
 {
     tvx::CommandArgs a = args_of({"check", "--at", "30", "lp.ckt"});
