@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "analysis/eseries.h"
@@ -189,14 +190,27 @@ std::string csv_cells(const ResponsePoint& p)
 
 } // namespace
 
+namespace {
+
+int mhz_decimals(double a)
+{
+    const int before = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
+    return std::clamp(5 - before, 0, 9) + (a < 0.1 && a > 0 ? 2 : 0);
+}
+
+} // namespace
+
 std::string mhz_text(double hz)
 {
     const double mhz = hz / 1e6;
-    const double a = std::fabs(mhz);
-    const int before = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
-    const int decimals = std::clamp(5 - before, 0, 9) + (a < 0.1 && a > 0 ? 2 : 0);
     char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
+    std::snprintf(fmt, sizeof fmt, "%%.%df", mhz_decimals(std::fabs(mhz)));
+    const std::string first = printed(fmt, mhz);
+    // 9.99999 rounds to 10.0000: the digits are those of the rounded value.
+    const double rounded = std::fabs(std::strtod(first.c_str(), nullptr));
+    if (rounded == 0)
+        return first;
+    std::snprintf(fmt, sizeof fmt, "%%.%df", mhz_decimals(rounded));
     return printed(fmt, mhz);
 }
 

@@ -241,6 +241,18 @@ TEST(CheckRun, SummaryTerminationsAndPlot)
     EXPECT_NE(uni.out.find("\u28FF |S21|  \u259E |S11|"), std::string::npos);
 }
 
+// Five significant digits, also when rounding carries into the next decade.
+TEST(CheckRun, FrequenciesPrintedWithFiveDigits)
+{
+    const std::pair<double, const char*> cases[] = {
+        {10e6, "10.000"},          {9.9999e6, "9.9999"},     {9.99999e6, "10.000"},  {99.9999e6, "100.00"},
+        {999.996e6, "1000.0"},     {1.5e6, "1.5000"},        {0.5e6, "0.5000"},      {0.999996e6, "1.0000"},
+        {0.0999999e6, "0.1000"},   {0.09e6, "0.090000"},     {1e-6 * 1e6, "0.000001"}, {14.03649e6, "14.036"},
+    };
+    for (const auto& [hz, want] : cases)
+        EXPECT_EQ(tvx::mhz_text(hz), want) << hz;
+}
+
 TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
 {
     const std::string nbp = fixture("analysis/nbp_bw3_10mhz_unmatched.ckt");
