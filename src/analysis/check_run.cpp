@@ -284,7 +284,7 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
         return out;
     }
 
-    o += "Rounded to " + series + " values:\n";
+    o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") + "\n";
     for (const ValueChange& c : changes) {
         const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
         o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +

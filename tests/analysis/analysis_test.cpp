@@ -294,6 +294,28 @@ TEST(CheckRun, RoundedValuesListedAndShownBesideTheExactOnes)
     EXPECT_NE(out.out.find("E12 values:"), std::string::npos);
 }
 
+// A value that already is one of the series is no change: not listed, and
+// no "-0.00 %" from the last bit of its conversion to henries or farads.
+TEST(CheckRun, ValuesAlreadyInTheSeriesAreNoChange)
+{
+    const tvx::CommandOutput nbp = tvx::run_check(args_of({"check", "--values", "E24", "n.ckt"}),
+                                                  fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), {});
+    ASSERT_EQ(nbp.status, 0) << nbp.err;
+    EXPECT_NE(nbp.out.find("line 13  PLCQ 2 0  C 149.25 pF -> 150 pF  +0.50 %"), std::string::npos) << nbp.out;
+    EXPECT_EQ(nbp.out.find("L 1000 nH"), std::string::npos) << nbp.out;
+    EXPECT_EQ(nbp.out.find("0.00 %"), std::string::npos);
+
+    std::string e12 = fixture("lowpass_bw3_10mhz.ckt");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"C=318.310", "C=330"}, {"L=1591.549", "L=1500"}}) {
+        for (std::size_t at = e12.find(from); at != std::string::npos; at = e12.find(from))
+            e12.replace(at, from.size(), to);
+    }
+    const tvx::CommandOutput lp = tvx::run_check(args_of({"check", "--values", "E12", "lp.ckt"}), e12, {});
+    ASSERT_EQ(lp.status, 0) << lp.err;
+    EXPECT_NE(lp.out.find("Rounded to E12 values: every L and C already is one.\n"), std::string::npos) << lp.out;
+    EXPECT_EQ(lp.out.find(" -> "), std::string::npos);
+}
+
 TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)
 {
     const tvx::CommandOutput out =
