@@ -316,6 +316,27 @@ TEST(CheckRun, ValuesAlreadyInTheSeriesAreNoChange)
     EXPECT_EQ(lp.out.find(" -> "), std::string::npos);
 }
 
+// The two summaries side by side fit 80 columns, with the notes of the
+// return loss and the attenuation too.
+TEST(CheckRun, RoundedSummaryBesideTheExactFitsEightyColumns)
+{
+    const tvx::CommandOutput out =
+        tvx::run_check(args_of({"check", "--values", "E24", "--at", "9", "--at", "12", "n.ckt"}),
+                       fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), {tvx::PlotGlyphs::Ascii, 80});
+    ASSERT_EQ(out.status, 0) << out.err;
+    const std::size_t from = out.out.find("Exact values   ");
+    const std::size_t to = out.out.find("\nExact values:\n");
+    ASSERT_NE(from, std::string::npos) << out.out;
+    ASSERT_NE(to, std::string::npos);
+    const std::string table = out.out.substr(from, to - from);
+    for (std::size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u) << table.substr(start, end - start);
+    EXPECT_NE(table.find("\n  below the largest  "), std::string::npos) << table;
+    // The exact filter's |S11| has no peak inside its pass band.
+    EXPECT_NE(table.find(" MHz *"), std::string::npos) << table;
+    EXPECT_NE(table.find("\n* no reflection peak inside the pass band"), std::string::npos) << table;
+}
+
 TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)
 {
     const tvx::CommandOutput out =
