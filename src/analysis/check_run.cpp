@@ -28,9 +28,10 @@ std::string db_text(double db)
     return printed("%.3f", std::fabs(db) < 0.0005 ? 0.0 : db) + " dB";
 }
 
+// Two decimals, or below 0.1 ohm the first three digits that are not 0.
 std::string ohms_text(double r)
 {
-    return printed("%.2f", r) + " ohms";
+    return printed(r >= 0.0995 ? "%.2f" : "%.3g", r) + " ohms";
 }
 
 // A value of the netlist's own units: pF or nH.

@@ -271,6 +271,24 @@ TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
     EXPECT_NE(c.out.find("(the file's \"Load r\" comment)"), std::string::npos) << c.out;
 }
 
+// A termination below 0.1 ohm keeps its digits: 0.004 is not "0.00 ohms".
+TEST(CheckRun, SmallTerminationsShowTheirValue)
+{
+    const struct {
+        const char* option;
+        const char* line;
+    } cases[] = {
+        {"0.004", "Source  0.004 ohms (given by --source)"},
+        {"0.5", "Source  0.50 ohms (given by --source)"},
+        {"75", "Source  75.00 ohms (given by --source)"},
+    };
+    for (const auto& c : cases) {
+        const tvx::CommandOutput out =
+            tvx::run_check(args_of({"check", "--source", c.option, "lp.ckt"}), fixture("lowpass_bw3_10mhz.ckt"), {});
+        EXPECT_NE(out.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << out.out.substr(0, 300);
+    }
+}
+
 TEST(CheckRun, TableIsCsvOfTheRequestedPoints)
 {
     const tvx::CommandOutput out = tvx::run_check(args_of({"check", "--table", "--from", "1", "--to", "100", "--points",
