@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "analysis/eseries.h"
@@ -27,9 +28,10 @@ std::string db_text(double db)
     return printed("%.3f", std::fabs(db) < 0.0005 ? 0.0 : db) + " dB";
 }
 
+// Two decimals, or below 0.1 ohm the first three digits that are not 0.
 std::string ohms_text(double r)
 {
-    return printed("%.2f", r) + " ohms";
+    return printed(r >= 0.0995 ? "%.2f" : "%.3g", r) + " ohms";
 }
 
 // A value of the netlist's own units: pF or nH.
@@ -106,25 +108,55 @@ std::string describe_file(const CommandArgs& args, const Network& net)
     return s;
 }
 
-using Rows = std::vector<std::pair<std::string, std::string>>;
+// One line of a summary.  Alone, the note follows the value in brackets;
+// beside another summary a line has no room for it: the edge note becomes
+// a mark with a footnote, the attenuation below the largest |S21| a row of
+// its own.
+struct Row {
+    std::string key;
+    std::string value;
+    std::string note;
+    bool edge_mark = false;
+    std::string sub_key;
+    std::string sub_value;
+};
+
+using Rows = std::vector<Row>;
+
+Row row(std::string key, std::string value)
+{
+    Row r;
+    r.key = std::move(key);
+    r.value = std::move(value);
+    return r;
+}
+
+const char* const edge_footnote = "* no reflection peak inside the pass band: the return loss at its edge";
 
 Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, const std::vector<double>& at_mhz)
 {
     Rows rows;
-    rows.push_back({"Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"});
+    rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"));
     std::string edges;
     for (double f : s.edges_hz)
         edges += (edges.empty() ? "" : ", ") + mhz_text(f);
-    rows.push_back({"-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"});
-    rows.push_back({"Ripple", db_text(s.ripple_db)});
-    std::string rl = printed("%.3f", s.worst_return_loss_db) + " dB at " + mhz_text(s.worst_return_loss_hz) + " MHz";
-    if (s.return_loss_at_edge)
-        rl += " (no reflection peak inside the pass band)";
-    rows.push_back({"Worst return loss", rl});
+    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"));
+    rows.push_back(row("Ripple", db_text(s.ripple_db)));
+    Row rl = row("Worst return loss",
+                 printed("%.3f", s.worst_return_loss_db) + " dB at " + mhz_text(s.worst_return_loss_hz) + " MHz");
+    if (s.return_loss_at_edge) {
+        rl.note = "no reflection peak inside the pass band";
+        rl.edge_mark = true;
+    }
+    rows.push_back(rl);
     for (double f : at_mhz) {
         const ResponsePoint p = analyse_at(net, t, f * 1e6);
-        rows.push_back({"Attenuation", db_text(-p.s21_db) + " at " + mhz_text(f * 1e6) + " MHz (" +
-                                           db_text(s.peak_db - p.s21_db) + " below the largest |S21|)"});
+        const std::string below = db_text(s.peak_db - p.s21_db);
+        Row r = row("Attenuation", db_text(-p.s21_db) + " at " + mhz_text(f * 1e6) + " MHz");
+        r.note = below + " below the largest |S21|";
+        r.sub_key = "  below the largest";
+        r.sub_value = below;
+        rows.push_back(r);
     }
     return rows;
 }
@@ -132,27 +164,43 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, c
 std::string rows_text(const Rows& rows)
 {
     std::size_t w = 0;
-    for (const auto& [k, v] : rows)
-        w = std::max(w, k.size());
+    for (const Row& r : rows)
+        w = std::max(w, r.key.size());
     std::string out;
-    for (const auto& [k, v] : rows)
-        out += k + std::string(w + 2 - k.size(), ' ') + v + "\n";
+    for (const Row& r : rows)
+        out += r.key + std::string(w + 2 - r.key.size(), ' ') + r.value + (r.note.empty() ? "" : " (" + r.note + ")") +
+               "\n";
     return out;
 }
 
 // Two summaries side by side under their headings.
 std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a, const std::string& head_b)
 {
+    struct Line {
+        std::string key;
+        std::string left;
+        std::string right;
+    };
+    std::vector<Line> lines;
+    bool marked = false;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        lines.push_back({a[i].key, a[i].value + (a[i].edge_mark ? " *" : ""), b[i].value + (b[i].edge_mark ? " *" : "")});
+        marked = marked || a[i].edge_mark || b[i].edge_mark;
+        if (!a[i].sub_key.empty())
+            lines.push_back({a[i].sub_key, a[i].sub_value, b[i].sub_value});
+    }
     std::size_t wk = 0;
     std::size_t wa = head_a.size();
-    for (const auto& [k, v] : a) {
-        wk = std::max(wk, k.size());
-        wa = std::max(wa, v.size());
+    for (const Line& l : lines) {
+        wk = std::max(wk, l.key.size());
+        wa = std::max(wa, l.left.size());
     }
     std::string out = std::string(wk + 2, ' ') + head_a + std::string(wa + 3 - head_a.size(), ' ') + head_b + "\n";
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        out += a[i].first + std::string(wk + 2 - a[i].first.size(), ' ') + a[i].second +
-               std::string(wa + 3 - a[i].second.size(), ' ') + b[i].second + "\n";
+    for (const Line& l : lines)
+        out += l.key + std::string(wk + 2 - l.key.size(), ' ') + l.left + std::string(wa + 3 - l.left.size(), ' ') +
+               l.right + "\n";
+    if (marked)
+        out += std::string(edge_footnote) + "\n";
     return out;
 }
 
@@ -189,14 +237,27 @@ std::string csv_cells(const ResponsePoint& p)
 
 } // namespace
 
+namespace {
+
+int mhz_decimals(double a)
+{
+    const int before = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
+    return std::clamp(5 - before, 0, 9) + (a < 0.1 && a > 0 ? 2 : 0);
+}
+
+} // namespace
+
 std::string mhz_text(double hz)
 {
     const double mhz = hz / 1e6;
-    const double a = std::fabs(mhz);
-    const int before = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
-    const int decimals = std::clamp(5 - before, 0, 9) + (a < 0.1 && a > 0 ? 2 : 0);
     char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
+    std::snprintf(fmt, sizeof fmt, "%%.%df", mhz_decimals(std::fabs(mhz)));
+    const std::string first = printed(fmt, mhz);
+    // 9.99999 rounds to 10.0000: the digits are those of the rounded value.
+    const double rounded = std::fabs(std::strtod(first.c_str(), nullptr));
+    if (rounded == 0)
+        return first;
+    std::snprintf(fmt, sizeof fmt, "%%.%df", mhz_decimals(rounded));
     return printed(fmt, mhz);
 }
 
@@ -270,7 +331,7 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
         return out;
     }
 
-    o += "Rounded to " + series + " values:\n";
+    o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") + "\n";
     for (const ValueChange& c : changes) {
         const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
         o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +

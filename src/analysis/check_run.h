@@ -50,7 +50,8 @@ bool setup_check(const CommandArgs& args, std::string_view bytes, const char* co
 CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look);
 CommandOutput run_spice(const CommandArgs& args, std::string_view bytes);
 
-// A frequency in MHz with about six significant digits: "10.000", "1.5000".
+// A frequency in MHz with five significant digits: "10.000", "1.5000"
+// (below 0.1 MHz two more decimals: "0.090000").
 std::string mhz_text(double hz);
 
 } // namespace tvx

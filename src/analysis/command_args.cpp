@@ -110,9 +110,14 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (!to_count(value, a.points) || a.points < 2 || a.points > 100000)
                 return usage("--points takes a whole number from 2 to 100000, not \"" + value + "\"");
         } else {
+            // Frequencies from 1 Hz up: lower, the nodal analysis of a radio
+            // filter is mostly rounding error.
+            const bool frequency = arg == "--from" || arg == "--to" || arg == "--at";
             double v = 0;
-            if (!to_number(value, v) || !(v > 0) || v > 1e9)
-                return usage(arg + " takes a number above 0, not \"" + value + "\"");
+            if (frequency && (!to_number(value, v) || v < 1e-6 || v > 1e9))
+                return usage(arg + " takes a frequency from 0.000001 to 1e9 MHz, not \"" + value + "\"");
+            if (!frequency && (!to_number(value, v) || !(v > 0) || v > 1e9))
+                return usage(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
             if (arg == "--source")
                 a.source = v;
             else if (arg == "--load")
@@ -162,7 +167,7 @@ std::string check_help_text()
            "                    was designed for when it says so, else 50)\n"
            "  --load R          load resistance, ohms (default: the file's \"Load r\"\n"
            "                    comment or design impedance, else 50)\n"
-           "  --from F          start of the range, MHz\n"
+           "  --from F          start of the range, MHz (0.000001 to 1e9)\n"
            "  --to F            end of the range, MHz (default range: the whole pass band\n"
            "                    and at least a factor of 3 of stop band, logarithmic)\n"
            "  --points N        points of the plot and the table (default 401)\n"

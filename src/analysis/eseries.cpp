@@ -39,6 +39,9 @@ void round_part(Reactance& r, bool inductor, const NetElement& e, ESeries s, std
     if (!r.present)
         return;
     const double v = round_to_series(r.value, s);
+    // A value of the series read from pF or nH can land a bit beside it.
+    if (std::fabs(v - r.value) <= 1e-9 * std::fabs(r.value))
+        return;
     changes.push_back({e.line, e.keyword, e.node1, e.node2, inductor, r.value, v});
     r.value = v;
 }

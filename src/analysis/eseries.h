@@ -30,7 +30,8 @@ struct ValueChange {
 };
 
 // Every inductor and capacitor of the network rounded to the series; the
-// changes are listed in the order of the file.
+// values it changes are listed in the order of the file (one already in
+// the series is left as it is and not listed).
 Network rounded_network(const Network& net, ESeries s, std::vector<ValueChange>& changes);
 
 } // namespace tvx

@@ -17,9 +17,9 @@ struct PlotCurve {
 
 enum class PlotGlyphs { Unicode, Ascii };
 
-// Lines of at most width columns: |S21| in braille dots and |S11| in quarter
-// blocks (Unicode), or '*' and 'o' (ASCII); a dB scale on the left, MHz
-// below, a legend line.
+// Lines of at most width columns, and of 40 when width is less: |S21| in
+// braille dots and |S11| in quarter blocks (Unicode), or '*' and 'o'
+// (ASCII); a dB scale on the left, MHz below, a legend line.
 std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz, int width,
                                    PlotGlyphs glyphs);
 

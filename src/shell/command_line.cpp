@@ -44,6 +44,9 @@ int run(const CommandArgs& args)
         return finish({status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
+    if (!args.svg.empty() && platform::same_file(args.svg, args.file))
+        return finish({status_bad_input, "",
+                       "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n", {}});
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};

@@ -184,6 +184,39 @@ TEST(CommandArgs, OptionsValuesAndMistakes)
     }
 }
 
+// Frequencies from 1 Hz to 1e9 MHz; below 1 Hz the nodal analysis of a
+// radio filter is mostly rounding error.  The message gives the limits.
+TEST(CommandArgs, FrequenciesAndResistancesWithinTheirLimits)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"--from", "0.000001", ""},
+        {"--to", "1e9", ""},
+        {"--at", "1e-6", ""},
+        {"--source", "1e-3", ""},
+        {"--load", "1e9", ""},
+        {"--from", "1e-12", "--from takes a frequency from 0.000001 to 1e9 MHz, not \"1e-12\""},
+        {"--to", "1e-300", "--to takes a frequency from 0.000001 to 1e9 MHz, not \"1e-300\""},
+        {"--at", "1e300", "--at takes a frequency from 0.000001 to 1e9 MHz, not \"1e300\""},
+        {"--at", "0", "--at takes a frequency from 0.000001 to 1e9 MHz, not \"0\""},
+        {"--source", "2e9", "--source takes a resistance above 0 and up to 1e9 ohms, not \"2e9\""},
+        {"--load", "-5", "--load takes a resistance above 0 and up to 1e9 ohms, not \"-5\""},
+    };
+    for (const Case& c : cases) {
+        const tvx::CommandArgs a = args_of({"check", c.option, c.value, "a.ckt"});
+        if (*c.message == 0) {
+            EXPECT_EQ(a.command, tvx::Command::Check) << c.option << " " << c.value << ": " << a.error;
+        } else {
+            EXPECT_EQ(a.command, tvx::Command::Usage) << c.option << " " << c.value;
+            EXPECT_EQ(a.error, c.message);
+        }
+    }
+}
+
 TEST(CheckRun, SummaryTerminationsAndPlot)
 {
     tvx::CommandArgs a = args_of({"check", "--at", "30", "lp.ckt"});
@@ -208,6 +241,18 @@ TEST(CheckRun, SummaryTerminationsAndPlot)
     EXPECT_NE(uni.out.find("\u28FF |S21|  \u259E |S11|"), std::string::npos);
 }
 
+// Five significant digits, also when rounding carries into the next decade.
+TEST(CheckRun, FrequenciesPrintedWithFiveDigits)
+{
+    const std::pair<double, const char*> cases[] = {
+        {10e6, "10.000"},          {9.9999e6, "9.9999"},     {9.99999e6, "10.000"},  {99.9999e6, "100.00"},
+        {999.996e6, "1000.0"},     {1.5e6, "1.5000"},        {0.5e6, "0.5000"},      {0.999996e6, "1.0000"},
+        {0.0999999e6, "0.1000"},   {0.09e6, "0.090000"},     {1e-6 * 1e6, "0.000001"}, {14.03649e6, "14.036"},
+    };
+    for (const auto& [hz, want] : cases)
+        EXPECT_EQ(tvx::mhz_text(hz), want) << hz;
+}
+
 TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
 {
     const std::string nbp = fixture("analysis/nbp_bw3_10mhz_unmatched.ckt");
@@ -224,6 +269,24 @@ TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
     ASSERT_NE(cheb.find("Load r = "), std::string::npos);
     const tvx::CommandOutput c = tvx::run_check(args_of({"check", "c.ckt"}), cheb, {});
     EXPECT_NE(c.out.find("(the file's \"Load r\" comment)"), std::string::npos) << c.out;
+}
+
+// A termination below 0.1 ohm keeps its digits: 0.004 is not "0.00 ohms".
+TEST(CheckRun, SmallTerminationsShowTheirValue)
+{
+    const struct {
+        const char* option;
+        const char* line;
+    } cases[] = {
+        {"0.004", "Source  0.004 ohms (given by --source)"},
+        {"0.5", "Source  0.50 ohms (given by --source)"},
+        {"75", "Source  75.00 ohms (given by --source)"},
+    };
+    for (const auto& c : cases) {
+        const tvx::CommandOutput out =
+            tvx::run_check(args_of({"check", "--source", c.option, "lp.ckt"}), fixture("lowpass_bw3_10mhz.ckt"), {});
+        EXPECT_NE(out.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << out.out.substr(0, 300);
+    }
 }
 
 TEST(CheckRun, TableIsCsvOfTheRequestedPoints)
@@ -247,6 +310,49 @@ TEST(CheckRun, RoundedValuesListedAndShownBesideTheExactOnes)
     EXPECT_NE(out.out.find("line 13  IND 1 2  L 1591.55 nH -> 1500 nH  -5.75 %"), std::string::npos);
     EXPECT_NE(out.out.find("Exact values"), std::string::npos);
     EXPECT_NE(out.out.find("E12 values:"), std::string::npos);
+}
+
+// A value that already is one of the series is no change: not listed, and
+// no "-0.00 %" from the last bit of its conversion to henries or farads.
+TEST(CheckRun, ValuesAlreadyInTheSeriesAreNoChange)
+{
+    const tvx::CommandOutput nbp = tvx::run_check(args_of({"check", "--values", "E24", "n.ckt"}),
+                                                  fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), {});
+    ASSERT_EQ(nbp.status, 0) << nbp.err;
+    EXPECT_NE(nbp.out.find("line 13  PLCQ 2 0  C 149.25 pF -> 150 pF  +0.50 %"), std::string::npos) << nbp.out;
+    EXPECT_EQ(nbp.out.find("L 1000 nH"), std::string::npos) << nbp.out;
+    EXPECT_EQ(nbp.out.find("0.00 %"), std::string::npos);
+
+    std::string e12 = fixture("lowpass_bw3_10mhz.ckt");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"C=318.310", "C=330"}, {"L=1591.549", "L=1500"}}) {
+        for (std::size_t at = e12.find(from); at != std::string::npos; at = e12.find(from))
+            e12.replace(at, from.size(), to);
+    }
+    const tvx::CommandOutput lp = tvx::run_check(args_of({"check", "--values", "E12", "lp.ckt"}), e12, {});
+    ASSERT_EQ(lp.status, 0) << lp.err;
+    EXPECT_NE(lp.out.find("Rounded to E12 values: every L and C already is one.\n"), std::string::npos) << lp.out;
+    EXPECT_EQ(lp.out.find(" -> "), std::string::npos);
+}
+
+// The two summaries side by side fit 80 columns, with the notes of the
+// return loss and the attenuation too.
+TEST(CheckRun, RoundedSummaryBesideTheExactFitsEightyColumns)
+{
+    const tvx::CommandOutput out =
+        tvx::run_check(args_of({"check", "--values", "E24", "--at", "9", "--at", "12", "n.ckt"}),
+                       fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), {tvx::PlotGlyphs::Ascii, 80});
+    ASSERT_EQ(out.status, 0) << out.err;
+    const std::size_t from = out.out.find("Exact values   ");
+    const std::size_t to = out.out.find("\nExact values:\n");
+    ASSERT_NE(from, std::string::npos) << out.out;
+    ASSERT_NE(to, std::string::npos);
+    const std::string table = out.out.substr(from, to - from);
+    for (std::size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u) << table.substr(start, end - start);
+    EXPECT_NE(table.find("\n  below the largest  "), std::string::npos) << table;
+    // The exact filter's |S11| has no peak inside its pass band.
+    EXPECT_NE(table.find(" MHz *"), std::string::npos) << table;
+    EXPECT_NE(table.find("\n* no reflection peak inside the pass band"), std::string::npos) << table;
 }
 
 TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)

@@ -181,6 +181,21 @@ TEST_F(CheckCli, SvgPictureAndUnwritableSvg)
     EXPECT_NE(no.err.find("plot.svg"), std::string::npos);
 }
 
+// An SVG named like the netlist, by whatever path, would replace the design.
+TEST_F(CheckCli, SvgNeverReplacesTheNetlistItself)
+{
+    const std::string netlist = read_bytes(fixture("lowpass_bw3_10mhz.ckt"));
+    std::ofstream(dir + "/f.ckt", std::ios::binary) << netlist;
+    for (const char* svg : {"f.ckt", "./f.ckt"}) {
+        SCOPED_TRACE(svg);
+        const ProgramRun r = run({"check", "--svg", svg, "f.ckt"}, dir);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("trovex check: --svg ") + svg + " is the netlist f.ckt itself\n");
+        EXPECT_EQ(read_bytes(dir + "/f.ckt"), netlist);
+    }
+}
+
 TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
 {
     const ProgramRun deck = run({"spice", fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt")});
