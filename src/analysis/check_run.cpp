@@ -145,7 +145,7 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, c
     Row rl = row("Worst return loss",
                  printed("%.3f", s.worst_return_loss_db) + " dB at " + mhz_text(s.worst_return_loss_hz) + " MHz");
     if (s.return_loss_at_edge) {
-        rl.note = "no reflection peak inside the pass band";
+        rl.note = "no peak inside the pass band";
         rl.edge_mark = true;
     }
     rows.push_back(rl);
