@@ -130,15 +130,16 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
     s.keep_raw_output = false;
     if (start == Start::silent_title)
         s.device_attributes = "";
-    const std::vector<std::string> args = start == Start::no_title ? std::vector<std::string>{"--no-title"}
-                                                                   : std::vector<std::string>{};
+    const std::vector<std::string> args =
+        start == Start::no_title ? std::vector<std::string>{"--no-title"} : std::vector<std::string>{};
     auto t0 = clock_type::now();
     if (!vt_start(s, program, args, 80, 25, dir)) {
         why = s.error;
         return false;
     }
     if (start != Start::no_title) {
-        if (!timed_frame(s, [&] { return title_complete(s); }, t0, "title frame", out.title_ms, why))
+        if (!timed_frame(
+                s, [&] { return title_complete(s); }, t0, "title frame", out.title_ms, why))
             return false;
         out.title_bytes = s.bytes_received;
         if (start == Start::silent_title)
@@ -150,13 +151,16 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
         }
     }
     const std::size_t screen_start = s.bytes_received;
-    if (!timed_frame(s, [&] { return first_screen_complete(s); }, t0, "first screen", out.first_screen_ms, why))
+    if (!timed_frame(
+            s, [&] { return first_screen_complete(s); }, t0, "first screen", out.first_screen_ms, why))
         return false;
     out.first_screen_bytes = s.bytes_received - screen_start;
 
     const std::size_t before = s.bytes_received;
     if (!vt_press_down(s) ||
-        !pump_until(s, [&] { return second_item_lit(s); }, clock_type::now() + std::chrono::milliseconds(timeout_ms)) ||
+        !pump_until(
+            s, [&] { return second_item_lit(s); },
+            clock_type::now() + std::chrono::milliseconds(timeout_ms)) ||
         !vt_wait_quiet(s, quiet_ms, timeout_ms)) {
         why = "the highlight did not move:\n" + vt_screen_text(s);
         return false;
@@ -165,8 +169,10 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
 
     // Help open and closed, so the peak covers a window over the screen too.
     if (!vt_send(s, vt_key_f1) || !vt_wait_for_text(s, "Press Any Key to Close", timeout_ms) ||
-        !vt_send(s, "q") || !pump_until(s, [&] { return second_item_lit(s); },
-                                        clock_type::now() + std::chrono::milliseconds(timeout_ms)) ||
+        !vt_send(s, "q") ||
+        !pump_until(
+            s, [&] { return second_item_lit(s); },
+            clock_type::now() + std::chrono::milliseconds(timeout_ms)) ||
         !vt_wait_quiet(s, quiet_ms, timeout_ms)) {
         why = "help did not open and close:\n" + vt_screen_text(s);
         return false;
@@ -191,7 +197,10 @@ double median(std::vector<double> v)
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-const char* verdict(bool ok) { return ok ? "ok" : "OVER"; }
+const char* verdict(bool ok)
+{
+    return ok ? "ok" : "OVER";
+}
 
 // One figure over the runs: median, min and max, against its aim.
 template <class Get>
@@ -244,18 +253,28 @@ int main(int argc, char** argv)
 
     std::printf("trovex: %s, %d runs of each start in an 80x25 pty (TERM=xterm-256color, symbols)\n",
                 program.c_str(), runs);
-    report("title frame from start", titled, [](const Run& r) { return r.title_ms; }, "ms", aim_title_ms);
-    report("title frame output (from start)", titled, [](const Run& r) { return r.title_bytes; }, "bytes",
-           static_cast<double>(aim_title_bytes));
-    report("title frame, silent terminal", silent, [](const Run& r) { return r.title_ms; }, "ms", 0);
-    report("task menu from the title's key", titled, [](const Run& r) { return r.first_screen_ms; }, "ms",
-           aim_first_screen_ms);
-    report("task menu output after the key", titled, [](const Run& r) { return r.first_screen_bytes; }, "bytes", 0);
-    report("first complete screen, --no-title", plain, [](const Run& r) { return r.first_screen_ms; }, "ms",
-           aim_first_screen_ms);
-    report("first screen output, --no-title", plain, [](const Run& r) { return r.first_screen_bytes; }, "bytes", 0);
-    report("one highlight move", titled, [](const Run& r) { return r.move_bytes; }, "bytes",
-           static_cast<double>(aim_move_bytes));
+    report(
+        "title frame from start", titled, [](const Run& r) { return r.title_ms; }, "ms", aim_title_ms);
+    report(
+        "title frame output (from start)", titled, [](const Run& r) { return r.title_bytes; }, "bytes",
+        static_cast<double>(aim_title_bytes));
+    report(
+        "title frame, silent terminal", silent, [](const Run& r) { return r.title_ms; }, "ms", 0);
+    report(
+        "task menu from the title's key", titled, [](const Run& r) { return r.first_screen_ms; }, "ms",
+        aim_first_screen_ms);
+    report(
+        "task menu output after the key", titled, [](const Run& r) { return r.first_screen_bytes; }, "bytes",
+        0);
+    report(
+        "first complete screen, --no-title", plain, [](const Run& r) { return r.first_screen_ms; }, "ms",
+        aim_first_screen_ms);
+    report(
+        "first screen output, --no-title", plain, [](const Run& r) { return r.first_screen_bytes; }, "bytes",
+        0);
+    report(
+        "one highlight move", titled, [](const Run& r) { return r.move_bytes; }, "bytes",
+        static_cast<double>(aim_move_bytes));
     long peak = -1;
     for (const Run& r : titled)
         peak = std::max(peak, r.peak_kb);

@@ -185,7 +185,8 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
         if (e.kind != InputKind::DeviceAttributes)
             continue;
         ++answers;
-        check(!e.report.empty() && (e.report[0] == '?' || e.report[0] == '>'), "an answer without its marker");
+        check(!e.report.empty() && (e.report[0] == '?' || e.report[0] == '>'),
+              "an answer without its marker");
     }
     check(esc_keys + answers <= escs, "more Esc keys and answers than Esc bytes");
     // An Unshowable event stands for one whole UTF-8 character.

@@ -55,7 +55,8 @@ void check_output(const tvx::ConversionResult& r, const std::set<std::string>& i
             for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
                 const std::size_t from = at + 3;
                 const std::size_t to = line.find_first_of(" ", from);
-                const std::string value = line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+                const std::string value =
+                    line.substr(from, to == std::string::npos ? std::string::npos : to - from);
                 if (value.size() < 2 || (value.compare(value.size() - 2, 2, "NH") != 0 &&
                                          value.compare(value.size() - 2, 2, "PF") != 0))
                     continue;

@@ -87,8 +87,8 @@ bool setup_check(const CommandArgs& args, std::string_view bytes, const char* co
     }
     if (!(p.range.from_hz < p.range.to_hz)) {
         out.status = status_bad_input;
-        out.err = std::string("trovex ") + command + ": the range from " + mhz_text(p.range.from_hz) + " to " +
-                  mhz_text(p.range.to_hz) + " MHz is empty: --from must be below --to\n";
+        out.err = std::string("trovex ") + command + ": the range from " + mhz_text(p.range.from_hz) +
+                  " to " + mhz_text(p.range.to_hz) + " MHz is empty: --from must be below --to\n";
         return false;
     }
     return true;
@@ -98,7 +98,8 @@ namespace {
 
 std::string describe_file(const CommandArgs& args, const Network& net)
 {
-    std::string s = args.file + ": " + (net.form == NetlistForm::Touchstone ? "Touchstone" : "ARD") + " netlist";
+    std::string s =
+        args.file + ": " + (net.form == NetlistForm::Touchstone ? "Touchstone" : "ARD") + " netlist";
     if (!net.type.empty())
         s += ", " + net.type;
     if (net.fo_hz > 0)
@@ -133,7 +134,8 @@ Row row(std::string key, std::string value)
 
 const char* const edge_footnote = "* no reflection peak inside the pass band: the return loss at its edge";
 
-Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, const std::vector<double>& at_mhz)
+Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
+                  const std::vector<double>& at_mhz)
 {
     Rows rows;
     rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"));
@@ -142,8 +144,8 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s, c
         edges += (edges.empty() ? "" : ", ") + mhz_text(f);
     rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
-    Row rl = row("Worst return loss",
-                 printed("%.3f", s.worst_return_loss_db) + " dB at " + mhz_text(s.worst_return_loss_hz) + " MHz");
+    Row rl = row("Worst return loss", printed("%.3f", s.worst_return_loss_db) + " dB at " +
+                                          mhz_text(s.worst_return_loss_hz) + " MHz");
     if (s.return_loss_at_edge) {
         rl.note = "no peak inside the pass band";
         rl.edge_mark = true;
@@ -168,8 +170,8 @@ std::string rows_text(const Rows& rows)
         w = std::max(w, r.key.size());
     std::string out;
     for (const Row& r : rows)
-        out += r.key + std::string(w + 2 - r.key.size(), ' ') + r.value + (r.note.empty() ? "" : " (" + r.note + ")") +
-               "\n";
+        out += r.key + std::string(w + 2 - r.key.size(), ' ') + r.value +
+               (r.note.empty() ? "" : " (" + r.note + ")") + "\n";
     return out;
 }
 
@@ -184,7 +186,8 @@ std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a,
     std::vector<Line> lines;
     bool marked = false;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        lines.push_back({a[i].key, a[i].value + (a[i].edge_mark ? " *" : ""), b[i].value + (b[i].edge_mark ? " *" : "")});
+        lines.push_back(
+            {a[i].key, a[i].value + (a[i].edge_mark ? " *" : ""), b[i].value + (b[i].edge_mark ? " *" : "")});
         marked = marked || a[i].edge_mark || b[i].edge_mark;
         if (!a[i].sub_key.empty())
             lines.push_back({a[i].sub_key, a[i].sub_value, b[i].sub_value});
@@ -195,16 +198,18 @@ std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a,
         wk = std::max(wk, l.key.size());
         wa = std::max(wa, l.left.size());
     }
-    std::string out = std::string(wk + 2, ' ') + head_a + std::string(wa + 3 - head_a.size(), ' ') + head_b + "\n";
+    std::string out =
+        std::string(wk + 2, ' ') + head_a + std::string(wa + 3 - head_a.size(), ' ') + head_b + "\n";
     for (const Line& l : lines)
-        out += l.key + std::string(wk + 2 - l.key.size(), ' ') + l.left + std::string(wa + 3 - l.left.size(), ' ') +
-               l.right + "\n";
+        out += l.key + std::string(wk + 2 - l.key.size(), ' ') + l.left +
+               std::string(wa + 3 - l.left.size(), ' ') + l.right + "\n";
     if (marked)
         out += std::string(edge_footnote) + "\n";
     return out;
 }
 
-std::vector<PlotCurve> curves_of(const std::vector<ResponsePoint>& pts, const std::string& suffix, bool dashed)
+std::vector<PlotCurve> curves_of(const std::vector<ResponsePoint>& pts, const std::string& suffix,
+                                 bool dashed)
 {
     PlotCurve s21;
     PlotCurve s11;
@@ -231,8 +236,8 @@ std::string lines_text(const std::vector<std::string>& lines)
 
 std::string csv_cells(const ResponsePoint& p)
 {
-    return printed("%.4f", p.s21_db) + "," + printed("%.3f", p.s21_deg) + "," + printed("%.4f", p.s11_db) + "," +
-           printed("%.5f", p.delay_s * 1e9);
+    return printed("%.4f", p.s21_db) + "," + printed("%.3f", p.s21_deg) + "," + printed("%.4f", p.s11_db) +
+           "," + printed("%.5f", p.delay_s * 1e9);
 }
 
 } // namespace
@@ -292,7 +297,8 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     if (args.table) {
         std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
         if (args.values)
-            head += "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
+            head +=
+                "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
         out.out = head + "\n";
         for (std::size_t i = 0; i < exact.size(); ++i) {
             out.out += printed("%.6f", exact[i].hz / 1e6) + "," + csv_cells(exact[i]);
@@ -313,7 +319,8 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz);
     if (!args.values) {
         o += rows_text(exact_rows) + "\n";
-        o += lines_text(text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+        o += lines_text(
+            text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
         // A narrow pass band takes a few columns of the whole range: it is
         // drawn once more on its own, with half its width on either side.
         if (!exact_summary.bands_hz.empty()) {
@@ -324,14 +331,16 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
                 const double from = std::max(p.range.from_hz, lo - (hi - lo) / 2);
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
                 o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
-                o += lines_text(text_plot(curves_of(analyse(p.net, p.t, log_sweep(from, to, args.points)), "", false),
-                                          from, to, look.width, look.glyphs));
+                o += lines_text(
+                    text_plot(curves_of(analyse(p.net, p.t, log_sweep(from, to, args.points)), "", false),
+                              from, to, look.width, look.glyphs));
             }
         }
         return out;
     }
 
-    o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") + "\n";
+    o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") +
+         "\n";
     for (const ValueChange& c : changes) {
         const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
         o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +
@@ -343,7 +352,8 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
         summary_rows(rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz);
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + "\n";
     o += "Exact values:\n";
-    o += lines_text(text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    o += lines_text(
+        text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
     o += "\n" + series + " values:\n";
     o += lines_text(
         text_plot(curves_of(round_pts, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));

@@ -16,8 +16,8 @@ namespace tvx {
 
 struct CommandOutput {
     int status = 0;
-    std::string out; // for standard output
-    std::string err; // for standard error
+    std::string out;                    // for standard output
+    std::string err;                    // for standard error
     std::vector<std::string> svg_lines; // to be written to args.svg when it is named
 };
 

@@ -82,8 +82,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             arg = arg.substr(0, eq);
             has_value = true;
         }
-        const bool for_both = arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" ||
-                              arg == "--points";
+        const bool for_both =
+            arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table";
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
@@ -202,7 +202,8 @@ std::string spice_help_text()
 
 std::string usage_text()
 {
-    return "usage: trovex [--no-title] | trovex check [options] FILE | trovex spice [options] FILE | trovex --help\n";
+    return "usage: trovex [--no-title] | trovex check [options] FILE | trovex spice [options] FILE | trovex "
+           "--help\n";
 }
 
 } // namespace tvx

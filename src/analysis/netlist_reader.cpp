@@ -170,7 +170,8 @@ double quantity_value(std::string_view text, Quantity q, const Units& units, int
     } else {
         factor = unit_factor(suffix, q);
         if (factor == 0)
-            throw ReadError{line, shown(text) + " is not " + quantity_name(q) + " (unknown unit " + shown(suffix) + ")"};
+            throw ReadError{line, shown(text) + " is not " + quantity_name(q) + " (unknown unit " +
+                                      shown(suffix) + ")"};
     }
     return v * factor;
 }
@@ -207,7 +208,8 @@ bool is_element_keyword(const std::string& key)
 bool is_two_port_keyword(const std::string& key)
 {
     const std::string tail = ":2POR";
-    return key == "DEF2P" || (key.size() > tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0);
+    return key == "DEF2P" ||
+           (key.size() > tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0);
 }
 
 // The KEY=value pairs after the nodes: joined (C=1.5), separated (C= 1.5).
@@ -264,7 +266,8 @@ NetElement element_of(const std::string& key, const std::vector<std::string_view
             if (r.present)
                 throw ReadError{line, key + " has two " + p.key + "= values"};
             r.present = true;
-            r.value = quantity_value(p.value, is_l ? Quantity::Inductance : Quantity::Capacitance, units, line);
+            r.value =
+                quantity_value(p.value, is_l ? Quantity::Inductance : Quantity::Capacitance, units, line);
             last = &r;
         } else if (p.key == "Q" || p.key == "F" || p.key == "MOD") {
             if (!last)
@@ -276,7 +279,8 @@ NetElement element_of(const std::string& key, const std::vector<std::string_view
             } else if (p.key == "F") {
                 last->q_hz = quantity_value(p.value, Quantity::Frequency, units, line);
                 if (!(last->q_hz >= 1) || last->q_hz > 1e15)
-                    throw ReadError{line, "F= " + shown(p.value) + " is not a frequency from 1 Hz to 1e15 Hz"};
+                    throw ReadError{line,
+                                    "F= " + shown(p.value) + " is not a frequency from 1 Hz to 1e15 Hz"};
             } else {
                 plain_number(p.value, line); // the Q model: losses are taken as fixed resistances
             }
@@ -392,7 +396,8 @@ void check_connections(const Network& net, int ports_line)
         throw ReadError{ports_line, "more than " + std::to_string(max_nodes) + " nodes"};
     for (int port : {net.port1, net.port2}) {
         if (index.find(port) == index.end())
-            throw ReadError{ports_line, "port node " + std::to_string(port) + " is not joined to any element"};
+            throw ReadError{ports_line,
+                            "port node " + std::to_string(port) + " is not joined to any element"};
     }
     std::vector<int> parent(index.size());
     std::iota(parent.begin(), parent.end(), 0);
@@ -414,12 +419,13 @@ void check_connections(const Network& net, int ports_line)
             if (node == 0 || node == net.port1 || node == net.port2)
                 continue;
             if (ends[index[node]] < 2)
-                throw ReadError{e.line, "node " + std::to_string(node) + " is open: no other element joins it"};
+                throw ReadError{e.line,
+                                "node " + std::to_string(node) + " is open: no other element joins it"};
         }
     }
     if (root(index[net.port1]) != root(index[net.port2]))
-        throw ReadError{ports_line, "no path of elements joins port " + std::to_string(net.port1) + " to port " +
-                                        std::to_string(net.port2) + ": the network is open"};
+        throw ReadError{ports_line, "no path of elements joins port " + std::to_string(net.port1) +
+                                        " to port " + std::to_string(net.port2) + ": the network is open"};
     for (const NetElement& e : net.elements) {
         for (int node : {e.node1, e.node2}) {
             if (node != 0 && root(index[node]) != root(index[net.port1]))
@@ -508,11 +514,8 @@ Network read_lines(std::string_view bytes)
         case Section::Var:
         case Section::Out:
         case Section::Grid:
-        case Section::Opt:
-            break;
-        case Section::Dim:
-            read_dim_line(words, units, line_no);
-            break;
+        case Section::Opt: break;
+        case Section::Dim: read_dim_line(words, units, line_no); break;
         case Section::Freq:
             if (key == "SWEEP" || key == "STEP" || key == "ESTEP" || key == "LSTEP")
                 read_sweep(words, units, net, line_no);
@@ -539,8 +542,8 @@ Network read_lines(std::string_view bytes)
         }
     }
     if (!circuit_seen)
-        throw ReadError{last_line > 0 ? last_line : 1,
-                        last_line > 0 ? "not a netlist: no CKT or BLK block" : "not a netlist: the file is empty"};
+        throw ReadError{last_line > 0 ? last_line : 1, last_line > 0 ? "not a netlist: no CKT or BLK block"
+                                                                     : "not a netlist: the file is empty"};
     if (net.elements.empty())
         throw ReadError{circuit_line, "the circuit block holds no elements"};
     if (ports_line == 0)

@@ -36,11 +36,11 @@ struct Network {
     std::vector<NetElement> elements;
     int port1 = 0;
     int port2 = 0;
-    std::string type;       // LPF, HPF, BPF, BRF, NBPF from the type comment; "" when none
-    double fo_hz = 0;       // the type comment's Fo; 0 when none
-    double ripple_db = -1;  // the type comment's ripple; -1 when none
-    double stated_load = 0; // ohms, from a "Load r = R ohms" comment; 0 when none
-    double design_ohms = 0; // ohms, from "This filter is R ohms as designed."; 0 when none
+    std::string type;         // LPF, HPF, BPF, BRF, NBPF from the type comment; "" when none
+    double fo_hz = 0;         // the type comment's Fo; 0 when none
+    double ripple_db = -1;    // the type comment's ripple; -1 when none
+    double stated_load = 0;   // ohms, from a "Load r = R ohms" comment; 0 when none
+    double design_ohms = 0;   // ohms, from "This filter is R ohms as designed."; 0 when none
     double sweep_from_hz = 0; // the file's own sweep; 0 when none
     double sweep_to_hz = 0;
 };

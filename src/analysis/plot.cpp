@@ -145,8 +145,8 @@ void db_scale(const std::vector<PlotCurve>& curves, double& top_db, double& bott
     bottom_db = std::clamp(std::floor(lo / 10) * 10, -120.0, -20.0);
 }
 
-std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz, int width,
-                                   PlotGlyphs glyphs)
+std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
+                                   int width, PlotGlyphs glyphs)
 {
     const bool uni = glyphs == PlotGlyphs::Unicode;
     width = std::max(width, 40);
@@ -205,7 +205,7 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
         }
     }
 
-    static const char32_t quad_char[16] = {U' ',     U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+    static const char32_t quad_char[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
                                            U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
                                            U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
     const double step_db = (top - bottom) <= 60 ? 10 : 20;
@@ -241,7 +241,8 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
     std::string labels(scale_width, ' ');
     int next = 0;
     for (int x = 0; x < cols; ++x) {
-        const bool tick = std::any_of(ticks.begin(), ticks.end(), [&](const TickLabel& t) { return t.column == x; });
+        const bool tick =
+            std::any_of(ticks.begin(), ticks.end(), [&](const TickLabel& t) { return t.column == x; });
         axis += uni ? (tick ? "\u252C" : "\u2500") : (tick ? "+" : "-");
     }
     for (const TickLabel& t : ticks) {
@@ -306,7 +307,8 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
     std::vector<std::string> out;
     out.push_back(R"(<?xml version="1.0" encoding="UTF-8"?>)");
     out.push_back(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + num(w) + R"(" height=")" + num(h) +
-                  R"(" viewBox="0 0 )" + num(w) + " " + num(h) + R"(" font-family="sans-serif" font-size="13">)");
+                  R"(" viewBox="0 0 )" + num(w) + " " + num(h) +
+                  R"(" font-family="sans-serif" font-size="13">)");
     out.push_back("<title>" + escaped(title) + "</title>");
     out.push_back(R"(<rect width="100%" height="100%" fill="white"/>)");
     out.push_back(R"(<text x=")" + num(left) + R"(" y="28" font-size="16">)" + escaped(title) + "</text>");
@@ -343,12 +345,13 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
             const double y = std::clamp(y_of(c.db[i]), top_margin - 2, top_margin + ph + 2);
             points += (i ? " " : "") + num(x_of(c.hz[i])) + "," + num(y);
         }
-        out.push_back("<polyline fill=\"none\" stroke=\"" + colour +
-                      R"(" stroke-width="1.6")" + dash + R"( points=")" + points + R"("/>)");
-        out.push_back(R"(<line x1=")" + num(legend_x) + R"(" y1=")" + num(h - 8) + R"(" x2=")" + num(legend_x + 24) +
-                      R"(" y2=")" + num(h - 8) + R"(" stroke=")" + colour + R"(" stroke-width="1.6")" + dash + "/>");
-        out.push_back(R"(<text x=")" + num(legend_x + 30) + R"(" y=")" + num(h - 4) + R"(">)" + escaped(c.label) +
-                      "</text>");
+        out.push_back("<polyline fill=\"none\" stroke=\"" + colour + R"(" stroke-width="1.6")" + dash +
+                      R"( points=")" + points + R"("/>)");
+        out.push_back(R"(<line x1=")" + num(legend_x) + R"(" y1=")" + num(h - 8) + R"(" x2=")" +
+                      num(legend_x + 24) + R"(" y2=")" + num(h - 8) + R"(" stroke=")" + colour +
+                      R"(" stroke-width="1.6")" + dash + "/>");
+        out.push_back(R"(<text x=")" + num(legend_x + 30) + R"(" y=")" + num(h - 4) + R"(">)" +
+                      escaped(c.label) + "</text>");
         legend_x += 190;
     }
     out.push_back("</svg>");

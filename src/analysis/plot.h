@@ -20,8 +20,8 @@ enum class PlotGlyphs { Unicode, Ascii };
 // Lines of at most width columns, and of 40 when width is less: |S21| in
 // braille dots and |S11| in quarter blocks (Unicode), or '*' and 'o'
 // (ASCII); a dB scale on the left, MHz below, a legend line.
-std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz, int width,
-                                   PlotGlyphs glyphs);
+std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
+                                   int width, PlotGlyphs glyphs);
 
 // A whole SVG document: |S21| blue, |S11| red, a dB grid and MHz ticks.
 std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,

@@ -21,9 +21,9 @@ struct ResponsePoint {
     std::complex<double> s21;
     std::complex<double> s11;
     double s21_db = 0;
-    double s21_deg = 0;   // (-180, 180]
+    double s21_deg = 0; // (-180, 180]
     double s11_db = 0;
-    double delay_s = 0;   // group delay of S21
+    double delay_s = 0; // group delay of S21
 };
 
 // 20 log10 |x|, never below -400 dB (a transmission zero met exactly).

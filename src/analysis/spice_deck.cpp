@@ -134,7 +134,8 @@ std::vector<std::string> spice_deck(const Network& net, const Terminations& t, d
     out.push_back("Es11 s11 ref " + p1 + " 0 1");
     out.push_back("Vref ref 0 DC 0 AC 1 180");
     const double decades = std::log10(to_hz / from_hz);
-    const int per_decade = std::max(1, static_cast<int>(std::ceil((points - 1) / std::max(decades, 1e-9) - 1e-9)));
+    const int per_decade =
+        std::max(1, static_cast<int>(std::ceil((points - 1) / std::max(decades, 1e-9) - 1e-9)));
     out.push_back(".ac dec " + std::to_string(per_decade) + " " + num(from_hz) + " " + num(to_hz));
     out.push_back(".print ac vdb(s21) vp(s21) vdb(s11)");
     out.push_back("* ngspice: the phase in degrees and ten digits (other SPICE programs skip this block).");

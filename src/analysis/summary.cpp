@@ -122,8 +122,14 @@ double round_up_2(double x)
     return std::ceil(x / p - 1e-3) * p;
 }
 
-double s21_db(const ResponsePoint& p) { return p.s21_db; }
-double s11_db(const ResponsePoint& p) { return p.s11_db; }
+double s21_db(const ResponsePoint& p)
+{
+    return p.s21_db;
+}
+double s11_db(const ResponsePoint& p)
+{
+    return p.s11_db;
+}
 
 } // namespace
 
@@ -134,7 +140,8 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
     const Trace grid = trace_of(s, from_hz, to_hz, summary_grid, s21_db);
     const std::size_t n = grid.v.size();
 
-    const std::size_t top = static_cast<std::size_t>(std::max_element(grid.v.begin(), grid.v.end()) - grid.v.begin());
+    const std::size_t top =
+        static_cast<std::size_t>(std::max_element(grid.v.begin(), grid.v.end()) - grid.v.begin());
     sum.peak_hz = std::exp(grid.u[top]);
     sum.peak_db = grid.v[top];
     if (top > 0 && top + 1 < n) {

@@ -87,8 +87,7 @@ bool ask_gauge(std::istream& in, std::ostream& out, int& gauge)
 }
 
 // Asks until a number of the accepted kind is typed.  False when input ends.
-bool ask_real(std::istream& in, std::ostream& out, std::string_view prompt, Accept accept,
-              double& value)
+bool ask_real(std::istream& in, std::ostream& out, std::string_view prompt, Accept accept, double& value)
 {
     std::string line;
     for (;;) {
@@ -124,10 +123,10 @@ bool one_calculation(std::istream& in, std::ostream& out, bool is_terminal)
         platform::write_out_line(out);
         double inductance = 0.0;
         double diameter = 0.0;
-        if (!ask_real(in, out, "Now enter the desired inductance in microhenries: ",
-                      Accept::non_negative, inductance) ||
-            !ask_real(in, out, "What is the inside diameter of the coil? (mills) ",
-                      Accept::positive, diameter)) {
+        if (!ask_real(in, out, "Now enter the desired inductance in microhenries: ", Accept::non_negative,
+                      inductance) ||
+            !ask_real(in, out, "What is the inside diameter of the coil? (mills) ", Accept::positive,
+                      diameter)) {
             return false;
         }
         turns = turns_required(gauge, inductance, diameter);

@@ -9,9 +9,15 @@ namespace coilwind {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The first token of the line: from the first non-blank to the next blank.
 std::string_view leading_token(std::string_view line)

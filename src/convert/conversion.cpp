@@ -14,11 +14,20 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-bool is(const TokenTable& t, std::size_t n, std::string_view text) { return slot(t, n) == text; }
+bool is(const TokenTable& t, std::size_t n, std::string_view text)
+{
+    return slot(t, n) == text;
+}
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
 
-void write(const TokenTable& t, Lines& out) { out.push_back(write_tokens(t)); }
+void write(const TokenTable& t, Lines& out)
+{
+    out.push_back(write_tokens(t));
+}
 
 // The section headers and the DIM lines "FREQ MHZ" and "CAP PF" are
 // cleared, so that no later rule takes them for a sweep or a capacitor.
@@ -182,7 +191,10 @@ struct Nodes {
     int a = 0, b = 0;
 };
 
-Nodes nodes_of(const TokenTable& t) { return {text_int(slot(t, 2)), text_int(slot(t, 3))}; }
+Nodes nodes_of(const TokenTable& t)
+{
+    return {text_int(slot(t, 2)), text_int(slot(t, 3))};
+}
 
 // Where the dual of an element goes.  A ladder that starts with a shunt
 // element at its input node 1: a shunt element at k becomes a series
@@ -218,9 +230,15 @@ int dual_shift(const Lines& input)
 
 // A slot's number; a value out of the range of a real counts as one that
 // does not convert, so no file ever holds "inf" or "nan".
-double slot_value(std::string_view text) { return text_real(value_after_equals(text)); }
+double slot_value(std::string_view text)
+{
+    return text_real(value_after_equals(text));
+}
 
-double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+double finite_or_zero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
 
 // L[nH] = C[pF] * z^2 / 1000, and C[pF] = L[nH] * 1000 / z^2, each unit
 // change on its own as the values are in pF and nH.
@@ -236,8 +254,14 @@ double dual_capacitance_pf(double l_nh, double z)
     return finite_or_zero(c / 1e-12);
 }
 
-std::string inductance_token(double l_nh) { return "L= " + fixed_format(l_nh, 0, 3) + "NH"; }
-std::string capacitance_token(double c_pf) { return "C= " + fixed_format(c_pf, 0, 3) + "PF"; }
+std::string inductance_token(double l_nh)
+{
+    return "L= " + fixed_format(l_nh, 0, 3) + "NH";
+}
+std::string capacitance_token(double c_pf)
+{
+    return "C= " + fixed_format(c_pf, 0, 3) + "PF";
+}
 
 // The value text of a key ("L=" or "C=") in slots 4 to 20: the slot that
 // starts with it, or the next slot when the key stands alone.
@@ -264,7 +288,10 @@ struct DualState {
     std::vector<std::pair<std::size_t, TokenTable>> two_ports;
 };
 
-void note_nodes(DualState& d, Nodes n) { d.last_node = std::max({d.last_node, n.a, n.b}); }
+void note_nodes(DualState& d, Nodes n)
+{
+    d.last_node = std::max({d.last_node, n.a, n.b});
+}
 
 void set_nodes(TokenTable& t, Nodes n)
 {
@@ -280,7 +307,8 @@ void single_element_dual(TokenTable& t, DualState& d, Lines& out)
     const bool separated = is(t, 4, capacitor ? "C=" : "L=");
     const double v = slot_value(slot(t, separated ? 5 : 4));
     slot(t, 1) = capacitor ? "IND" : "CAP";
-    slot(t, 4) = capacitor ? inductance_token(dual_inductance_nh(v, d.z)) : capacitance_token(dual_capacitance_pf(v, d.z));
+    slot(t, 4) = capacitor ? inductance_token(dual_inductance_nh(v, d.z))
+                           : capacitance_token(dual_capacitance_pf(v, d.z));
     if (separated)
         slot(t, 5) = " ";
     const Nodes n = dual_nodes(nodes_of(t), d.shift);
@@ -363,7 +391,10 @@ ConversionResult ts2ard_lines(const std::vector<std::string>& input)
     return r;
 }
 
-const char* dual_required_type(DualKind kind) { return kind == DualKind::LowPass ? "LPF" : "HPF"; }
+const char* dual_required_type(DualKind kind)
+{
+    return kind == DualKind::LowPass ? "LPF" : "HPF";
+}
 
 ConversionResult dual_lines(const std::vector<std::string>& input, DualKind kind, double z)
 {

@@ -22,15 +22,30 @@ struct ConverterScreen {
     std::vector<const char*> banner;
 };
 
-const ConverterScreen ts2ard_screen{5, 5, 65, 15, "- TS2ARD Transform -", "ts2ard",
-                                    {"    Touchstone to ARD Converter  ",
-                                     "Converts TVX Touchstone .ckt files to ARRL Radio Designer"}};
-const ConverterScreen lpdual_screen{3, 5, 65, 18, "- LPF Dual Transform -", "lpdual",
-                                    {"Dual Conversion", "Converts TVX Touchstone .ckt files to their dual form",
-                                     "** Note:  LP only"}};
-const ConverterScreen hpdual_screen{5, 4, 65, 18, "- HPF Dual Transform -", "hpdual",
-                                    {"Dual Conversion", "Converts TVX Touchstone .ckt files to their dual form",
-                                     "** Note:  HP only"}};
+const ConverterScreen ts2ard_screen{
+    5,
+    5,
+    65,
+    15,
+    "- TS2ARD Transform -",
+    "ts2ard",
+    {"    Touchstone to ARD Converter  ", "Converts TVX Touchstone .ckt files to ARRL Radio Designer"}};
+const ConverterScreen lpdual_screen{
+    3,
+    5,
+    65,
+    18,
+    "- LPF Dual Transform -",
+    "lpdual",
+    {"Dual Conversion", "Converts TVX Touchstone .ckt files to their dual form", "** Note:  LP only"}};
+const ConverterScreen hpdual_screen{
+    5,
+    4,
+    65,
+    18,
+    "- HPF Dual Transform -",
+    "hpdual",
+    {"Dual Conversion", "Converts TVX Touchstone .ckt files to their dual form", "** Note:  HP only"}};
 
 // A typed name without the blanks around it; false when it was longer
 // than a name may be or holds a character the file system cannot take.
@@ -42,7 +57,10 @@ bool read_name(Ui& ui, std::string& name)
     return usable;
 }
 
-void say(Ui& ui, std::string_view line) { platform::write_line(ui.con, line); }
+void say(Ui& ui, std::string_view line)
+{
+    platform::write_line(ui.con, line);
+}
 
 bool ask_new_name(Ui& ui, std::string& name)
 {
@@ -51,8 +69,14 @@ bool ask_new_name(Ui& ui, std::string& name)
     return read_name(ui, name);
 }
 
-bool is_help(const std::string& name) { return name == "help" || name == "HELP"; }
-bool is_quit(const std::string& name) { return name == "quit" || name == "QUIT"; }
+bool is_help(const std::string& name)
+{
+    return name == "help" || name == "HELP";
+}
+bool is_quit(const std::string& name)
+{
+    return name == "quit" || name == "QUIT";
+}
 
 // A name typed at one of the two prompts; "help" shows the help once and
 // the name is asked again.  False for a name that cannot be used.
@@ -198,7 +222,8 @@ double ask_impedance(Ui& ui)
         say(ui, "What is the impedance of the filter input?");
         const std::string line = platform::read_line(ui.con, max_netlist_line);
         const std::size_t a = line.find_first_not_of(' ');
-        const std::string first = a == std::string::npos ? std::string() : line.substr(a, line.find(' ', a) - a);
+        const std::string first =
+            a == std::string::npos ? std::string() : line.substr(a, line.find(' ', a) - a);
         const std::optional<double> z = convert_real(first);
         // Z squared divides the inductances: it must be a real above 0.
         if (z && *z > 0 && std::isfinite(*z * *z) && *z * *z > 0)
@@ -216,8 +241,14 @@ void ts2ard(Ui& ui)
     platform::replace_file(files.output.path, ts2ard_lines(files.input_lines).lines);
 }
 
-void lpdual(Ui& ui) { dual_conversion(ui, lpdual_screen, DualKind::LowPass); }
+void lpdual(Ui& ui)
+{
+    dual_conversion(ui, lpdual_screen, DualKind::LowPass);
+}
 
-void hpdual(Ui& ui) { dual_conversion(ui, hpdual_screen, DualKind::HighPass); }
+void hpdual(Ui& ui)
+{
+    dual_conversion(ui, hpdual_screen, DualKind::HighPass);
+}
 
 } // namespace tvx

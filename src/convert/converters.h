@@ -33,7 +33,8 @@ struct OutputTarget {
 // existing directory, the default output, or an existing regular file the
 // user allowed to be replaced.  input_path is the file being converted,
 // which is never the output.  An empty name takes the default output.
-OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& input_path, bool usable = true);
+OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& input_path,
+                                 bool usable = true);
 
 // The impedance question of the dual conversions: asks until the answer is
 // a number of ohms above 0 (the rest of the line after it is ignored).

@@ -9,7 +9,10 @@ namespace tvx {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // At s[i] an exponent letter that follows a digit or '.' and is followed
 // by an optional sign and a digit.

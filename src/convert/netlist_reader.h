@@ -17,8 +17,14 @@ constexpr std::size_t max_netlist_line = 255;
 // A slot holding a single space is "blank"; a slot can also hold the empty
 // string.  Slots are numbered from 1, as slot() takes them.
 using TokenTable = std::array<std::string, token_slots>;
-inline std::string& slot(TokenTable& t, std::size_t n) { return t[n - 1]; }
-inline const std::string& slot(const TokenTable& t, std::size_t n) { return t[n - 1]; }
+inline std::string& slot(TokenTable& t, std::size_t n)
+{
+    return t[n - 1];
+}
+inline const std::string& slot(const TokenTable& t, std::size_t n)
+{
+    return t[n - 1];
+}
 
 // All 20 slots blank.
 void clear_tokens(TokenTable& slots);

@@ -31,21 +31,21 @@ struct LadderElement {
     Part part = Part::Capacitor;
     Place place = Place::Shunt;
     int index = 0;
-    int node1 = 0;        // shunt: its node; series: the node on the source side
-    int node2 = 0;        // series: the node on the load side; 0 (ground) for shunt
-    double c = 0;         // farads: the capacitor, or the capacitor of the LC
-    double l = 0;         // henries: the inductor, or the inductor of the LC
-    double c_designed = 0; // narrow band-pass resonator: its capacitor before matching
-    double q_l = 0;       // unloaded Q of the inductor, 0 for none stated
-    double q_c = 0;       // unloaded Q of the capacitor, 0 for none stated
-    double q_freq = 0;    // Hz: where the two Q values hold
-    double zero_hz = 0;   // elliptic trap: its transmission zero
+    int node1 = 0;            // shunt: its node; series: the node on the source side
+    int node2 = 0;            // series: the node on the load side; 0 (ground) for shunt
+    double c = 0;             // farads: the capacitor, or the capacitor of the LC
+    double l = 0;             // henries: the inductor, or the inductor of the LC
+    double c_designed = 0;    // narrow band-pass resonator: its capacitor before matching
+    double q_l = 0;           // unloaded Q of the inductor, 0 for none stated
+    double q_c = 0;           // unloaded Q of the capacitor, 0 for none stated
+    double q_freq = 0;        // Hz: where the two Q values hold
+    double zero_hz = 0;       // elliptic trap: its transmission zero
     bool second_half = false; // elliptic: an element after the middle capacitor
 };
 
 struct Ladder {
     LadderForm form = LadderForm::Classic;
-    int ftype = 0;          // ResponseType
+    int ftype = 0; // ResponseType
     std::vector<LadderElement> elements;
     int last_node = 0;      // the output port
     double stated_load = 0; // ohms: a load the design needs and the user did not enter; 0 for none

@@ -31,8 +31,8 @@ EllipticEstimate calcorderellip(Ui& ui, DesignState& ds, double fp, double fs)
         return est;
     }
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const double attenuation = ask_real_under_prompt(ui, " What is required ultimate attenuation (min) in dB? ",
-                                                     entry_width, ds.help_key, Limits{0, inf});
+    const double attenuation = ask_real_under_prompt(
+        ui, " What is required ultimate attenuation (min) in dB? ", entry_width, ds.help_key, Limits{0, inf});
     const double ripple = ask_real_under_prompt(ui, " How much passband ripple is acceptable? ", entry_width,
                                                 ds.help_key, Limits{0, inf, true});
     const EllipticOrderEstimate e = elliptic_order_estimate(fp, fs, attenuation, ripple);

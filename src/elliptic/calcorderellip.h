@@ -8,7 +8,7 @@
 namespace tvx {
 
 struct EllipticEstimate {
-    bool made = false;      // false: no estimate, and both entries 0
+    bool made = false; // false: no estimate, and both entries 0
     int order = 0;
     double ripple = 0;      // dB, acceptable pass-band ripple as entered
     double attenuation = 0; // dB, required attenuation as entered

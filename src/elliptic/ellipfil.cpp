@@ -63,18 +63,16 @@ void elliptic_results(Ui& ui, DesignState& ds, const EllipticDesign& d, double f
         }
         write_rows(ui, ladder, rows, true);
     }
-    const char* question = d.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
+    const char* question =
+        d.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
     switch (output_choice(ui, question)) {
-    case OutputChoice::Print:
-        print_lines(ui, printed_table(ladder));
-        break;
+    case OutputChoice::Print: print_lines(ui, printed_table(ladder)); break;
     case OutputChoice::Save:
         // The header writes ripple x 10.
         ds.ripple = d.ripple / 10;
         save_netlist(ui, ds, netlist_lines(ds, ladder, fp * 1000));
         break;
-    case OutputChoice::Continue:
-        break;
+    case OutputChoice::Continue: break;
     }
     pop_window(ui);
 }
@@ -85,10 +83,12 @@ void ellipfil(Ui& ui, DesignState& ds)
     ds.help_key = "ellipfil";
     open_box(ui, 5, 2, 65, 23, "Elliptic LP/HP Synthesis", 6, 30);
     platform::write_line(c);
-    const double fp_mhz = ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
+    const double fp_mhz =
+        ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
     ds.freq = fp_mhz * 1e6;
     const double fp = fp_mhz * 1000;
-    const double fs = ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ds.help_key, mhz_limits) * 1000;
+    const double fs =
+        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ds.help_key, mhz_limits) * 1000;
 
     double ae = 0;
     double ad = 0;
@@ -98,7 +98,8 @@ void ellipfil(Ui& ui, DesignState& ds)
         if (est.made) {
             ae = est.attenuation;
             ad = est.ripple;
-            platform::write_line(c, " There are " + int_text(suggested_zeros(est.order)) + " zeroes, minimum. ");
+            platform::write_line(c,
+                                 " There are " + int_text(suggested_zeros(est.order)) + " zeroes, minimum. ");
         }
     }
     if (fp == fs) {
@@ -106,7 +107,8 @@ void ellipfil(Ui& ui, DesignState& ds)
         return;
     }
 
-    const int m = ask_int_below(ui, " How many transmission zeroes? (1 to 15)", 3, ds.help_key, Limits{1, max_zeros});
+    const int m =
+        ask_int_below(ui, " How many transmission zeroes? (1 to 15)", 3, ds.help_key, Limits{1, max_zeros});
     const double u = elliptic_modular_ratio(fp, fs, m);
     const double min_q = minimum_component_q(u, m);
     if (!finite({u, min_q})) {
@@ -117,7 +119,8 @@ void ellipfil(Ui& ui, DesignState& ds)
 
     double a = ae;
     if (ae == 0)
-        a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ds.help_key, above_zero);
+        a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ds.help_key,
+                           above_zero);
     const double ap = elliptic_ripple(u, a);
     const double f3 = three_db_estimate(fp, fs, real_pole_tangent(u, a));
     if (!finite({elliptic_discrimination(u), ap, f3})) {
@@ -129,7 +132,8 @@ void ellipfil(Ui& ui, DesignState& ds)
     platform::write_line(c, "  Passband ripple = " + fixed_format(ap, 1, 3) + " dB");
     platform::write_line(c, "  3 dB pt (MHz) approx: " + fixed_format(f3 / 1000, 4, 3));
 
-    const double r = ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
+    const double r =
+        ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
     const EllipticDesign d = elliptic_synthesis(EllipticSpec{fp, fs, m, a, r});
     if (d.status != EllipticStatus::Ok) {
         end_pass(ui, cannot_compute);

@@ -19,7 +19,8 @@ EllipticOrderEstimate elliptic_order_estimate(double fp, double fs, double atten
     const double k = fs > fp ? fp / fs : fs / fp;
     e.theta = std::atan(k / std::sqrt(1 - k * k));
     // From 45 degrees on, the sine: the nome of the complementary modulus.
-    const double s = e.theta < std::numbers::pi / 4 ? std::sqrt(std::cos(e.theta)) : std::sqrt(std::sin(e.theta));
+    const double s =
+        e.theta < std::numbers::pi / 4 ? std::sqrt(std::cos(e.theta)) : std::sqrt(std::sin(e.theta));
     const double lambda = 0.5 * (1 - s) / (1 + s);
     const double qn = lambda + 2 * tvx::power(lambda, 5) + 15 * tvx::power(lambda, 9);
     e.d1 = 10 * std::log(1 / qn) / std::log(10.0);

@@ -257,7 +257,10 @@ bool accurate(const EllipticSpec& spec, const EllipticDesign& d)
 
 } // namespace
 
-double elliptic_modular_ratio(double fp, double fs, int zeros) { return modular_ratio(fp, fs, zeros); }
+double elliptic_modular_ratio(double fp, double fs, int zeros)
+{
+    return modular_ratio(fp, fs, zeros);
+}
 
 double minimum_component_q(double u, int zeros)
 {
@@ -265,11 +268,20 @@ double minimum_component_q(double u, int zeros)
     return u / ((1 - q) * 4 * tvx::power(q, zeros));
 }
 
-double elliptic_discrimination(double u) { return discrimination(u); }
+double elliptic_discrimination(double u)
+{
+    return discrimination(u);
+}
 
-double elliptic_ripple(double u, double rejection) { return ripple_db(u, rejection); }
+double elliptic_ripple(double u, double rejection)
+{
+    return ripple_db(u, rejection);
+}
 
-double real_pole_tangent(double u, double rejection) { return tangent(u, rejection); }
+double real_pole_tangent(double u, double rejection)
+{
+    return tangent(u, rejection);
+}
 
 double three_db_estimate(double fp, double fs, double t)
 {

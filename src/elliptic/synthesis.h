@@ -30,33 +30,33 @@ enum class EllipticStatus {
 struct EllipticDesign {
     EllipticStatus status = EllipticStatus::Ok;
     bool low_pass = true;
-    int zeros = 0;         // m
-    double f0 = 0;         // kHz, sqrt(fp * fs)
-    double u = 0;          // modular ratio
-    double q = 0;          // nome exp(-pi / u)
-    double min_q = 0;      // minimum component Q
-    double s = 0;          // exp(pi * u)
-    double ripple = 0;     // dB, the pass-band ripple Ap
-    double tangent = 0;    // t, the real-pole tangent
-    double three_db = 0;   // kHz, approximate 3 dB point
-    std::array<double, max_zeros + 2> b{};  // 1..m+1: capacitors, farads
-    std::array<double, max_zeros + 2> lr{}; // 1..m: trap inductors, henries
-    std::array<double, max_zeros + 2> cr{}; // 1..m: trap capacitors, farads
+    int zeros = 0;                             // m
+    double f0 = 0;                             // kHz, sqrt(fp * fs)
+    double u = 0;                              // modular ratio
+    double q = 0;                              // nome exp(-pi / u)
+    double min_q = 0;                          // minimum component Q
+    double s = 0;                              // exp(pi * u)
+    double ripple = 0;                         // dB, the pass-band ripple Ap
+    double tangent = 0;                        // t, the real-pole tangent
+    double three_db = 0;                       // kHz, approximate 3 dB point
+    std::array<double, max_zeros + 2> b{};     // 1..m+1: capacitors, farads
+    std::array<double, max_zeros + 2> lr{};    // 1..m: trap inductors, henries
+    std::array<double, max_zeros + 2> cr{};    // 1..m: trap capacitors, farads
     std::array<double, 2 * max_zeros + 1> p{}; // 1..m: zero frequencies, kHz
 };
 
 // The figures the requirements dialogue shows as it goes; the synthesis
 // computes them the same way.
-double elliptic_modular_ratio(double fp, double fs, int zeros);   // u
+double elliptic_modular_ratio(double fp, double fs, int zeros); // u
 double minimum_component_q(double u, int zeros);
-double elliptic_discrimination(double u);                          // S
-double elliptic_ripple(double u, double rejection);                // Ap, dB
-double real_pole_tangent(double u, double rejection);              // t
-double three_db_estimate(double fp, double fs, double tangent);    // kHz
+double elliptic_discrimination(double u);                       // S
+double elliptic_ripple(double u, double rejection);             // Ap, dB
+double real_pole_tangent(double u, double rejection);           // t
+double three_db_estimate(double fp, double fs, double tangent); // kHz
 
 // The whole design.  status is OutOfRange when any figure or element left
-// the range of a double (or zeros is outside 1..max_zeros), Inaccurate when the same steps in wider arithmetic
-// give elements that differ by more than 1 % of the largest of their kind.
+// the range of a double (or zeros is outside 1..max_zeros), Inaccurate when the same steps in wider
+// arithmetic give elements that differ by more than 1 % of the largest of their kind.
 EllipticDesign elliptic_synthesis(const EllipticSpec& spec);
 
 } // namespace tvx

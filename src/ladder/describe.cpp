@@ -36,8 +36,7 @@ LadderElement position_element(const DesignState& ds, int i)
         e.l = shunt ? main : partner;
         e.c = shunt ? partner : main;
         break;
-    default:
-        break;
+    default: break;
     }
     return e;
 }

@@ -15,18 +15,11 @@ void ladder_results(Ui& ui, DesignState& ds)
 {
     switch (ds.ftype) {
     case LowPass:
-    case HighPass:
-        lphp_results(ui, ds);
-        break;
+    case HighPass: lphp_results(ui, ds); break;
     case BandPass:
-    case BandReject:
-        bpbr_results(ui, ds);
-        break;
-    case NarrowBP:
-        nbpfil(ui, ds);
-        break;
-    default:
-        break;
+    case BandReject: bpbr_results(ui, ds); break;
+    case NarrowBP: nbpfil(ui, ds); break;
+    default: break;
     }
 }
 

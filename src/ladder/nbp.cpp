@@ -60,7 +60,10 @@ NarrowBand narrow_band_design(const RealArray& g, int n, double omega, double bw
     return d;
 }
 
-bool matchable(double r, double ohms) { return ohms > 0 && ohms < r; }
+bool matchable(double r, double ohms)
+{
+    return ohms > 0 && ohms < r;
+}
 
 void narrow_band_match(NarrowBand& d, double omega, double rs, double rl)
 {

@@ -11,11 +11,11 @@ namespace tvx {
 
 struct NarrowBand {
     int n = 0;
-    double lr = 0;   // henries: the one resonator inductance
-    double q0 = 0;   // freq / bw
-    double qe = 0;   // external Q of the end resonators, q0 g(1)
-    double r = 0;    // ohms: the filter's impedance as designed
-    double c0 = 0;   // farads: the capacitance that tunes Lr to the centre
+    double lr = 0;             // henries: the one resonator inductance
+    double q0 = 0;             // freq / bw
+    double qe = 0;             // external Q of the end resonators, q0 g(1)
+    double r = 0;              // ohms: the filter's impedance as designed
+    double c0 = 0;             // farads: the capacitance that tunes Lr to the centre
     RealArray ccpl{};          // coupling capacitor between i and i + 1, i = 1..n-1
     RealArray cres_designed{}; // resonator capacitors before matching, 1..n
     RealArray cres{};          // resonator capacitors as built (end ones changed by matching)

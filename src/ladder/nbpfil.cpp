@@ -24,7 +24,8 @@ NarrowBand ask_inductor(Ui& ui, const DesignState& ds)
 {
     const int x = platform::where_x(ui.con), y = platform::where_y(ui.con);
     for (;;) {
-        const double nh = ask_real(ui, FieldSpec{x, y, 6, "nbpfil", Limits{0, infinity, true}, Refuse::beep_blank});
+        const double nh =
+            ask_real(ui, FieldSpec{x, y, 6, "nbpfil", Limits{0, infinity, true}, Refuse::beep_blank});
         NarrowBand d = narrow_band_design(ds.gval, ds.poles, ds.omega, ds.bw, nh * 1e-9);
         if (narrow_band_finite(d))
             return d;

@@ -31,8 +31,8 @@ void butterworth_proto(RealArray& g, int n, double zsrc, double zload, int ftype
     }
 }
 
-void chebychev_proto(RealArray& g, double& ripple, double& rload_ratio, double zsrc,
-                     double zload, int n, int ftype, bool ripple_bw)
+void chebychev_proto(RealArray& g, double& ripple, double& rload_ratio, double zsrc, double zload, int n,
+                     int ftype, bool ripple_bw)
 {
     const double a_db = ripple;
     const double beta = std::log(tvx::coth(a_db / ripple_divisor));
@@ -102,8 +102,8 @@ void choose_prototype(DesignState& ds)
         ds.ripple = 0;
     }
     if (ds.ripple > 0) {
-        chebychev_proto(ds.gval, ds.ripple, ds.rload_ratio, ds.zsrc, ds.zload, ds.poles,
-                        ds.ftype, ds.ripple_bw);
+        chebychev_proto(ds.gval, ds.ripple, ds.rload_ratio, ds.zsrc, ds.zload, ds.poles, ds.ftype,
+                        ds.ripple_bw);
     } else {
         butterworth_proto(ds.gval, ds.poles, ds.zsrc, ds.zload, ds.ftype);
     }

@@ -15,8 +15,8 @@ void butterworth_proto(RealArray& g, int n, double zsrc, double zload, int ftype
 // ripple_bw true: the unit frequency is the ripple edge; false: the 3 dB
 // point.  Leaves ripple / 10 in `ripple` and the load-to-source resistance
 // ratio in `rload_ratio`.
-void chebychev_proto(RealArray& g, double& ripple, double& rload_ratio, double zsrc,
-                     double zload, int n, int ftype, bool ripple_bw);
+void chebychev_proto(RealArray& g, double& ripple, double& rload_ratio, double zsrc, double zload, int n,
+                     int ftype, bool ripple_bw);
 
 // Odd n only: splits the middle element and impedance-scales the load half
 // of the ladder by r = zload / zsrc.

@@ -20,18 +20,15 @@ std::string classic_row(int ftype, const LadderElement& e)
 {
     const bool shunt = e.place == Place::Shunt;
     switch (ftype) {
-    case LowPass:
-        return shunt ? pf(e.c) + " pF par" : nh(e.l) + " nH ser";
-    case HighPass:
-        return shunt ? nh(e.l) + " nH par" : pf(e.c) + " pF ser";
+    case LowPass: return shunt ? pf(e.c) + " pF par" : nh(e.l) + " nH ser";
+    case HighPass: return shunt ? nh(e.l) + " nH par" : pf(e.c) + " pF ser";
     case BandPass:
         return shunt ? pf(e.c) + " pf in a PLC with " + nh(e.l) + " nH  par"
                      : nh(e.l) + " nH in a SLC with " + pf(e.c) + " pF ser";
     case BandReject:
         return shunt ? nh(e.l) + " nH in a SLC with " + pf(e.c) + " pF par"
                      : pf(e.c) + " pF in a PLC with " + nh(e.l) + " nH ser ";
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -76,8 +73,8 @@ std::string elliptic_row(const Ladder& d, const LadderElement& e)
 
 std::vector<std::string> elliptic_printout(const Ladder& d)
 {
-    std::vector<std::string> out{d.ftype == HighPass ? " Hipass Elliptic Filter " : " Lowpass Elliptic Filter ",
-                                 elliptic_heading};
+    std::vector<std::string> out{
+        d.ftype == HighPass ? " Hipass Elliptic Filter " : " Lowpass Elliptic Filter ", elliptic_heading};
     const std::vector<std::string> rows = element_rows(d);
     out.insert(out.end(), rows.begin(), rows.end());
     return out;
@@ -92,13 +89,12 @@ std::string narrow_band_row(const LadderElement& e, bool as_designed)
     case Role::Coupling:
         return "C(" + int_text(e.index) + "," + int_text(e.index + 1) + ") = " + pf(e.c) + " pF";
     case Role::Resonator:
-        return "C(" + int_text(e.index) + ") = " + fixed_format((as_designed ? e.c_designed : e.c) * 1e12, 4, 2) +
-               " pF";
+        return "C(" + int_text(e.index) +
+               ") = " + fixed_format((as_designed ? e.c_designed : e.c) * 1e12, 4, 2) + " pF";
     case Role::Matching:
         return (e.index == 1 ? "Matching cap source side " : "Matching cap load side   ") +
                fixed_format(e.c * 1e12, 4, 2);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -227,13 +223,13 @@ std::vector<std::string> matching_lines(const Ladder& d)
                 ") to " + pf(capacitor_of(d, Role::Resonator, n)) + " pf."};
 }
 
-std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple,
-                                                bool ripple_bw, double zsrc, double freq)
+std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple, bool ripple_bw,
+                                                double zsrc, double freq)
 {
     std::array<std::string, 2> rows;
     rows[0] = std::string("   Type: ") + type_text(ftype) + "  Poles: " + int_text(poles) +
-              "  Ripple: " + fixed_format(ripple, 1, 2) + "  Zsrc " + fixed_format(zsrc, 3, 2) +
-              " Fo " + fixed_format(freq / 1e6, 3, 2) + " MHz";
+              "  Ripple: " + fixed_format(ripple, 1, 2) + "  Zsrc " + fixed_format(zsrc, 3, 2) + " Fo " +
+              fixed_format(freq / 1e6, 3, 2) + " MHz";
     if (ripple > 0) {
         rows[1] = std::string("   BW design (ripple or 3 dB): ") + (ripple_bw ? "ripple" : "3 dB");
     } else {

@@ -41,7 +41,7 @@ std::vector<std::string> printed_table(const Ladder& d);
 
 // The two rows of the Designed Filter box: the summary and either a single
 // blank (no ripple) or the bandwidth-edge line.
-std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple,
-                                                bool ripple_bw, double zsrc, double freq);
+std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple, bool ripple_bw,
+                                                double zsrc, double freq);
 
 } // namespace tvx

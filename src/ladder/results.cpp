@@ -15,18 +15,14 @@ namespace tvx {
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
 {
     switch (output_choice(ui)) {
-    case OutputChoice::Save:
-        save_netlist(ui, ds, netlist_lines(ds, d, ds.freq));
-        break;
-    case OutputChoice::Print:
-        print_lines(ui, printed_table(d));
-        break;
-    case OutputChoice::Continue:
-        break;
+    case OutputChoice::Save: save_netlist(ui, ds, netlist_lines(ds, d, ds.freq)); break;
+    case OutputChoice::Print: print_lines(ui, printed_table(d)); break;
+    case OutputChoice::Continue: break;
     }
 }
 
-void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc, double freq)
+void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc,
+                         double freq)
 {
     open_box(ui, 5, 21, 73, 4, "Designed Filter ", 5, 14);
     const auto rows = designed_filter_text(ftype, poles, ripple, ripple_bw, zsrc, freq);

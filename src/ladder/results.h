@@ -8,7 +8,8 @@
 
 namespace tvx {
 
-void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc, double freq);
+void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc,
+                         double freq);
 void lphp_results(Ui& ui, DesignState& ds);
 // The save / print / continue question of a result screen: Save writes
 // the ladder's netlist, Print its printed table.

@@ -60,9 +60,7 @@ void scale_ladder(DesignState& ds)
 {
     const int n = ds.poles;
     switch (ds.ftype) {
-    case LowPass:
-        scale_lphp(ds.gval, ds.elem, ds.omega, ds.zsrc, ds.ftype, n);
-        break;
+    case LowPass: scale_lphp(ds.gval, ds.elem, ds.omega, ds.zsrc, ds.ftype, n); break;
     case HighPass:
         invert_proto(ds.gval, n);
         scale_lphp(ds.gval, ds.elem, ds.omega, ds.zsrc, ds.ftype, n);

@@ -96,7 +96,10 @@ const Rows* rows_of(int fclass)
 
 } // namespace
 
-int min_time_domain_poles(int fclass) { return fclass == Gaussian6 || fclass == Gaussian12 ? 3 : 2; }
+int min_time_domain_poles(int fclass)
+{
+    return fclass == Gaussian6 || fclass == Gaussian12 ? 3 : 2;
+}
 
 bool time_domain_proto(int fclass, int n, RealArray& g)
 {

@@ -41,15 +41,15 @@ std::string classic_statement(int ftype, const LadderElement& e)
     case LowPass:
         return shunt ? "   CAP  " + n1 + "  0  C=" + pf(e.c) : "   IND  " + n1 + "  " + n2 + "  L=" + nh(e.l);
     case HighPass:
-        return shunt ? "   IND  " + n1 + "  0   L=" + nh(e.l) : "   CAP  " + n1 + "  " + n2 + "   C=" + pf(e.c);
+        return shunt ? "   IND  " + n1 + "  0   L=" + nh(e.l)
+                     : "   CAP  " + n1 + "  " + n2 + "   C=" + pf(e.c);
     case BandPass:
         return shunt ? "    PLC  " + n1 + "  0 " + "  L=" + nh(e.l) + "  C=" + pf(e.c)
                      : "    SLC  " + n1 + "  " + n2 + "  L=" + nh(e.l) + "  C=" + pf(e.c);
     case BandReject:
         return shunt ? "   SLC  " + n1 + "  0  L=" + nh(e.l) + "  C=" + pf(e.c)
                      : "   PLC  " + n1 + "  " + n2 + "  L=" + nh(e.l) + "  C=" + pf(e.c);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -67,7 +67,8 @@ std::string elliptic_capacitor_statement(int ftype, const LadderElement& e)
     const std::string n1 = int_text(e.node1);
     if (ftype == LowPass)
         return "  CAP  " + n1 + "  0  C= " + v52(e.c * 1e12);
-    return (e.second_half ? "  CAP   " : "  CAP  ") + n1 + "  " + int_text(e.node2) + "  C= " + v52(e.c * 1e12);
+    return (e.second_half ? "  CAP   " : "  CAP  ") + n1 + "  " + int_text(e.node2) +
+           "  C= " + v52(e.c * 1e12);
 }
 
 std::string elliptic_trap_statement(int ftype, const LadderElement& e)
@@ -76,7 +77,8 @@ std::string elliptic_trap_statement(int ftype, const LadderElement& e)
     const std::string l = v52(e.l * 1e9);
     const std::string c = v52(e.c * 1e12);
     if (ftype == LowPass)
-        return "  PLC  " + n1 + "  " + int_text(e.node2) + "  L= " + l + (e.second_half ? "   C= " : "  C= ") + c;
+        return "  PLC  " + n1 + "  " + int_text(e.node2) + "  L= " + l +
+               (e.second_half ? "   C= " : "  C= ") + c;
     if (e.second_half)
         return "  SLC   " + n1 + "  0  L= " + l + "  C= " + c;
     return "  SLC  " + n1 + "  0  L=" + l + "  C= " + c;
@@ -130,8 +132,8 @@ std::vector<std::string> netlist_header_lines(const DesignState& ds)
 {
     return {
         "! Touchstone .CKT file by Trovex",
-        std::string("!  Type: ") + type_code(ds.ftype) + "  Fo: " +
-            fixed_format(ds.freq / 1e6, 3, 0) + "  Ripple: " + fixed_format(ds.ripple * 10, 3, 3),
+        std::string("!  Type: ") + type_code(ds.ftype) + "  Fo: " + fixed_format(ds.freq / 1e6, 3, 0) +
+            "  Ripple: " + fixed_format(ds.ripple * 10, 3, 3),
         "",
         "VAR",
         "",

@@ -2,8 +2,8 @@
 // printer channel.
 #pragma once
 
-#include "platform/files.h"
 #include "design/design_state.h"
+#include "platform/files.h"
 #include "ui/window.h"
 
 #include <cstddef>

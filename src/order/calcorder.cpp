@@ -15,7 +15,8 @@ constexpr int entry_width = 8;
 double ask_mhz(Ui& ui, std::string_view topic, const char* prompt)
 {
     platform::write_line(ui.con, prompt);
-    FieldSpec f{1, platform::where_y(ui.con), entry_width, topic, mhz_limits, Refuse::beep_blank, entry_width + 1};
+    FieldSpec f{1,          platform::where_y(ui.con), entry_width,    topic,
+                mhz_limits, Refuse::beep_blank,        entry_width + 1};
     const double v = ask_real(ui, f);
     platform::write_line(ui.con);
     return v * 1e6;
@@ -23,9 +24,13 @@ double ask_mhz(Ui& ui, std::string_view topic, const char* prompt)
 
 } // namespace
 
-bool usable_mhz(double mhz) { return within(mhz_limits, mhz); }
+bool usable_mhz(double mhz)
+{
+    return within(mhz_limits, mhz);
+}
 
-OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::string_view topic, bool& ripple_bw)
+OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::string_view topic,
+                           bool& ripple_bw)
 {
     open_box(ui, 5, w.y, 73, w.h, "Calculate Filter Order", 6, 0x1E);
     ripple_bw = false;
@@ -47,7 +52,8 @@ OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::s
     const OrderResult r = calc_order(x, atten, ds.ripple, ripple_bw);
     ds.poles = static_cast<std::int16_t>(r.n);
     if (order_limit_exceeded(r, atten)) {
-        platform::write_line(ui.con, " The largest filter I can calculate is 15 poles, and it won't meet your requirements. ");
+        platform::write_line(
+            ui.con, " The largest filter I can calculate is 15 poles, and it won't meet your requirements. ");
         platform::write_line(ui.con, " I suggest you re-examine requirements after this run with 15 poles.");
         platform::write_line(ui.con, " Press any key to continue...");
         platform::read_dos_key(ui.con);

@@ -21,7 +21,8 @@ constexpr OrderWindow calcorder_window{8, 15};
 // the rejection point, the ripple (0 to 3, into ripple), the ripple-edge
 // question (into ripple_bw) and the attenuation.  The order goes to poles;
 // freq comes back as it was given.
-OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::string_view topic, bool& ripple_bw);
+OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::string_view topic,
+                           bool& ripple_bw);
 
 // The dialogue of the requirements screen: help topic "calcorder" (left in
 // help_key), the edge answer in ripple_bw.

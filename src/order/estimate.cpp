@@ -55,7 +55,8 @@ void estimation_screen(Ui& ui, DesignState& ds, std::string& topic)
     write_at(ui, 57, 7, fixed_format(ds.ripple, 2, 3));
     if (bandwidth)
         write_at(ui, 12, 8, fixed_format(ds.bw / 1e6, 4, 2));
-    write_at(ui, 3, 11, "This number of poles yields " + fixed_format(loss_db, 2, 3) + " dB at your required BW.");
+    write_at(ui, 3, 11,
+             "This number of poles yields " + fixed_format(loss_db, 2, 3) + " dB at your required BW.");
     write_at(ui, 20, 13, " Press any key to continue...  ");
     // The key stays for the exit question, which discards it.
     platform::wait_key(c);

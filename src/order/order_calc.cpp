@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "numeric/hyper.h"
 #include "design/design_state.h"
+#include "numeric/hyper.h"
 
 namespace tvx {
 

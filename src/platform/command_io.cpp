@@ -13,7 +13,6 @@
 
 namespace platform {
 
-
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& why, std::size_t limit)
 {
     bytes.clear();

@@ -6,8 +6,14 @@ namespace platform {
 
 namespace {
 
-int clamp_col(int v) { return std::clamp(v, 1, screen_cols); }
-int clamp_row(int v) { return std::clamp(v, 1, screen_rows); }
+int clamp_col(int v)
+{
+    return std::clamp(v, 1, screen_cols);
+}
+int clamp_row(int v)
+{
+    return std::clamp(v, 1, screen_rows);
+}
 
 // Moves every row of the window up by one and blanks the last row.
 void scroll_up(Console& c)
@@ -67,10 +73,19 @@ void goto_xy(Console& c, int x, int y)
     c.cy = y;
 }
 
-int where_x(const Console& c) { return c.cx; }
-int where_y(const Console& c) { return c.cy; }
+int where_x(const Console& c)
+{
+    return c.cx;
+}
+int where_y(const Console& c)
+{
+    return c.cy;
+}
 
-void text_attr(Console& c, std::uint8_t attr) { c.attr = attr; }
+void text_attr(Console& c, std::uint8_t attr)
+{
+    c.attr = attr;
+}
 
 void text_color(Console& c, int fg)
 {
@@ -83,26 +98,22 @@ void text_background(Console& c, int bg)
     c.attr = static_cast<std::uint8_t>((c.attr & 0x8F) | ((bg & 0x07) << 4));
 }
 
-void norm_video(Console& c) { c.attr = c.startup_attr; }
+void norm_video(Console& c)
+{
+    c.attr = c.startup_attr;
+}
 
 void write_char(Console& c, std::uint8_t ch)
 {
     switch (ch) {
-    case '\r':
-        c.cx = 1;
-        return;
-    case '\n':
-        line_feed(c);
-        return;
-    case 7:
-        sound_tone(c, 800, 100);
-        return;
+    case '\r': c.cx = 1; return;
+    case '\n': line_feed(c); return;
+    case 7: sound_tone(c, 800, 100); return;
     case 8:
         if (c.cx > 1)
             --c.cx;
         return;
-    default:
-        break;
+    default: break;
     }
     cell_at(c.screen, c.wx1 + c.cx - 1, c.wy1 + c.cy - 1) = Cell{ch, c.attr};
     if (c.cx >= window_width(c)) {
@@ -205,11 +216,20 @@ std::string read_line(Console& c, std::size_t max_len, bool& overflowed)
             break;
         if (k.code == char_extended) {
             switch (k.scan) {
-            case scan_left: if (pos > 0) --pos; break;
-            case scan_right: if (pos < line.size()) ++pos; break;
+            case scan_left:
+                if (pos > 0)
+                    --pos;
+                break;
+            case scan_right:
+                if (pos < line.size())
+                    ++pos;
+                break;
             case scan_home: pos = 0; break;
             case scan_end: pos = line.size(); break;
-            case scan_del: if (pos < line.size()) line.erase(pos, 1); break;
+            case scan_del:
+                if (pos < line.size())
+                    line.erase(pos, 1);
+                break;
             default: break;
             }
         } else if (k.code == char_backspace) {
@@ -238,7 +258,10 @@ void sound_tone(Console& c, int hz, int ms)
         c.backend->tone(hz, ms);
 }
 
-void set_cursor_visible(Console& c, bool visible) { c.cursor_visible = visible; }
+void set_cursor_visible(Console& c, bool visible)
+{
+    c.cursor_visible = visible;
+}
 
 void present(Console& c)
 {

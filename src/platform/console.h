@@ -28,8 +28,14 @@ struct Screen {
 };
 
 // 1-based screen column x and row y.
-inline Cell& cell_at(Screen& s, int x, int y) { return s.cells[static_cast<std::size_t>((y - 1) * screen_cols + (x - 1))]; }
-inline const Cell& cell_at(const Screen& s, int x, int y) { return s.cells[static_cast<std::size_t>((y - 1) * screen_cols + (x - 1))]; }
+inline Cell& cell_at(Screen& s, int x, int y)
+{
+    return s.cells[static_cast<std::size_t>((y - 1) * screen_cols + (x - 1))];
+}
+inline const Cell& cell_at(const Screen& s, int x, int y)
+{
+    return s.cells[static_cast<std::size_t>((y - 1) * screen_cols + (x - 1))];
+}
 
 struct Console;
 struct Canvas;
@@ -73,8 +79,14 @@ void clr_eol(Console& c);
 void goto_xy(Console& c, int x, int y);
 int where_x(const Console& c);
 int where_y(const Console& c);
-inline int window_width(const Console& c) { return c.wx2 - c.wx1 + 1; }
-inline int window_height(const Console& c) { return c.wy2 - c.wy1 + 1; }
+inline int window_width(const Console& c)
+{
+    return c.wx2 - c.wx1 + 1;
+}
+inline int window_height(const Console& c)
+{
+    return c.wy2 - c.wy1 + 1;
+}
 
 // Attributes: background * 16 + foreground, bit 7 blink.
 void text_attr(Console& c, std::uint8_t attr);

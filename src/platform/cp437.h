@@ -33,13 +33,13 @@ enum class AcsPiece : int {
     LRCorner,
     HLine,
     VLine,
-    LTee,  // ├
-    RTee,  // ┤
-    TTee,  // ┬
-    BTee,  // ┴
+    LTee, // ├
+    RTee, // ┤
+    TTee, // ┬
+    BTee, // ┴
     Plus,
-    Board,  // the three shades
-    Block,  // the full block
+    Board, // the three shades
+    Block, // the full block
 };
 
 // An AcsPiece as int; AcsPiece::None for characters that are no
@@ -53,4 +53,4 @@ void append_utf8(std::string& out, char32_t u);
 // The UTF-8 text that shows the code page 437 string `s`.
 std::string cp437_to_utf8(std::string_view s);
 
-}  // namespace platform
+} // namespace platform

@@ -27,8 +27,7 @@ struct RuntimeFailure : std::runtime_error {
     std::string address; // "segment:offset" style location, "0:0" when unknown
     RuntimeFailure(int failure_code, const std::string& what_failed, std::string where = "0:0")
         : std::runtime_error(what_failed), code(failure_code), address(std::move(where))
-    {
-    }
+    {}
 };
 
 } // namespace platform

@@ -43,7 +43,6 @@ int failure_code(int err, bool creating)
     throw RuntimeFailure(code, what + ": " + std::strerror(err));
 }
 
-
 std::string with_crlf(std::string_view line)
 {
     std::string s(line);
@@ -52,7 +51,10 @@ std::string with_crlf(std::string_view line)
 }
 
 // A file system that cannot sync (EINVAL) has nothing to sync.
-bool sync_ok(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+bool sync_ok(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
 
 void clear_nonblock(int fd)
 {
@@ -202,7 +204,8 @@ void finish_in_place(TextOut& f)
         err = errno;
     } else if (!write_all(f.fd, f.pending) || !sync_ok(f.fd)) {
         err = errno;
-        if (can_restore && ::ftruncate(f.fd, 0) == 0 && ::lseek(f.fd, 0, SEEK_SET) == 0 && write_all(f.fd, old))
+        if (can_restore && ::ftruncate(f.fd, 0) == 0 && ::lseek(f.fd, 0, SEEK_SET) == 0 &&
+            write_all(f.fd, old))
             (void)::fsync(f.fd);
     }
     if (err != 0) {
@@ -274,7 +277,10 @@ bool file_name_from_typed(std::string_view typed, std::string& name)
     return true;
 }
 
-TextOut::~TextOut() { abandon_replace(*this); }
+TextOut::~TextOut()
+{
+    abandon_replace(*this);
+}
 
 void begin_replace(TextOut& f, const std::string& path)
 {
@@ -408,12 +414,16 @@ void replace_file(const std::string& path, const std::vector<std::string>& lines
 
 bool same_file(const std::string& a, const std::string& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-TextIn::~TextIn() { close_text_in(*this); }
+TextIn::~TextIn()
+{
+    close_text_in(*this);
+}
 
 bool open_text_in(TextIn& f, const std::string& path)
 {
@@ -491,18 +501,23 @@ void close_text_in(TextIn& f)
     f.at_eof = false;
 }
 
-PrinterChannel::~PrinterChannel() { printer_close(*this); }
+PrinterChannel::~PrinterChannel()
+{
+    printer_close(*this);
+}
 
 void printer_write_line(PrinterChannel& p, std::string_view line)
 {
     if (p.fd < 0) {
         // O_NONBLOCK: a FIFO that nobody reads fails at once (ENXIO) instead
         // of waiting for a reader that may never come.
-        const int fd = ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+        const int fd =
+            ::open(p.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
         if (fd < 0) {
             const int err = errno;
             fail(fail_device_write,
-                 err == ENXIO ? "nobody reads the printer FIFO " + p.path : "cannot open the printer spool " + p.path,
+                 err == ENXIO ? "nobody reads the printer FIFO " + p.path
+                              : "cannot open the printer spool " + p.path,
                  err);
         }
         // The lines then wait for a slow reader, as for a slow printer.

@@ -43,11 +43,17 @@ void plot_line(Canvas& c, int x1, int y1, int x2, int y2, int colour)
     }
 }
 
-int rounded(double v) { return static_cast<int>(std::lround(v)); }
+int rounded(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
 
 // A point on a circle, to the nearest pixel: the sine and cosine lose the
 // last bits, and cos 120 = -0.4999... must round like cos 60 = 0.5000...
-int circle_rounded(double v) { return rounded(std::round(v * 1e6) / 1e6); }
+int circle_rounded(double v)
+{
+    return rounded(std::round(v * 1e6) / 1e6);
+}
 
 const StrokeFont* current_font(const Graphics& g)
 {
@@ -101,7 +107,8 @@ int shown_colour(const Canvas& c, int x, int y)
 {
     if (x < 0 || y < 0 || x >= c.width || y >= c.height)
         return -1;
-    const int v = c.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x)];
+    const int v = c.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) +
+                           static_cast<std::size_t>(x)];
     return v == 0 ? c.bk_colour : v;
 }
 
@@ -212,10 +219,19 @@ void close_graph(Graphics& g)
     g.canvas = Canvas{};
 }
 
-int get_max_x(const Graphics& g) { return g.canvas.width - 1; }
-int get_max_y(const Graphics& g) { return g.canvas.height - 1; }
+int get_max_x(const Graphics& g)
+{
+    return g.canvas.width - 1;
+}
+int get_max_y(const Graphics& g)
+{
+    return g.canvas.height - 1;
+}
 
-void set_color(Graphics& g, int colour) { g.colour = colour & 15; }
+void set_color(Graphics& g, int colour)
+{
+    g.colour = colour & 15;
+}
 
 void set_bk_color(Graphics& g, int colour)
 {
@@ -316,7 +332,8 @@ void out_text_xy(Graphics& g, int x, int y, std::string_view text)
             int px = 0, py = 0;
             for (std::size_t i = 0; i < stroke.size(); ++i) {
                 int qx = 0, qy = 0;
-                to_pixel(pen + (stroke[i].x - gl.left) * g.scale_x, v0 + (stroke[i].y - f->top) * g.scale_y, qx, qy);
+                to_pixel(pen + (stroke[i].x - gl.left) * g.scale_x, v0 + (stroke[i].y - f->top) * g.scale_y,
+                         qx, qy);
                 if (i == 0)
                     plot(g.canvas, qx, qy, g.colour);
                 else

@@ -69,7 +69,7 @@ struct TextRun {
     std::string text;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounding box in pixels, inclusive
     int colour = 15;
-    double char_height = 0;              // height of a line of this text, pixels
+    double char_height = 0; // height of a line of this text, pixels
 };
 
 // The pixels: one colour number per pixel; 0 shows the background colour.
@@ -96,11 +96,11 @@ struct Graphics {
     bool active = false;
     Console* display = nullptr; // whose backend shows the canvas
     int driver = 0, mode = 0;
-    double aspect = 1.0;         // pixel width / pixel height on the driver's screen
+    double aspect = 1.0; // pixel width / pixel height on the driver's screen
     Canvas canvas;
 
     int colour = 15;
-    int font = 1;                // 1-based font number
+    int font = 1; // 1-based font number
     TextDirection direction = TextDirection::horizontal;
     int char_size = 4;
     double scale_x = 1.0, scale_y = 1.0;

@@ -14,9 +14,9 @@ constexpr unsigned char esc = 0x1B;
 
 // What a look at the bytes from one position found.
 enum class Scan {
-    Done,        // `length` bytes form one unit, `key` holds its key if any
-    Wait,        // the bytes so far are the start of a unit that is not complete
-    NotSequence  // Esc starts no sequence here: it is a key of its own
+    Done,       // `length` bytes form one unit, `key` holds its key if any
+    Wait,       // the bytes so far are the start of a unit that is not complete
+    NotSequence // Esc starts no sequence here: it is a key of its own
 };
 
 struct ScanResult {
@@ -24,9 +24,9 @@ struct ScanResult {
     std::size_t length = 0;
     bool has_key = false;
     DosKey key{};
-    bool unshowable = false;  // a character without a code page 437 code
-    bool attributes = false;    // a device attributes answer
-    std::string_view report{};  // its parameters
+    bool unshowable = false;   // a character without a code page 437 code
+    bool attributes = false;   // a device attributes answer
+    std::string_view report{}; // its parameters
 };
 
 ScanResult done(std::size_t length)
@@ -41,7 +41,8 @@ ScanResult done(std::size_t length, DosKey key)
 
 ScanResult done_extended(std::size_t length, std::uint8_t scan)
 {
-    if (scan == 0) return done(length);
+    if (scan == 0)
+        return done(length);
     return done(length, DosKey{0, scan});
 }
 
@@ -66,9 +67,18 @@ ScanResult unfinished(const std::string& s, std::size_t start)
 }
 
 // Byte classes of a control sequence: parameters, intermediates, final.
-bool is_parameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool is_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
-bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_parameter(unsigned char b)
+{
+    return b >= 0x30 && b <= 0x3F;
+}
+bool is_intermediate(unsigned char b)
+{
+    return b >= 0x20 && b <= 0x2F;
+}
+bool is_final(unsigned char b)
+{
+    return b >= 0x40 && b <= 0x7E;
+}
 
 bool all_digits(std::string_view s)
 {
@@ -89,7 +99,8 @@ int first_parameter(std::string_view s)
 {
     int value = 0;
     for (char ch : s) {
-        if (ch < '0' || ch > '9') break;
+        if (ch < '0' || ch > '9')
+            break;
         value = std::min(value * 10 + (ch - '0'), 10000);
     }
     return value;
@@ -100,10 +111,14 @@ int first_parameter(std::string_view s)
 std::uint8_t letter_scan(unsigned char final)
 {
     switch (final) {
-    case 'A': case 'a': return scan_up;
-    case 'B': case 'b': return scan_down;
-    case 'C': case 'c': return scan_right;
-    case 'D': case 'd': return scan_left;
+    case 'A':
+    case 'a': return scan_up;
+    case 'B':
+    case 'b': return scan_down;
+    case 'C':
+    case 'c': return scan_right;
+    case 'D':
+    case 'd': return scan_left;
     case 'H': return scan_home;
     case 'F': return scan_end;
     default: return 0;
@@ -127,10 +142,12 @@ std::uint8_t pf_scan(unsigned char final)
 std::uint8_t numbered_scan(int n)
 {
     switch (n) {
-    case 1: case 7: return scan_home;
+    case 1:
+    case 7: return scan_home;
     case 2: return scan_ins;
     case 3: return scan_del;
-    case 4: case 8: return scan_end;
+    case 4:
+    case 8: return scan_end;
     case 5: return scan_pgup;
     case 6: return scan_pgdn;
     case 11: return scan_f1;
@@ -159,15 +176,21 @@ std::uint8_t numbered_scan(int n)
 
 std::uint8_t csi_scan(std::string_view params, bool intermediates, unsigned char final)
 {
-    if (intermediates || !numeric_parameters(params)) return 0;
+    if (intermediates || !numeric_parameters(params))
+        return 0;
     const int n = first_parameter(params);
-    if (std::uint8_t s = letter_scan(final)) return s;
+    if (std::uint8_t s = letter_scan(final))
+        return s;
     // Modified F1..F4 come as ESC [ 1 ; m P; other numbers before P..S are
     // reports such as the cursor position, not keys.
-    if (std::uint8_t s = pf_scan(final)) return n <= 1 ? s : 0;
+    if (std::uint8_t s = pf_scan(final))
+        return n <= 1 ? s : 0;
     switch (final) {
     case 'Z': return params.empty() ? scan_backtab : 0;
-    case '~': case '^': case '$': case '@': return numbered_scan(n);
+    case '~':
+    case '^':
+    case '$':
+    case '@': return numbered_scan(n);
     default: return 0;
     }
 }
@@ -177,13 +200,16 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
 {
     const std::size_t n = scan_limit(s, start);
     std::size_t j = start + 2;
-    if (j == n) return unfinished(s, start);
+    if (j == n)
+        return unfinished(s, start);
 
     // Linux console F1..F5: ESC [ [ A..E.
     if (byte_at(s, j) == '[') {
-        if (j + 1 == n) return unfinished(s, start);
+        if (j + 1 == n)
+            return unfinished(s, start);
         const unsigned char b = byte_at(s, j + 1);
-        if (!is_final(b)) return done(j + 1 - start);
+        if (!is_final(b))
+            return done(j + 1 - start);
         if (b >= 'A' && b <= 'E') {
             return done_extended(j + 2 - start, static_cast<std::uint8_t>(scan_f1 + (b - 'A')));
         }
@@ -191,9 +217,11 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
     }
 
     const std::size_t params_begin = j;
-    while (j < n && is_parameter(byte_at(s, j))) ++j;
+    while (j < n && is_parameter(byte_at(s, j)))
+        ++j;
     const std::string_view params(s.data() + params_begin, j - params_begin);
-    if (j == n) return unfinished(s, start);
+    if (j == n)
+        return unfinished(s, start);
 
     unsigned char final = byte_at(s, j);
     // The terminal's answer to ESC [ c (primary) or ESC [ > c (secondary).
@@ -212,11 +240,13 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
             intermediates = true;
             ++j;
         }
-        if (j == n) return unfinished(s, start);
+        if (j == n)
+            return unfinished(s, start);
         final = byte_at(s, j);
         // A control or non-ASCII byte cannot be part of the sequence: drop
         // what came before it and decode it on its own.
-        if (!is_final(final)) return done(j - start);
+        if (!is_final(final))
+            return done(j - start);
     }
     return done_extended(j + 1 - start, csi_scan(params, intermediates, final));
 }
@@ -225,7 +255,8 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
 int keypad_char(unsigned char final)
 {
     constexpr std::string_view keypad = "*+,-./0123456789";
-    if (final < 'j' || final > 'y') return -1;
+    if (final < 'j' || final > 'y')
+        return -1;
     return keypad[static_cast<std::size_t>(final - 'j')];
 }
 
@@ -234,15 +265,22 @@ ScanResult scan_ss3(const std::string& s, std::size_t start)
 {
     const std::size_t n = scan_limit(s, start);
     std::size_t j = start + 2;
-    while (j < n && is_parameter(byte_at(s, j))) ++j;
-    if (j == n) return unfinished(s, start);
+    while (j < n && is_parameter(byte_at(s, j)))
+        ++j;
+    if (j == n)
+        return unfinished(s, start);
     const unsigned char final = byte_at(s, j);
-    if (!is_final(final)) return done(j - start);
+    if (!is_final(final))
+        return done(j - start);
     const std::size_t length = j + 1 - start;
-    if (std::uint8_t scan = letter_scan(final)) return done_extended(length, scan);
-    if (std::uint8_t scan = pf_scan(final)) return done_extended(length, scan);
-    if (final == 'M') return done(length, DosKey{13, 0});
-    if (final == 'X') return done(length, DosKey{'=', 0});
+    if (std::uint8_t scan = letter_scan(final))
+        return done_extended(length, scan);
+    if (std::uint8_t scan = pf_scan(final))
+        return done_extended(length, scan);
+    if (final == 'M')
+        return done(length, DosKey{13, 0});
+    if (final == 'X')
+        return done(length, DosKey{'=', 0});
     if (int ch = keypad_char(final); ch >= 0) {
         return done(length, DosKey{static_cast<std::uint8_t>(ch), 0});
     }
@@ -251,7 +289,8 @@ ScanResult scan_ss3(const std::string& s, std::size_t start)
 
 ScanResult scan_escape(const std::string& s, std::size_t start)
 {
-    if (start + 1 == s.size()) return {Scan::Wait};
+    if (start + 1 == s.size())
+        return {Scan::Wait};
     switch (byte_at(s, start + 1)) {
     case '[': return scan_csi(s, start);
     case 'O': return scan_ss3(s, start);
@@ -275,22 +314,28 @@ ScanResult scan_utf8(const std::string& s, std::size_t start)
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         u = lead & 0x0Fu;
-        if (lead == 0xE0) second_lo = 0xA0;
-        if (lead == 0xED) second_hi = 0x9F;
+        if (lead == 0xE0)
+            second_lo = 0xA0;
+        if (lead == 0xED)
+            second_hi = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
         u = lead & 0x07u;
-        if (lead == 0xF0) second_lo = 0x90;
-        if (lead == 0xF4) second_hi = 0x8F;
+        if (lead == 0xF0)
+            second_lo = 0x90;
+        if (lead == 0xF4)
+            second_hi = 0x8F;
     } else {
         return done(1);
     }
     for (std::size_t k = 1; k < length; ++k) {
-        if (start + k == s.size()) return {Scan::Wait};
+        if (start + k == s.size())
+            return {Scan::Wait};
         const unsigned char b = byte_at(s, start + k);
         const unsigned char lo = k == 1 ? second_lo : 0x80;
         const unsigned char hi = k == 1 ? second_hi : 0xBF;
-        if (b < lo || b > hi) return done(1);
+        if (b < lo || b > hi)
+            return done(1);
         u = (u << 6) | (b & 0x3Fu);
     }
     const int c = unicode_to_cp437(u);
@@ -308,8 +353,10 @@ InputEvent plain_byte(unsigned char b)
     switch (b) {
     case 0x03: return InputEvent{InputKind::Interrupt, {}};
     case 0x1A: return InputEvent{InputKind::Suspend, {}};
-    case 0x7F: case 0x08: return InputEvent{InputKind::Key, {8, 0}};
-    case 0x0D: case 0x0A: return InputEvent{InputKind::Key, {13, 0}};
+    case 0x7F:
+    case 0x08: return InputEvent{InputKind::Key, {8, 0}};
+    case 0x0D:
+    case 0x0A: return InputEvent{InputKind::Key, {13, 0}};
     // Ctrl-@ sends NUL; on the PC that is the extended key Ctrl-2.
     case 0x00: return InputEvent{InputKind::Key, {0, scan_ctrl_2}};
     default: return InputEvent{InputKind::Key, {b, 0}};
@@ -321,16 +368,18 @@ void push_key(std::vector<InputEvent>& out, DosKey key)
     out.push_back(InputEvent{InputKind::Key, key});
 }
 
-}  // namespace
+} // namespace
 
 bool reports_sixels(const std::string& report)
 {
-    if (report.empty() || report[0] != '?') return false;
+    if (report.empty() || report[0] != '?')
+        return false;
     // The first number is the terminal's class, the others its features.
     std::size_t at = report.find(';');
     while (at != std::string::npos) {
         const std::size_t next = report.find(';', at + 1);
-        if (report.substr(at + 1, next == std::string::npos ? next : next - at - 1) == "4") return true;
+        if (report.substr(at + 1, next == std::string::npos ? next : next - at - 1) == "4")
+            return true;
         at = next;
     }
     return false;
@@ -348,7 +397,8 @@ int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& o
             continue;
         }
         const ScanResult r = b == esc ? scan_escape(pending, i) : scan_utf8(pending, i);
-        if (r.status == Scan::Wait && !timed_out) break;
+        if (r.status == Scan::Wait && !timed_out)
+            break;
         if (r.status == Scan::Wait && b != esc) {
             // An unfinished UTF-8 character that timed out: drop its bytes.
             i = pending.size();
@@ -357,15 +407,19 @@ int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& o
             push_key(out, DosKey{27, 0});
             ++i;
         } else {
-            if (r.has_key) push_key(out, r.key);
-            if (r.unshowable) out.push_back(InputEvent{InputKind::Unshowable, {}});
-            if (r.attributes) out.push_back(InputEvent{InputKind::DeviceAttributes, {}, std::string(r.report)});
+            if (r.has_key)
+                push_key(out, r.key);
+            if (r.unshowable)
+                out.push_back(InputEvent{InputKind::Unshowable, {}});
+            if (r.attributes)
+                out.push_back(InputEvent{InputKind::DeviceAttributes, {}, std::string(r.report)});
             i += r.length;
         }
     }
     pending.erase(0, i);
-    if (pending.empty()) return -1;
+    if (pending.empty())
+        return -1;
     return std::max(1, esc_timeout_ms - std::max(0, elapsed_ms));
 }
 
-}  // namespace platform
+} // namespace platform

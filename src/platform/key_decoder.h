@@ -52,8 +52,8 @@ constexpr std::uint8_t char_esc = 27;
 constexpr std::uint8_t char_extended = 0;
 
 // Scan codes of the extended keys.
-constexpr std::uint8_t scan_ctrl_2 = 3;     // Ctrl-2 / Ctrl-@, the NUL byte
-constexpr std::uint8_t scan_backtab = 15;   // Shift-Tab
+constexpr std::uint8_t scan_ctrl_2 = 3;   // Ctrl-2 / Ctrl-@, the NUL byte
+constexpr std::uint8_t scan_backtab = 15; // Shift-Tab
 constexpr std::uint8_t scan_f1 = 59;
 constexpr std::uint8_t scan_f2 = 60;
 constexpr std::uint8_t scan_f3 = 61;
@@ -94,4 +94,4 @@ constexpr std::uint8_t scan_f12 = 134;
 // again with no new bytes, or -1 when nothing is pending.
 int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out);
 
-}  // namespace platform
+} // namespace platform

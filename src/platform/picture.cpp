@@ -23,7 +23,10 @@ constexpr int chafa_cell_pixels = 8;
 
 constexpr char kitty_delete_all[] = "\x1b_Ga=d\x1b\\";
 
-bool starts_with(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& s, std::string_view prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 std::string emitted(char* (*emit)(const ChafaTermInfo*, gchar*), const ChafaTermInfo* info)
 {
@@ -35,7 +38,8 @@ std::string emitted(char* (*emit)(const ChafaTermInfo*, gchar*), const ChafaTerm
 std::string cursor_to(const ChafaTermInfo* info, int col, int row)
 {
     char buf[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
-    char* end = chafa_term_info_emit_cursor_to_pos(info, buf, static_cast<guint>(col), static_cast<guint>(row));
+    char* end =
+        chafa_term_info_emit_cursor_to_pos(info, buf, static_cast<guint>(col), static_cast<guint>(row));
     return std::string(buf, end);
 }
 
@@ -82,7 +86,8 @@ void set_cell_colours(ChafaCanvas* canvas, ChafaCanvasMode mode, int x, int y, i
         chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 8), ansi_colour(bg, 8));
         return;
     default:
-        chafa_canvas_set_colors_at(canvas, x, y, static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(fg)]),
+        chafa_canvas_set_colors_at(canvas, x, y,
+                                   static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(fg)]),
                                    static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(bg)]));
         return;
     }
@@ -96,8 +101,8 @@ std::vector<std::uint8_t> to_rgba(const std::vector<std::uint8_t>& colours, Chaf
     std::vector<std::uint8_t> rgba(colours.size() * 4);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const std::uint32_t rgb = mode != CHAFA_CANVAS_MODE_FGBG ? pc_colour_rgb[colours[i] & 15]
-                                  : colours[i] == bk                ? 0x000000
-                                                                    : 0xFFFFFF;
+                                  : colours[i] == bk             ? 0x000000
+                                                                 : 0xFFFFFF;
         rgba[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
         rgba[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
         rgba[4 * i + 2] = static_cast<std::uint8_t>(rgb);
@@ -165,7 +170,8 @@ std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, co
     std::vector<CellText> cell_texts;
     for (const TextRun& run : canvas.texts) {
         const bool off_canvas = run.x1 < 0 || run.y1 < 0 || run.x0 >= canvas.width || run.y0 >= canvas.height;
-        if (run.char_height * where.rows / canvas.height >= min_symbol_text_rows || run.text.empty() || off_canvas)
+        if (run.char_height * where.rows / canvas.height >= min_symbol_text_rows || run.text.empty() ||
+            off_canvas)
             continue;
         auto col_of = [&](int x) { return std::clamp(x * where.cols / canvas.width, 0, where.cols - 1); };
         auto row_of = [&](int y) { return std::clamp(y * where.rows / canvas.height, 0, where.rows - 1); };
@@ -182,8 +188,8 @@ std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, co
     std::vector<std::uint8_t> full(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
     for (int y = 0; y < ph; ++y)
         for (int x = 0; x < pw; ++x)
-            full[static_cast<std::size_t>(y * pw + x)] =
-                grid[static_cast<std::size_t>((y * sy / chafa_cell_pixels) * gw + x * sx / chafa_cell_pixels)];
+            full[static_cast<std::size_t>(y * pw + x)] = grid[static_cast<std::size_t>(
+                (y * sy / chafa_cell_pixels) * gw + x * sx / chafa_cell_pixels)];
 
     ChafaDrawing d;
     const ChafaCanvasMode mode = canvas_mode(device, target.colours);
@@ -231,9 +237,10 @@ std::string pixel_picture(const PictureDevice& device, const Canvas& canvas, con
     chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
     chafa_canvas_config_set_cell_geometry(d.config, target.cell_width, target.cell_height);
     chafa_canvas_config_set_canvas_mode(d.config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(d.config, target.mode == PictureMode::sixels  ? CHAFA_PIXEL_MODE_SIXELS
-                                                 : target.mode == PictureMode::kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                                                     : CHAFA_PIXEL_MODE_ITERM2);
+    chafa_canvas_config_set_pixel_mode(d.config, target.mode == PictureMode::sixels ? CHAFA_PIXEL_MODE_SIXELS
+                                                 : target.mode == PictureMode::kitty
+                                                     ? CHAFA_PIXEL_MODE_KITTY
+                                                     : CHAFA_PIXEL_MODE_ITERM2);
     chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
     if (!d.draw(to_rgba(pool_canvas(canvas, pw, ph), CHAFA_CANVAS_MODE_TRUECOLOR, canvas.bk_colour), pw, ph))
         return {};
@@ -284,7 +291,8 @@ PictureTarget choose_target(const PictureDevice& device, const TerminalTraits& t
     // An image must fit its cells exactly: without the cell size, symbols.
     if (traits.cell_width <= 0 || traits.cell_height <= 0)
         return t;
-    if (!traits.multiplexer && chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+    if (!traits.multiplexer &&
+        chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
         t.mode = PictureMode::kitty;
     else if (!traits.multiplexer && chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
         t.mode = PictureMode::iterm2;
@@ -321,7 +329,8 @@ CellRect picture_rect(const PictureTarget& target, const CellRect& area)
 
 std::vector<std::uint8_t> pool_canvas(const Canvas& canvas, int w, int h)
 {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)),
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(0, w)) *
+                                      static_cast<std::size_t>(std::max(0, h)),
                                   static_cast<std::uint8_t>(canvas.bk_colour));
     if (canvas.width <= 0 || canvas.height <= 0)
         return out;
@@ -333,13 +342,15 @@ std::vector<std::uint8_t> pool_canvas(const Canvas& canvas, int w, int h)
             const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long>(i + 1) * canvas.width / w));
             std::array<int, 16> count{};
             for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* row = canvas.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width);
+                const std::uint8_t* row = canvas.pixels.data() + static_cast<std::size_t>(y) *
+                                                                     static_cast<std::size_t>(canvas.width);
                 for (int x = x0; x < x1; ++x)
                     ++count[row[x] & 15];
             }
             int best = 0;
             for (int v = 1; v < 16; ++v)
-                if (count[static_cast<std::size_t>(v)] > 0 && (best == 0 || count[static_cast<std::size_t>(v)] > count[static_cast<std::size_t>(best)]))
+                if (count[static_cast<std::size_t>(v)] > 0 &&
+                    (best == 0 || count[static_cast<std::size_t>(v)] > count[static_cast<std::size_t>(best)]))
                     best = v;
             if (best != 0)
                 out[static_cast<std::size_t>(j * w + i)] = static_cast<std::uint8_t>(best);

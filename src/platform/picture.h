@@ -21,11 +21,11 @@ constexpr int direct_colours = 1 << 24;
 
 // What is known of the terminal.
 struct TerminalTraits {
-    std::string term;          // TERM
+    std::string term; // TERM
     bool utf8 = true;
-    int colours = 256;         // 0 (none), 8, 16, 256 or direct_colours
-    bool sixels = false;       // its device attributes list sixel graphics
-    bool multiplexer = false;  // tmux or screen, which pass no kitty or iTerm2 images
+    int colours = 256;                   // 0 (none), 8, 16, 256 or direct_colours
+    bool sixels = false;                 // its device attributes list sixel graphics
+    bool multiplexer = false;            // tmux or screen, which pass no kitty or iTerm2 images
     int cell_width = 0, cell_height = 0; // pixels per cell, 0 when unknown
 };
 

@@ -21,7 +21,10 @@ bool ScriptedBackend::graphics_begin(Console&, const Canvas& c)
     return true;
 }
 
-void ScriptedBackend::graphics_end(Console&) { canvas = nullptr; }
+void ScriptedBackend::graphics_end(Console&)
+{
+    canvas = nullptr;
+}
 
 namespace {
 
@@ -45,7 +48,10 @@ DosKey ScriptedBackend::next_key(Console& con)
     return k;
 }
 
-bool ScriptedBackend::key_waiting(Console&) { return waiting > 0 && !keys.empty(); }
+bool ScriptedBackend::key_waiting(Console&)
+{
+    return waiting > 0 && !keys.empty();
+}
 
 void ScriptedBackend::wait_key(Console& con)
 {
@@ -54,7 +60,10 @@ void ScriptedBackend::wait_key(Console& con)
         waiting = 1;
 }
 
-void ScriptedBackend::tone(int, int) { ++beeps; }
+void ScriptedBackend::tone(int, int)
+{
+    ++beeps;
+}
 
 std::vector<DosKey> typed(std::string_view text)
 {
@@ -64,7 +73,10 @@ std::vector<DosKey> typed(std::string_view text)
     return out;
 }
 
-DosKey extended_key(std::uint8_t scan) { return DosKey{0, scan}; }
+DosKey extended_key(std::uint8_t scan)
+{
+    return DosKey{0, scan};
+}
 
 void add_keys(ScriptedBackend& b, std::string_view text)
 {
@@ -78,7 +90,10 @@ void add_keys(ScriptedBackend& b, const std::vector<DosKey>& keys)
         b.keys.push_back(k);
 }
 
-void add_key(ScriptedBackend& b, DosKey k) { b.keys.push_back(k); }
+void add_key(ScriptedBackend& b, DosKey k)
+{
+    b.keys.push_back(k);
+}
 
 std::string screen_text_at(const Console& c, int x, int y, int len)
 {
@@ -88,7 +103,10 @@ std::string screen_text_at(const Console& c, int x, int y, int len)
     return out;
 }
 
-std::string screen_row_text(const Console& c, int row) { return screen_text_at(c, 1, row, screen_cols); }
+std::string screen_row_text(const Console& c, int row)
+{
+    return screen_text_at(c, 1, row, screen_cols);
+}
 
 std::string screen_dump(const Console& c)
 {
@@ -100,7 +118,13 @@ std::string screen_dump(const Console& c)
     return out;
 }
 
-std::uint8_t screen_attr_at(const Console& c, int x, int y) { return cell_at(c.screen, x, y).attr; }
-std::uint8_t screen_char_at(const Console& c, int x, int y) { return cell_at(c.screen, x, y).ch; }
+std::uint8_t screen_attr_at(const Console& c, int x, int y)
+{
+    return cell_at(c.screen, x, y).attr;
+}
+std::uint8_t screen_char_at(const Console& c, int x, int y)
+{
+    return cell_at(c.screen, x, y).ch;
+}
 
 } // namespace platform

@@ -45,19 +45,34 @@ struct ScriptedBackend : Backend {
 // Keys for scripts.  Plain text becomes one key per character ('\r' is Enter).
 std::vector<DosKey> typed(std::string_view text);
 DosKey extended_key(std::uint8_t scan);
-inline DosKey key_up() { return extended_key(scan_up); }
-inline DosKey key_down() { return extended_key(scan_down); }
-inline DosKey key_left() { return extended_key(scan_left); }
-inline DosKey key_right() { return extended_key(scan_right); }
-inline DosKey key_f1() { return extended_key(scan_f1); }
+inline DosKey key_up()
+{
+    return extended_key(scan_up);
+}
+inline DosKey key_down()
+{
+    return extended_key(scan_down);
+}
+inline DosKey key_left()
+{
+    return extended_key(scan_left);
+}
+inline DosKey key_right()
+{
+    return extended_key(scan_right);
+}
+inline DosKey key_f1()
+{
+    return extended_key(scan_f1);
+}
 void add_keys(ScriptedBackend& b, std::string_view text);
 void add_keys(ScriptedBackend& b, const std::vector<DosKey>& keys);
 void add_key(ScriptedBackend& b, DosKey k);
 
 // Reading the screen back.
-std::string screen_row_text(const Console& c, int row);           // whole row, UTF-8
+std::string screen_row_text(const Console& c, int row);              // whole row, UTF-8
 std::string screen_text_at(const Console& c, int x, int y, int len); // UTF-8
-std::string screen_dump(const Console& c);                         // all rows
+std::string screen_dump(const Console& c);                           // all rows
 std::uint8_t screen_attr_at(const Console& c, int x, int y);
 std::uint8_t screen_char_at(const Console& c, int x, int y);
 

@@ -16,10 +16,10 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -226,7 +226,7 @@ void draw_cell(const TerminalBackend& t, int sx, int sy, const Cell& cell)
 
 void query_size(TerminalBackend& t)
 {
-    winsize ws {};
+    winsize ws{};
     t.cell_width = t.cell_height = 0;
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         t.cols = ws.ws_col;
@@ -325,9 +325,9 @@ bool pump_input(TerminalBackend& t, Console& con, int wait_ms)
 // Decodes pending bytes; returns how long to wait for the rest of a sequence.
 int decode_pending(TerminalBackend& t, Console& con)
 {
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                         t.last_byte)
-                       .count();
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.last_byte)
+            .count();
     std::vector<InputEvent> events;
     int wait = decode_keys(t.pending, static_cast<int>(elapsed), events);
     for (const InputEvent& e : events) {
@@ -369,7 +369,8 @@ void ask_device_attributes(TerminalBackend& t, Console& con)
         const int wait = decode_pending(t, con);
         if (!t.attributes_pending)
             break;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             break;
         pump_input(t, con, wait < 0 ? static_cast<int>(left) : std::min(wait, static_cast<int>(left)));
@@ -436,7 +437,10 @@ std::vector<std::string> enlarge_message_lines(int cols)
     return lines;
 }
 
-bool have_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool have_terminal()
+{
+    return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+}
 
 void terminal_start(TerminalBackend& t)
 {

@@ -21,8 +21,8 @@ struct TerminalBackend : Backend {
     int cols = 0, rows = 0;
     bool too_small = false;
     bool full_repaint = true;
-    Screen shown{};          // what the terminal shows now
-    std::string pending;     // bytes not yet decoded
+    Screen shown{};           // what the terminal shows now
+    std::string pending;      // bytes not yet decoded
     std::deque<DosKey> queue; // decoded keys not yet read
     std::chrono::steady_clock::time_point last_byte{};
     int cell_width = 0, cell_height = 0; // pixels per cell, 0 when the terminal does not say

@@ -8,7 +8,7 @@ namespace platform {
 
 // xterm's 256-colour palette entries nearest the PC colours (its 6x6x6 cube
 // and grey ramp; the first 16 entries vary too much between terminals).
-constexpr std::array<short, 16> pc_to_xterm256 = {16, 19, 34, 37, 124, 127, 130, 248,
+constexpr std::array<short, 16> pc_to_xterm256 = {16,  19, 34, 37, 124, 127, 130, 248,
                                                   240, 63, 83, 87, 203, 207, 227, 231};
 // PC colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
 constexpr std::array<short, 8> pc_to_ansi = {0, 4, 2, 6, 1, 5, 3, 7};

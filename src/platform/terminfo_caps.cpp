@@ -15,7 +15,10 @@ std::string terminfo_string(const char* name)
     return s;
 }
 
-bool terminfo_flag(const char* name) { return tigetflag(name) > 0; }
+bool terminfo_flag(const char* name)
+{
+    return tigetflag(name) > 0;
+}
 
 int terminfo_number(const char* name)
 {

@@ -33,7 +33,8 @@ int run(const CommandArgs& args)
     case Command::Help: return finish({status_ok, main_help_text(), "", {}});
     case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}});
     case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}});
-    case Command::Usage: return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}});
+    case Command::Usage:
+        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}});
     case Command::Check:
     case Command::Spice: break;
     }
@@ -41,12 +42,15 @@ int run(const CommandArgs& args)
     std::string bytes;
     std::string why;
     if (!platform::read_whole_file(args.file, bytes, why, largest_netlist))
-        return finish({status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
+        return finish(
+            {status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
     if (!args.svg.empty() && platform::same_file(args.svg, args.file))
-        return finish({status_bad_input, "",
-                       "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n", {}});
+        return finish({status_bad_input,
+                       "",
+                       "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n",
+                       {}});
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
@@ -55,7 +59,8 @@ int run(const CommandArgs& args)
         try {
             platform::replace_file(args.svg, out.svg_lines);
         } catch (const platform::RuntimeFailure& f) {
-            return finish({status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}});
+            return finish(
+                {status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}});
         }
     }
     return finish(out);

@@ -1,7 +1,7 @@
 // trovex: passive LC filter synthesis in a text terminal.
+#include "design/design_state.h"
 #include "platform/failure.h"
 #include "platform/terminal_backend.h"
-#include "design/design_state.h"
 #include "shell/command_line.h"
 #include "shell/task_loop.h"
 #include "shell/title_screen.h"
@@ -39,7 +39,9 @@ int main(int argc, char** argv)
     if (int status = 0; tvx::run_command_line(argc, argv, status, show_title))
         return status;
     if (!platform::have_terminal()) {
-        std::fprintf(stderr, "trovex needs a terminal: run it in a terminal window, not with redirected input or output.\n");
+        std::fprintf(
+            stderr,
+            "trovex needs a terminal: run it in a terminal window, not with redirected input or output.\n");
         return 2;
     }
     platform::TerminalBackend term;

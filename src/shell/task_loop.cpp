@@ -73,21 +73,11 @@ int task_loop(Ui& ui, DesignState& ds)
             else
                 not_available(ui);
             break;
-        case 2:
-            ts2ard(ui);
-            break;
-        case 3:
-            lpdual(ui);
-            break;
-        case 4:
-            hpdual(ui);
-            break;
-        case 5:
-            estimation_tools(ui, ds);
-            break;
-        default:
-            ds.quit = false;
-            break;
+        case 2: ts2ard(ui); break;
+        case 3: lpdual(ui); break;
+        case 4: hpdual(ui); break;
+        case 5: estimation_tools(ui, ds); break;
+        default: ds.quit = false; break;
         }
         exit_confirm(ui, ds.quit);
     } while (!ds.quit);

@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::size_t max_field_text = 255;
 
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_digit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
 
 std::size_t skip_blanks(std::string_view s)
 {
@@ -37,7 +40,8 @@ void put_at(Field& f, int col, char ch)
     platform::Console& c = f.ui.con;
     if (col < 1 || col > platform::window_width(c) || f.y < 1 || f.y > platform::window_height(c))
         return;
-    platform::cell_at(c.screen, c.wx1 + col - 1, c.wy1 + f.y - 1) = platform::Cell{static_cast<std::uint8_t>(ch), c.attr};
+    platform::cell_at(c.screen, c.wx1 + col - 1, c.wy1 + f.y - 1) =
+        platform::Cell{static_cast<std::uint8_t>(ch), c.attr};
 }
 
 void blank_columns(Field& f, int from, int count)
@@ -245,8 +249,14 @@ T ask_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, cons
 
 } // namespace
 
-double ask_real(Ui& ui, const FieldSpec& f) { return ask_field<double>(ui, f, read_real_field); }
-std::int16_t ask_int(Ui& ui, const FieldSpec& f) { return ask_field<std::int16_t>(ui, f, read_int_field); }
+double ask_real(Ui& ui, const FieldSpec& f)
+{
+    return ask_field<double>(ui, f, read_real_field);
+}
+std::int16_t ask_int(Ui& ui, const FieldSpec& f)
+{
+    return ask_field<std::int16_t>(ui, f, read_int_field);
+}
 
 double ask_real_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim)
 {
@@ -258,7 +268,8 @@ std::int16_t ask_int_below(Ui& ui, std::string_view prompt, int w, std::string_v
     return ask_below<std::int16_t>(ui, prompt, w, topic, lim, read_int_field);
 }
 
-double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim)
+double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string_view topic,
+                             const Limits& lim)
 {
     platform::write_line(ui.con, prompt);
     const FieldSpec f{1, platform::where_y(ui.con), w, topic, lim, Refuse::beep_blank, w + 1};

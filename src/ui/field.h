@@ -20,7 +20,8 @@ std::optional<std::int16_t> convert_int(std::string_view text);
 // The field starts at column x, row y of the current window and is w
 // columns wide; typed characters show from column x + 1.  Only a value that
 // converts is returned; the text typed goes to *typed when given.
-double read_real_field(Ui& ui, int x, int y, int w, std::string_view help_topic, std::string* typed = nullptr);
+double read_real_field(Ui& ui, int x, int y, int w, std::string_view help_topic,
+                       std::string* typed = nullptr);
 std::int16_t read_int_field(Ui& ui, int x, int y, int w, std::string_view help_topic,
                             std::string* typed = nullptr);
 
@@ -75,7 +76,8 @@ std::int16_t ask_int_below(Ui& ui, std::string_view prompt, int w, std::string_v
 // The prompt with a line end, the field at column 1 of the next line, and a
 // line end after it; a refused value beeps and is blanked and typed again in
 // the same place.
-double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string_view topic, const Limits& lim);
+double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string_view topic,
+                             const Limits& lim);
 
 // Single key: one key, upper-cased, no echo.
 char ask_single_key(Ui& ui);

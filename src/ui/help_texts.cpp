@@ -276,7 +276,8 @@ constexpr std::string_view converter_file_lines[] = {
     "",
 };
 
-std::vector<std::string_view> join_lines(std::initializer_list<Lines> parts) {
+std::vector<std::string_view> join_lines(std::initializer_list<Lines> parts)
+{
     std::vector<std::string_view> out;
     for (Lines part : parts) {
         out.insert(out.end(), part.begin(), part.end());
@@ -289,13 +290,15 @@ struct TopicEntry {
     HelpTopic topic;
 };
 
-HelpTopic one_page(std::initializer_list<Lines> parts) {
+HelpTopic one_page(std::initializer_list<Lines> parts)
+{
     HelpTopic t;
     t.page1 = join_lines(parts);
     return t;
 }
 
-std::vector<TopicEntry> build_topics() {
+std::vector<TopicEntry> build_topics()
+{
     HelpTopic getparams;
     getparams.page1 = join_lines({getparams_page1_lines});
     getparams.page2 = join_lines({getparams_page2_lines});
@@ -317,14 +320,17 @@ std::vector<TopicEntry> build_topics() {
         {"calcorder", one_page({calcorder_lines})},
         {"calcorderellip", one_page({calcorderellip_lines})},
         {"ts2ard", one_page({converter_opening_lines, ts2ard_intro_lines, converter_file_lines})},
-        {"lpdual", one_page({converter_opening_lines, lpdual_intro_lines, dual_form_lines, converter_file_lines})},
-        {"hpdual", one_page({converter_opening_lines, hpdual_intro_lines, dual_form_lines, converter_file_lines})},
+        {"lpdual",
+         one_page({converter_opening_lines, lpdual_intro_lines, dual_form_lines, converter_file_lines})},
+        {"hpdual",
+         one_page({converter_opening_lines, hpdual_intro_lines, dual_form_lines, converter_file_lines})},
     };
 }
 
-}  // namespace
+} // namespace
 
-const HelpTopic* find_help_topic(std::string_view key) {
+const HelpTopic* find_help_topic(std::string_view key)
+{
     static const std::vector<TopicEntry> topics = build_topics();
     for (const TopicEntry& entry : topics) {
         if (entry.key == key) {
@@ -334,4 +340,4 @@ const HelpTopic* find_help_topic(std::string_view key) {
     return nullptr;
 }
 
-}  // namespace tvx
+} // namespace tvx

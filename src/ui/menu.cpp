@@ -134,8 +134,14 @@ int mainmenu(Ui& ui, DesignState& ds)
     return choice;
 }
 
-int filter_type(Ui& ui, DesignState& ds) { return type_row(ui, ds, "filter_type", 5, 5); }
+int filter_type(Ui& ui, DesignState& ds)
+{
+    return type_row(ui, ds, "filter_type", 5, 5);
+}
 
-int bessmenu(Ui& ui, DesignState& ds) { return type_row(ui, ds, "bessmenu", 3, 15); }
+int bessmenu(Ui& ui, DesignState& ds)
+{
+    return type_row(ui, ds, "bessmenu", 3, 15);
+}
 
 } // namespace tvx

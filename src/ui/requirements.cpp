@@ -33,7 +33,8 @@ double ask_ohms(Ui& ui, std::string_view topic, int x, int y)
     return ask_real(ui, FieldSpec{x, y, 6, topic, ohm_limits, Refuse::again_silent});
 }
 
-std::int16_t ask_poles(Ui& ui, std::string_view topic, int lo, int hi, void (*after_read)(Ui& ui, double value))
+std::int16_t ask_poles(Ui& ui, std::string_view topic, int lo, int hi,
+                       void (*after_read)(Ui& ui, double value))
 {
     return ask_int(ui, FieldSpec{36, 7, 3, topic, Limits{static_cast<double>(lo), static_cast<double>(hi)},
                                  Refuse::beep_blank, 3, after_read});

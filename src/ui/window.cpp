@@ -78,10 +78,19 @@ void clear_window_stack(Ui& ui)
     ui.stack.depth = 0;
 }
 
-void beep(Ui& ui) { platform::sound_tone(ui.con, 900, 25); }
+void beep(Ui& ui)
+{
+    platform::sound_tone(ui.con, 900, 25);
+}
 
-void cursor_off(Ui& ui) { platform::set_cursor_visible(ui.con, false); }
+void cursor_off(Ui& ui)
+{
+    platform::set_cursor_visible(ui.con, false);
+}
 
-void cursor_on(Ui& ui) { platform::set_cursor_visible(ui.con, true); }
+void cursor_on(Ui& ui)
+{
+    platform::set_cursor_visible(ui.con, true);
+}
 
 } // namespace tvx

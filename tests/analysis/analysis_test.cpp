@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/netlist_files.h"
 #include "analysis/check_run.h"
 #include "analysis/command_args.h"
 #include "analysis/eseries.h"
+#include "analysis/netlist_files.h"
 #include "analysis/netlist_reader.h"
 #include "analysis/plot.h"
 #include "analysis/response.h"
@@ -98,7 +98,8 @@ TEST(Summary, DefaultRangeCoversPassBandAndStopBand)
 
 TEST(Response, GroupDelayIsMinusTheSlopeOfThePhase)
 {
-    for (const std::string& file : {ladder_file(tvx::LowPass, 7, 10, 0.1), fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt")}) {
+    for (const std::string& file :
+         {ladder_file(tvx::LowPass, 7, 10, 0.1), fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt")}) {
         const tvx::Network net = network_of(file);
         for (double f : {2e6, 9.7e6, 10.2e6}) {
             const double h = f * 1e-6;
@@ -120,11 +121,16 @@ TEST(ESeries, RoundsToTheNearestValueOfEachSeries)
         double want;
     };
     const Case cases[] = {
-        {318.31e-12, tvx::ESeries::E12, 330e-12}, {318.31e-12, tvx::ESeries::E24, 330e-12},
-        {318.31e-12, tvx::ESeries::E48, 316e-12}, {318.31e-12, tvx::ESeries::E96, 316e-12},
-        {1591.549e-9, tvx::ESeries::E12, 1.5e-6},  {1591.549e-9, tvx::ESeries::E24, 1.6e-6},
-        {9.7e-9, tvx::ESeries::E12, 10e-9},        {9.6e-9, tvx::ESeries::E96, 9.53e-9},
-        {1e-9, tvx::ESeries::E24, 1e-9},           {-4.5e-12, tvx::ESeries::E12, -4.7e-12},
+        {318.31e-12, tvx::ESeries::E12, 330e-12},
+        {318.31e-12, tvx::ESeries::E24, 330e-12},
+        {318.31e-12, tvx::ESeries::E48, 316e-12},
+        {318.31e-12, tvx::ESeries::E96, 316e-12},
+        {1591.549e-9, tvx::ESeries::E12, 1.5e-6},
+        {1591.549e-9, tvx::ESeries::E24, 1.6e-6},
+        {9.7e-9, tvx::ESeries::E12, 10e-9},
+        {9.6e-9, tvx::ESeries::E96, 9.53e-9},
+        {1e-9, tvx::ESeries::E24, 1e-9},
+        {-4.5e-12, tvx::ESeries::E12, -4.7e-12},
         {0, tvx::ESeries::E12, 0},
     };
     for (const Case& c : cases)
@@ -143,9 +149,9 @@ TEST(CommandArgs, OptionsValuesAndMistakes)
     EXPECT_EQ(args_of({"check", "--help"}).command, tvx::Command::CheckHelp);
     EXPECT_EQ(args_of({"spice", "x.ckt", "--help"}).command, tvx::Command::SpiceHelp);
 
-    const tvx::CommandArgs a = args_of({"check", "--source=75", "--load", "100", "--from", "1", "--to=30", "--points",
-                                        "1000", "--at", "20", "--at", "25", "--values", "E24", "--svg", "p.svg",
-                                        "--table", "f.ckt"});
+    const tvx::CommandArgs a =
+        args_of({"check", "--source=75", "--load", "100", "--from", "1", "--to=30", "--points", "1000",
+                 "--at", "20", "--at", "25", "--values", "E24", "--svg", "p.svg", "--table", "f.ckt"});
     ASSERT_EQ(a.command, tvx::Command::Check) << a.error;
     EXPECT_EQ(a.file, "f.ckt");
     EXPECT_EQ(*a.source, 75);
@@ -220,11 +226,13 @@ TEST(CommandArgs, FrequenciesAndResistancesWithinTheirLimits)
 TEST(CheckRun, SummaryTerminationsAndPlot)
 {
     tvx::CommandArgs a = args_of({"check", "--at", "30", "lp.ckt"});
-    const tvx::CommandOutput out = tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Ascii, 72});
+    const tvx::CommandOutput out =
+        tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Ascii, 72});
     EXPECT_EQ(out.status, tvx::status_ok);
     EXPECT_TRUE(out.err.empty());
     const std::string& o = out.out;
-    EXPECT_NE(o.find("lp.ckt: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"), std::string::npos);
+    EXPECT_NE(o.find("lp.ckt: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"),
+              std::string::npos);
     EXPECT_NE(o.find("Source  50.00 ohms (assumed"), std::string::npos);
     EXPECT_NE(o.find("Range   1.0000 to 30.000 MHz, 401 points, logarithmic"), std::string::npos);
     EXPECT_NE(o.find("-3 dB points       10.000 MHz"), std::string::npos) << o;
@@ -237,7 +245,8 @@ TEST(CheckRun, SummaryTerminationsAndPlot)
     for (unsigned char ch : o)
         EXPECT_LT(ch, 128) << "ASCII plot";
 
-    const tvx::CommandOutput uni = tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Unicode, 100});
+    const tvx::CommandOutput uni =
+        tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Unicode, 100});
     EXPECT_NE(uni.out.find("\u28FF |S21|  \u259E |S11|"), std::string::npos);
 }
 
@@ -245,9 +254,9 @@ TEST(CheckRun, SummaryTerminationsAndPlot)
 TEST(CheckRun, FrequenciesPrintedWithFiveDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {10e6, "10.000"},          {9.9999e6, "9.9999"},     {9.99999e6, "10.000"},  {99.9999e6, "100.00"},
-        {999.996e6, "1000.0"},     {1.5e6, "1.5000"},        {0.5e6, "0.5000"},      {0.999996e6, "1.0000"},
-        {0.0999999e6, "0.1000"},   {0.09e6, "0.090000"},     {1e-6 * 1e6, "0.000001"}, {14.03649e6, "14.036"},
+        {10e6, "10.000"},        {9.9999e6, "9.9999"}, {9.99999e6, "10.000"},    {99.9999e6, "100.00"},
+        {999.996e6, "1000.0"},   {1.5e6, "1.5000"},    {0.5e6, "0.5000"},        {0.999996e6, "1.0000"},
+        {0.0999999e6, "0.1000"}, {0.09e6, "0.090000"}, {1e-6 * 1e6, "0.000001"}, {14.03649e6, "14.036"},
     };
     for (const auto& [hz, want] : cases)
         EXPECT_EQ(tvx::mhz_text(hz), want) << hz;
@@ -261,7 +270,8 @@ TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
     EXPECT_NE(a.out.find("Load    628.32 ohms (the file's design impedance)"), std::string::npos);
     // A narrow pass band is drawn once more on its own.
     EXPECT_NE(a.out.find("\nThe pass band, "), std::string::npos);
-    const tvx::CommandOutput b = tvx::run_check(args_of({"check", "--source", "600", "--load=75", "n.ckt"}), nbp, {});
+    const tvx::CommandOutput b =
+        tvx::run_check(args_of({"check", "--source", "600", "--load=75", "n.ckt"}), nbp, {});
     EXPECT_NE(b.out.find("Source  600.00 ohms (given by --source)"), std::string::npos);
     EXPECT_NE(b.out.find("Load    75.00 ohms (given by --load)"), std::string::npos);
 
@@ -283,17 +293,18 @@ TEST(CheckRun, SmallTerminationsShowTheirValue)
         {"75", "Source  75.00 ohms (given by --source)"},
     };
     for (const auto& c : cases) {
-        const tvx::CommandOutput out =
-            tvx::run_check(args_of({"check", "--source", c.option, "lp.ckt"}), fixture("lowpass_bw3_10mhz.ckt"), {});
-        EXPECT_NE(out.out.find(std::string("\n") + c.line + "\n"), std::string::npos) << out.out.substr(0, 300);
+        const tvx::CommandOutput out = tvx::run_check(args_of({"check", "--source", c.option, "lp.ckt"}),
+                                                      fixture("lowpass_bw3_10mhz.ckt"), {});
+        EXPECT_NE(out.out.find(std::string("\n") + c.line + "\n"), std::string::npos)
+            << out.out.substr(0, 300);
     }
 }
 
 TEST(CheckRun, TableIsCsvOfTheRequestedPoints)
 {
-    const tvx::CommandOutput out = tvx::run_check(args_of({"check", "--table", "--from", "1", "--to", "100", "--points",
-                                                           "3", "lp.ckt"}),
-                                                  fixture("lowpass_bw3_10mhz.ckt"), {});
+    const tvx::CommandOutput out =
+        tvx::run_check(args_of({"check", "--table", "--from", "1", "--to", "100", "--points", "3", "lp.ckt"}),
+                       fixture("lowpass_bw3_10mhz.ckt"), {});
     ASSERT_EQ(out.status, 0);
     EXPECT_EQ(out.out.substr(0, out.out.find('\n')), "MHz,S21 dB,S21 deg,S11 dB,GD ns");
     EXPECT_NE(out.out.find("\n10.000000,-3.0103,-135.000,-3.0103,"), std::string::npos) << out.out;
@@ -319,18 +330,21 @@ TEST(CheckRun, ValuesAlreadyInTheSeriesAreNoChange)
     const tvx::CommandOutput nbp = tvx::run_check(args_of({"check", "--values", "E24", "n.ckt"}),
                                                   fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), {});
     ASSERT_EQ(nbp.status, 0) << nbp.err;
-    EXPECT_NE(nbp.out.find("line 13  PLCQ 2 0  C 149.25 pF -> 150 pF  +0.50 %"), std::string::npos) << nbp.out;
+    EXPECT_NE(nbp.out.find("line 13  PLCQ 2 0  C 149.25 pF -> 150 pF  +0.50 %"), std::string::npos)
+        << nbp.out;
     EXPECT_EQ(nbp.out.find("L 1000 nH"), std::string::npos) << nbp.out;
     EXPECT_EQ(nbp.out.find("0.00 %"), std::string::npos);
 
     std::string e12 = fixture("lowpass_bw3_10mhz.ckt");
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"C=318.310", "C=330"}, {"L=1591.549", "L=1500"}}) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"C=318.310", "C=330"}, {"L=1591.549", "L=1500"}}) {
         for (std::size_t at = e12.find(from); at != std::string::npos; at = e12.find(from))
             e12.replace(at, from.size(), to);
     }
     const tvx::CommandOutput lp = tvx::run_check(args_of({"check", "--values", "E12", "lp.ckt"}), e12, {});
     ASSERT_EQ(lp.status, 0) << lp.err;
-    EXPECT_NE(lp.out.find("Rounded to E12 values: every L and C already is one.\n"), std::string::npos) << lp.out;
+    EXPECT_NE(lp.out.find("Rounded to E12 values: every L and C already is one.\n"), std::string::npos)
+        << lp.out;
     EXPECT_EQ(lp.out.find(" -> "), std::string::npos);
 }
 
@@ -357,8 +371,8 @@ TEST(CheckRun, RoundedSummaryBesideTheExactFitsEightyColumns)
 
 TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)
 {
-    const tvx::CommandOutput out =
-        tvx::run_check(args_of({"check", "--svg", "x.svg", "bad.ckt"}), "CKT\n  CAP 1 0 C=1\n  FOO 1 2\n", {});
+    const tvx::CommandOutput out = tvx::run_check(args_of({"check", "--svg", "x.svg", "bad.ckt"}),
+                                                  "CKT\n  CAP 1 0 C=1\n  FOO 1 2\n", {});
     EXPECT_EQ(out.status, tvx::status_bad_input);
     EXPECT_EQ(out.err, "trovex check: bad.ckt:3: unknown statement \"FOO\"\n");
     EXPECT_TRUE(out.out.empty());
@@ -411,9 +425,10 @@ TEST(Plot, FitsTheWidthInBothGlyphSets)
                 for (std::size_t i = 0; i + 1 < l.size(); ++i) {
                     const auto b = static_cast<unsigned char>(l[i + 1]);
                     // '*' in ASCII; a braille cell (U+2800..U+28FF) in Unicode
-                    drawn = drawn || (g == tvx::PlotGlyphs::Ascii ? l[i] == '*'
-                                                                  : static_cast<unsigned char>(l[i]) == 0xE2 &&
-                                                                        b >= 0xA0 && b <= 0xA3);
+                    drawn =
+                        drawn || (g == tvx::PlotGlyphs::Ascii
+                                      ? l[i] == '*'
+                                      : static_cast<unsigned char>(l[i]) == 0xE2 && b >= 0xA0 && b <= 0xA3);
                 }
             }
             EXPECT_TRUE(drawn);

@@ -22,7 +22,8 @@ inline std::string fixture(const std::string& name)
 }
 
 // 50 ohms at the source; the ripple edge is the entered frequency.
-inline std::string ladder_file(int ftype, int n, double mhz, double ripple, double bw_mhz = 2, double zload = 50)
+inline std::string ladder_file(int ftype, int n, double mhz, double ripple, double bw_mhz = 2,
+                               double zload = 50)
 {
     tvx::DesignState ds;
     ds.ftype = static_cast<std::int16_t>(ftype);

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/netlist_files.h"
 #include "analysis/check_run.h"
+#include "analysis/netlist_files.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
+#include "analysis/summary.h"
 #include "convert/conversion.h"
 #include "netlist/netlist_text.h"
-#include "analysis/summary.h"
 #include "ngspice_run.h"
 
 namespace {
@@ -92,7 +92,8 @@ std::vector<Case> cases()
         {"elliptic LP, 7 zeros, as saved", netfiles::elliptic_file(10, 11, 7, 60)},
         {"elliptic LP, 15 zeros, as saved", netfiles::elliptic_file(10, 10.5, 15, 80)},
         {"elliptic HP, 15 zeros, as saved", netfiles::elliptic_file(30, 27, 15, 80)},
-        {"lpdual of an elliptic LP, 15 zeros", dual_of(netfiles::elliptic_file(10, 10.5, 15, 80), tvx::DualKind::LowPass)},
+        {"lpdual of an elliptic LP, 15 zeros",
+         dual_of(netfiles::elliptic_file(10, 10.5, 15, 80), tvx::DualKind::LowPass)},
         {"ts2ard of an elliptic HP, 15 zeros", ard_of(netfiles::elliptic_file(30, 27, 15, 80))},
         {"time-domain LP 5", fixture("analysis/bessel5_lp_10mhz.ckt")},
         {"ARD of a low-pass (hand-made)", fixture("analysis/lowpass_bw3_10mhz_ard.ckt")},
@@ -103,8 +104,10 @@ std::vector<Case> cases()
         {"lpdual of a Chebychev LP 5", dual_of(ladder_file(LowPass, 5, 10, 0.5), tvx::DualKind::LowPass)},
         {"lpdual of a Butterworth LP 15", dual_of(ladder_file(LowPass, 15, 10, 0), tvx::DualKind::LowPass)},
         {"hpdual of a Chebychev HP 6", dual_of(ladder_file(HighPass, 6, 50, 1.0), tvx::DualKind::HighPass)},
-        {"lpdual of an elliptic LP", dual_of(fixture("analysis/elliptic_lp_2zeros_10mhz.ckt"), tvx::DualKind::LowPass)},
-        {"hpdual of an elliptic HP", dual_of(fixture("analysis/elliptic_hp_2zeros_15mhz.ckt"), tvx::DualKind::HighPass)},
+        {"lpdual of an elliptic LP",
+         dual_of(fixture("analysis/elliptic_lp_2zeros_10mhz.ckt"), tvx::DualKind::LowPass)},
+        {"hpdual of an elliptic HP",
+         dual_of(fixture("analysis/elliptic_hp_2zeros_15mhz.ckt"), tvx::DualKind::HighPass)},
         {"ARD of a matched narrow band-pass", fixture("analysis/nbp_bw3_10mhz_matched_q200_ard.ckt")},
         {"ARD of an elliptic HP", fixture("analysis/elliptic_hp_2zeros_15mhz_ard.ckt")},
         {"low-pass dual", fixture("analysis/lowpass_bw3_10mhz_lpdual50.ckt")},
@@ -142,8 +145,10 @@ TEST(SpiceCompare, EveryKindOfNetlistAgreesWithNgspice)
         int compared = 0;
         double worst_db = 0;
         double worst_deg = 0;
-        for (const auto& [from, to] : {std::pair{setup.range.from_hz, setup.range.to_hz}, std::pair{lo * 0.98, hi * 1.02}}) {
-            const std::vector<std::string> deck = tvx::spice_deck(setup.net, setup.t, from, to, 301, {c.name});
+        for (const auto& [from, to] :
+             {std::pair{setup.range.from_hz, setup.range.to_hz}, std::pair{lo * 0.98, hi * 1.02}}) {
+            const std::vector<std::string> deck =
+                tvx::spice_deck(setup.net, setup.t, from, to, 301, {c.name});
             std::vector<spicerun::Row> rows;
             std::string why;
             ASSERT_TRUE(spicerun::run_deck(deck, rows, why)) << why;
@@ -171,8 +176,8 @@ TEST(SpiceCompare, EveryKindOfNetlistAgreesWithNgspice)
             }
         }
         EXPECT_GT(compared, 300);
-        std::printf("%-45s %4d points, largest gap %.2g dB, %.2g degrees\n", c.name.c_str(), compared, worst_db,
-                    worst_deg);
+        std::printf("%-45s %4d points, largest gap %.2g dB, %.2g degrees\n", c.name.c_str(), compared,
+                    worst_db, worst_deg);
     }
 }
 

@@ -24,7 +24,7 @@ TEST(coil_turns, RootSatisfiesWheelerFormula)
         double diameter_mils;
     };
     const Case cases[] = {
-        {20, 1.0, 500.0}, {8, 0.1, 250.0}, {40, 10.0, 100.0}, {16, 0.5, 1000.0},
+        {20, 1.0, 500.0},   {8, 0.1, 250.0},  {40, 10.0, 100.0},  {16, 0.5, 1000.0},
         {12, 25.0, 2000.0}, {30, 0.01, 50.0}, {24, 100.0, 375.0},
     };
     for (const Case& c : cases) {
@@ -67,7 +67,7 @@ TEST(coil_rounding, HalvesUpOtherwiseNearest)
         double rounded;
     };
     const Case cases[] = {
-        {0.125, 0.13}, {2.375, 2.38}, {0.375, 0.38}, {1.0049, 1.0},
+        {0.125, 0.13},  {2.375, 2.38},  {0.375, 0.38}, {1.0049, 1.0},
         {9.4551, 9.46}, {139.6, 139.6}, {0.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -112,11 +112,11 @@ TEST(coil_number_text, LeadingReal)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"20", 20.0},          {"  20 gauge", 20.0}, {"\t1.5e2", 150.0}, {"+.5", 0.5},
-        {"-3", -3.0},          {"0.1\t uH", 0.1},    {"", std::nullopt}, {"   ", std::nullopt},
-        {"abc", std::nullopt}, {"20x", std::nullopt}, {"1,5", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt},
-        {"+", std::nullopt},   {"-", std::nullopt},   {"0x10", std::nullopt},
+        {"20", 20.0},           {"  20 gauge", 20.0},    {"\t1.5e2", 150.0},    {"+.5", 0.5},
+        {"-3", -3.0},           {"0.1\t uH", 0.1},       {"", std::nullopt},    {"   ", std::nullopt},
+        {"abc", std::nullopt},  {"20x", std::nullopt},   {"1,5", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt},  {"1e999", std::nullopt}, {"+", std::nullopt},   {"-", std::nullopt},
+        {"0x10", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("line \"") + c.line + "\"");
@@ -132,16 +132,11 @@ TEST(coil_number_text, LeadingWhole)
         long long value;
     };
     const Case cases[] = {
-        {"20", WholeStatus::whole, 20},
-        {" 20 gauge", WholeStatus::whole, 20},
-        {"-7", WholeStatus::whole, -7},
-        {"+8", WholeStatus::whole, 8},
-        {"20.5", WholeStatus::not_whole, 0},
-        {"20.0", WholeStatus::not_whole, 0},
-        {"2e1", WholeStatus::not_whole, 0},
-        {"x", WholeStatus::not_a_number, 0},
-        {"", WholeStatus::not_a_number, 0},
-        {"20ga", WholeStatus::not_a_number, 0},
+        {"20", WholeStatus::whole, 20},      {" 20 gauge", WholeStatus::whole, 20},
+        {"-7", WholeStatus::whole, -7},      {"+8", WholeStatus::whole, 8},
+        {"20.5", WholeStatus::not_whole, 0}, {"20.0", WholeStatus::not_whole, 0},
+        {"2e1", WholeStatus::not_whole, 0},  {"x", WholeStatus::not_a_number, 0},
+        {"", WholeStatus::not_a_number, 0},  {"20ga", WholeStatus::not_a_number, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("line \"") + c.line + "\"");

@@ -221,8 +221,8 @@ TEST(coilwind_program, WholeTranscriptOfOneCalculation)
 {
     const ProgramRun run = run_piped("20\n1\n500\nn\n");
     expect_clean_output(run);
-    const std::string expected = intro + gauge_prompt + "\n" + inductance_prompt + diameter_prompt +
-                                 turns("9.46");
+    const std::string expected =
+        intro + gauge_prompt + "\n" + inductance_prompt + diameter_prompt + turns("9.46");
     EXPECT_EQ(run.output, expected);
 }
 
@@ -247,8 +247,7 @@ TEST(coilwind_program, TurnsAndGaugeMessages)
          {"8 to 40 ga only"}},
         {"gauge 6 and -3, then 8",
          "6\n-3\n8\n0.1\n250\nn\n",
-         {gauge_refused("8 to 40 ga only\n"), "EVEN gages only!\n8 to 40 ga only\n",
-          turns("9.80")},
+         {gauge_refused("8 to 40 ga only\n"), "EVEN gages only!\n8 to 40 ga only\n", turns("9.80")},
          {}},
     };
     for (const DialogueCase& c : cases) {
@@ -261,30 +260,45 @@ TEST(coilwind_program, RefusedAnswersAreAskedAgain)
     const std::string ind = inductance_prompt;
     const std::string dia = diameter_prompt;
     const DialogueCase cases[] = {
-        {"gauge not a number", "abc\n20\n1\n500\nn\n",
-         {gauge_refused("Please enter a number.\n"), turns("9.46")}, {}},
-        {"gauge empty line", "\n20\n1\n500\nn\n",
-         {gauge_refused("Please enter a number.\n"), turns("9.46")}, {}},
-        {"gauge not whole", "20.5\n20\n1\n500\nn\n",
-         {gauge_refused("Please enter a whole number.\n"), turns("9.46")}, {}},
-        {"inductance not a number", "20\nx\n1\n500\nn\n",
-         {ind + "Please enter a number.\n" + ind, turns("9.46")}, {}},
-        {"inductance nan", "20\nnan\n1\n500\nn\n",
-         {ind + "Please enter a number.\n" + ind, turns("9.46")}, {}},
-        {"inductance negative", "20\n-1\n1\n500\nn\n",
-         {ind + "The inductance must not be negative.\n" + ind, turns("9.46")}, {}},
-        {"diameter 0", "20\n1\n0\n500\nn\n",
-         {dia + "The diameter must be greater than 0.\n" + dia, turns("9.46")}, {}},
-        {"diameter negative", "20\n1\n-500\n500\nn\n",
-         {dia + "The diameter must be greater than 0.\n" + dia, turns("9.46")}, {}},
-        {"diameter inf", "20\n1\ninf\n500\nn\n",
-         {dia + "Please enter a number.\n" + dia, turns("9.46")}, {}},
-        {"no finite turns: both asked again", "20\n1e200\n500\n1\n500\nn\n",
+        {"gauge not a number",
+         "abc\n20\n1\n500\nn\n",
+         {gauge_refused("Please enter a number.\n"), turns("9.46")},
+         {}},
+        {"gauge empty line",
+         "\n20\n1\n500\nn\n",
+         {gauge_refused("Please enter a number.\n"), turns("9.46")},
+         {}},
+        {"gauge not whole",
+         "20.5\n20\n1\n500\nn\n",
+         {gauge_refused("Please enter a whole number.\n"), turns("9.46")},
+         {}},
+        {"inductance not a number",
+         "20\nx\n1\n500\nn\n",
+         {ind + "Please enter a number.\n" + ind, turns("9.46")},
+         {}},
+        {"inductance nan",
+         "20\nnan\n1\n500\nn\n",
+         {ind + "Please enter a number.\n" + ind, turns("9.46")},
+         {}},
+        {"inductance negative",
+         "20\n-1\n1\n500\nn\n",
+         {ind + "The inductance must not be negative.\n" + ind, turns("9.46")},
+         {}},
+        {"diameter 0",
+         "20\n1\n0\n500\nn\n",
+         {dia + "The diameter must be greater than 0.\n" + dia, turns("9.46")},
+         {}},
+        {"diameter negative",
+         "20\n1\n-500\n500\nn\n",
+         {dia + "The diameter must be greater than 0.\n" + dia, turns("9.46")},
+         {}},
+        {"diameter inf", "20\n1\ninf\n500\nn\n", {dia + "Please enter a number.\n" + dia, turns("9.46")}, {}},
+        {"no finite turns: both asked again",
+         "20\n1e200\n500\n1\n500\nn\n",
          {dia + "These values give no number of turns; please enter them again.\n\n" + ind + dia,
           turns("9.46")},
          {}},
-        {"rest of the line discarded", "  20 gauge\n1 uH\n500 mils\nn\n", {turns("9.46")},
-         {"Please enter"}},
+        {"rest of the line discarded", "  20 gauge\n1 uH\n500 mils\nn\n", {turns("9.46")}, {"Please enter"}},
         {"zero inductance", "20\n0\n500\nn\n", {turns("0.00")}, {}},
     };
     for (const DialogueCase& c : cases) {
@@ -352,10 +366,8 @@ TEST(coilwind_program, ClearsTheScreenOnlyOnATerminalThatCan)
         EXPECT_FALSE(run.cut_off);
         EXPECT_EQ(run.exit_status, 0);
         const std::string& out = run.output;
-        EXPECT_NE(out.find("The number of turns required is 9.46"), std::string::npos)
-            << out.substr(0, 4000);
-        EXPECT_NE(out.find("The number of turns required is 9.80"), std::string::npos)
-            << out.substr(0, 4000);
+        EXPECT_NE(out.find("The number of turns required is 9.46"), std::string::npos) << out.substr(0, 4000);
+        EXPECT_NE(out.find("The number of turns required is 9.80"), std::string::npos) << out.substr(0, 4000);
         if (c.clears) {
             const std::string clear = "\x1b[H\x1b[2J";
             EXPECT_EQ(count_of(out, clear), 2u);

@@ -25,7 +25,10 @@ std::string slots(const Lines& tokens)
     return out;
 }
 
-std::string fixture(const std::string& name) { return read_bytes(std::string(FIXTURE_DIR) + "/" + name); }
+std::string fixture(const std::string& name)
+{
+    return read_bytes(std::string(FIXTURE_DIR) + "/" + name);
+}
 
 Lines crlf_lines(const std::string& bytes)
 {
@@ -121,11 +124,11 @@ TEST(Ts2ard, EachRule)
         {"   PLC  1   0  L= 100.00  C= 22.50", {slots({"PLC", "1", "0", "L=", "100.00nh", "C=", "22.50pf"})}},
         // The lossy resonator, second frequency separated or joined.
         {"   PLCQ  2  0  L= 100.00 Q=  500 F=  100 mod=2  C= 149.25 Q= 5000  F= 100 Mod=2",
-         {slots({"PLC", "2", "0", "L=", "100.00nh", "Q=", "500", "F=", "100MHz", "", "C=", "149.25pf", "Q=", "5000",
-                 "F=", "100MHz", ""})}},
+         {slots({"PLC", "2", "0", "L=", "100.00nh", "Q=", "500", "F=", "100MHz", "", "C=", "149.25pf",
+                 "Q=", "5000", "F=", "100MHz", ""})}},
         {"   PLCQ  2  0  L= 100.00 Q=  500 F= 1000 mod=2  C= 1.25 Q= 5000  F=1000 Mod=2",
-         {slots({"PLC", "2", "0", "L=", "100.00nh", "Q=", "500", "F=", "1000MHz", "", "C=", "1.25pf", "Q=", "5000",
-                 "F=1000MHz", ""})}},
+         {slots({"PLC", "2", "0", "L=", "100.00nh", "Q=", "500", "F=", "1000MHz", "", "C=", "1.25pf",
+                 "Q=", "5000", "F=1000MHz", ""})}},
         // Two-port and sweep.
         {"   DEF2P  1  5   FIL", {slots({"Fil:2POR", "1", "5", ""}), "END"}},
         {"SWEEP  75.0  125.0   1.0", {slots({"STEP", "75.0MHZ", "125.0MHZ", "1.0MHZ"}), "END"}},
@@ -182,8 +185,8 @@ TEST(Dual, LowPassExampleAtFiftyOhms)
 
 TEST(Dual, HighPassElementsAtFiftyOhms)
 {
-    const Lines in = {"!  Type: HPF  Fo:  10  Ripple: 0.000", "   IND  1  0   L=795.775", "   CAP  1  2   C=100.000",
-                      "   IND  2  0   L=795.775", "   DEF2P  1  2   FIL"};
+    const Lines in = {"!  Type: HPF  Fo:  10  Ripple: 0.000", "   IND  1  0   L=795.775",
+                      "   CAP  1  2   C=100.000", "   IND  2  0   L=795.775", "   DEF2P  1  2   FIL"};
     const Lines want = {
         dual_first_line,
         slots({"*", "Type:", "HPF", "Fo:", "10", "Ripple:", "0.000"}),
@@ -247,7 +250,8 @@ TEST(Dual, OutputPortIsTheLastNodeOfTheDual)
     };
     EXPECT_EQ(dual_lines(lowpass4, DualKind::LowPass, 50).lines, want);
     // Without elements the port node is one above the old one.
-    EXPECT_EQ(dual_lines({"DEF2P 1 2 FIL"}, DualKind::LowPass, 50).lines[1], slots({"Fil:2POR", "1", "3", ""}));
+    EXPECT_EQ(dual_lines({"DEF2P 1 2 FIL"}, DualKind::LowPass, 50).lines[1],
+              slots({"Fil:2POR", "1", "3", ""}));
 }
 
 TEST(Dual, ValueForms)
@@ -343,8 +347,8 @@ TEST(Dual, ResonatorFormsWithoutTypeLine)
         dual_first_line,
         slots({"SLC", "1", "2", "L= 1462.130NH", "C= 1.732PF"}),
         slots({"PLC", "2", "0", "L= 6.070NH", "C= 417.554PF"}),
-        slots({"PLC", "2", "0", "L=", "100.00nh", "Q=", "500", "F=", "100MHz", "", "C=", "149.25pf", "Q=", "5000",
-               "F=", "100MHz", ""}),
+        slots({"PLC", "2", "0", "L=", "100.00nh", "Q=", "500", "F=", "100MHz", "", "C=", "149.25pf",
+               "Q=", "5000", "F=", "100MHz", ""}),
     };
     EXPECT_EQ(dual_lines(in, DualKind::LowPass, 50).lines, want);
 }

@@ -94,7 +94,9 @@ TEST(ValueAfterEquals, NumberTextAndItsValue)
         {"C=1 5", " 1 5", 0},
         {"C=1\t", " 1\t", 0},
         {"C=1e999", " 1e999", 0}, // too large for a real
-        {"C=\xe9" "5", " 5", 5},
+        {"C=\xe9"
+         "5",
+         " 5", 5},
     };
     for (const Case& c : cases) {
         const std::string text = value_after_equals(c.slot);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/netlist_files.h"
 #include "analysis/check_run.h"
+#include "analysis/netlist_files.h"
 #include "analysis/response.h"
 #include "support/saved_design.h"
 #include "support/spice_check.h"
@@ -108,8 +108,10 @@ TEST(CheckAgainstSpice, NetlistsSavedByTheProgram)
 TEST(CheckAgainstSpice, EllipticNetlistsUpToFifteenZeros)
 {
     for (int zeros : {1, 4, 15}) {
-        compare("elliptic LP, " + std::to_string(zeros) + " zeros", netfiles::elliptic_file(10, 12, zeros, 60));
-        compare("elliptic HP, " + std::to_string(zeros) + " zeros", netfiles::elliptic_file(12, 10, zeros, 60));
+        compare("elliptic LP, " + std::to_string(zeros) + " zeros",
+                netfiles::elliptic_file(10, 12, zeros, 60));
+        compare("elliptic HP, " + std::to_string(zeros) + " zeros",
+                netfiles::elliptic_file(12, 10, zeros, 60));
     }
 }
 
@@ -123,7 +125,8 @@ TEST(CheckAgainstSpice, EveryNetlistFixture)
     for (const char* dir : {"", "convert", "analysis"}) {
         for (const fs::directory_entry& e : fs::directory_iterator(fs::path(FIXTURE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
-            if (e.is_regular_file() && (ext == ".ckt" || ext == ".ard" || ext == ".lpdual" || ext == ".hpdual"))
+            if (e.is_regular_file() &&
+                (ext == ".ckt" || ext == ".ard" || ext == ".lpdual" || ext == ".hpdual"))
                 files.push_back(e.path());
         }
     }

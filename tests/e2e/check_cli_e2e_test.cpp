@@ -30,7 +30,8 @@ struct ProgramRun {
 };
 
 // Runs program with args in dir, no terminal anywhere, LANG=C.
-ProgramRun run(const std::vector<std::string>& args, const std::string& dir = "", const std::string& program = TROVEX_BIN)
+ProgramRun run(const std::vector<std::string>& args, const std::string& dir = "",
+               const std::string& program = TROVEX_BIN)
 {
     ProgramRun r;
     int out_pipe[2];
@@ -133,8 +134,8 @@ TEST_F(CheckCli, HelpListsEveryOption)
     EXPECT_NE(main_help.out.find("trovex --no-title"), std::string::npos);
     const ProgramRun check_help = run({"check", "--help"});
     EXPECT_EQ(check_help.status, 0);
-    for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F", "--values SERIES",
-                            "--svg FILE", "--table", "--help", "Exit status"})
+    for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F",
+                            "--values SERIES", "--svg FILE", "--table", "--help", "Exit status"})
         EXPECT_NE(check_help.out.find(opt), std::string::npos) << opt;
 }
 
@@ -168,14 +169,16 @@ TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
 
 TEST_F(CheckCli, SvgPictureAndUnwritableSvg)
 {
-    const ProgramRun r = run({"check", "--svg", dir + "/plot.svg", fixture("analysis/elliptic_lp_2zeros_10mhz.ckt")});
+    const ProgramRun r =
+        run({"check", "--svg", dir + "/plot.svg", fixture("analysis/elliptic_lp_2zeros_10mhz.ckt")});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string svg = read_bytes(dir + "/plot.svg");
     EXPECT_EQ(svg.substr(0, 5), "<?xml");
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
     EXPECT_EQ(svg.substr(svg.size() - 8), "</svg>\r\n");
 
-    const ProgramRun no = run({"check", "--svg", dir + "/no/such/dir/plot.svg", fixture("lowpass_bw3_10mhz.ckt")});
+    const ProgramRun no =
+        run({"check", "--svg", dir + "/no/such/dir/plot.svg", fixture("lowpass_bw3_10mhz.ckt")});
     EXPECT_EQ(no.status, 1);
     EXPECT_EQ(no.out, "");
     EXPECT_NE(no.err.find("plot.svg"), std::string::npos);

@@ -42,14 +42,17 @@ constexpr int elliptic = -1;
 
 struct ConvertedDesign {
     const char* what;
-    int rights;              // ladder response type, steps right of LowPass; or elliptic
+    int rights;               // ladder response type, steps right of LowPass; or elliptic
     std::vector<Step> design; // from the requirements to the save question
     std::vector<Step> after_save;
     const char* ckt_fixture;
     std::vector<Conversion> conversions;
 };
 
-void PrintTo(const ConvertedDesign& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const ConvertedDesign& d, std::ostream* os)
+{
+    *os << d.what;
+}
 
 class ConvertE2e : public TrovexE2e, public ::testing::WithParamInterface<ConvertedDesign> {
 protected:
@@ -140,7 +143,8 @@ std::vector<Step> with(std::vector<Step> a, const std::vector<Step>& b)
 }
 
 // The band-pass loss estimate with its default Q.
-const std::vector<Step> default_loss = {{"What is the unloaded Q?", "0\r"}, {"Press any key to continue..", " "}};
+const std::vector<Step> default_loss = {{"What is the unloaded Q?", "0\r"},
+                                        {"Press any key to continue..", " "}};
 // The narrow band-pass design on 1000 nH, matched to the default or not.
 const std::vector<Step> matched = {{"What is the value for the inductors? (in nH)", "1000\r"},
                                    {"Match to a lower rs/rl? (Y/any key)", "y"},
@@ -158,59 +162,101 @@ std::vector<Step> elliptic_at_50(double fp_mhz, double fs_mhz, int zeros, double
 INSTANTIATE_TEST_SUITE_P(
     Designs, ConvertE2e,
     ::testing::Values(
-        ConvertedDesign{"ButterworthLowPass", 0, requirements("10\r3\r0\r50\r50\r"), {}, "lowpass_bw3_10mhz.ckt",
+        ConvertedDesign{"ButterworthLowPass",
+                        0,
+                        requirements("10\r3\r0\r50\r50\r"),
+                        {},
+                        "lowpass_bw3_10mhz.ckt",
                         {{2, "design.ckt", "lp.ard", nullptr, "lowpass_bw3_10mhz.ard", nullptr},
                          {3, "design.ckt", "", "50", "lowpass_bw3_10mhz.lpdual", nullptr},
                          {4, "design.ckt", "lp.hpd", "50", nullptr, "Not a High Pass Filter!"}}},
-        ConvertedDesign{"ChebychevLowPassIntoAnotherLoad", 0, requirements("30\r3\r0.1\rr\r50\r75\r"), {},
-                        "convert/lowpass_cheb01_ripple_n3_30mhz_50to75.ckt",
-                        {{2, "design.ckt", "lp.ard", nullptr, "lowpass_cheb01_ripple_n3_30mhz_50to75.ard", nullptr},
-                         {3, "design.ckt", "lp.dual", "50", "lowpass_cheb01_ripple_n3_30mhz_50to75.lpdual", nullptr}}},
-        ConvertedDesign{"EvenChebychevHighPass", 1, requirements("10\r4\r0.5\r3\r50\r"), {},
+        ConvertedDesign{
+            "ChebychevLowPassIntoAnotherLoad",
+            0,
+            requirements("30\r3\r0.1\rr\r50\r75\r"),
+            {},
+            "convert/lowpass_cheb01_ripple_n3_30mhz_50to75.ckt",
+            {{2, "design.ckt", "lp.ard", nullptr, "lowpass_cheb01_ripple_n3_30mhz_50to75.ard", nullptr},
+             {3, "design.ckt", "lp.dual", "50", "lowpass_cheb01_ripple_n3_30mhz_50to75.lpdual", nullptr}}},
+        ConvertedDesign{"EvenChebychevHighPass",
+                        1,
+                        requirements("10\r4\r0.5\r3\r50\r"),
+                        {},
                         "convert/highpass_cheb05_3db_n4_10mhz.ckt",
                         {{2, "design.ckt", "hp.ard", nullptr, "highpass_cheb05_3db_n4_10mhz.ard", nullptr},
                          {4, "design.ckt", "hp.dual", "50", "highpass_cheb05_3db_n4_10mhz.hpdual", nullptr}}},
-        ConvertedDesign{"ButterworthBandPass", 2, with(requirements("100\r3\r0\r10\r50\r50\r"), default_loss), {},
+        ConvertedDesign{"ButterworthBandPass",
+                        2,
+                        with(requirements("100\r3\r0\r10\r50\r50\r"), default_loss),
+                        {},
                         "convert/bandpass_bw3_100mhz_bw10.ckt",
                         {{2, "design.ckt", "bp.ard", nullptr, "bandpass_bw3_100mhz_bw10.ard", nullptr}}},
-        ConvertedDesign{"ChebychevBandReject", 3, requirements("14.2\r5\r0.5\r3\r50\r75\r"), {},
-                        "convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt",
-                        {{2, "design.ckt", "br.ard", nullptr, "bandreject_cheb05_3db_n5_14m2_50to75.ard", nullptr},
-                         {3, "design.ckt", "br.dual", "50", nullptr, "Not a Low Pass Filter!"}}},
-        ConvertedDesign{"MatchedNarrowBandPass", 4,
-                        with(with(requirements("10\r3\r0\r1\r50\r50\r"), matched), default_loss), narrow_band_closes,
-                        "narrowbp_bw3_10mhz_1000nh_matched50.ckt",
-                        {{2, "design.ckt", "nbp.ard", nullptr, "narrowbp_bw3_10mhz_1000nh_matched50.ard", nullptr},
-                         {4, "design.ckt", "nbp.dual", "50", nullptr, "Not a High Pass Filter!"}}},
-        ConvertedDesign{"UnmatchedNarrowBandPass", 4,
+        ConvertedDesign{
+            "ChebychevBandReject",
+            3,
+            requirements("14.2\r5\r0.5\r3\r50\r75\r"),
+            {},
+            "convert/bandreject_cheb05_3db_n5_14m2_50to75.ckt",
+            {{2, "design.ckt", "br.ard", nullptr, "bandreject_cheb05_3db_n5_14m2_50to75.ard", nullptr},
+             {3, "design.ckt", "br.dual", "50", nullptr, "Not a Low Pass Filter!"}}},
+        ConvertedDesign{
+            "MatchedNarrowBandPass",
+            4,
+            with(with(requirements("10\r3\r0\r1\r50\r50\r"), matched), default_loss),
+            narrow_band_closes,
+            "narrowbp_bw3_10mhz_1000nh_matched50.ckt",
+            {{2, "design.ckt", "nbp.ard", nullptr, "narrowbp_bw3_10mhz_1000nh_matched50.ard", nullptr},
+             {4, "design.ckt", "nbp.dual", "50", nullptr, "Not a High Pass Filter!"}}},
+        ConvertedDesign{"UnmatchedNarrowBandPass",
+                        4,
                         with(with(requirements("10\r3\r0\r1\r50\r50\r"), unmatched), default_loss),
-                        narrow_band_closes, "convert/nbp_unmatched_bw3_10mhz.ckt",
+                        narrow_band_closes,
+                        "convert/nbp_unmatched_bw3_10mhz.ckt",
                         {{2, "design.ckt", "nbp.ard", nullptr, "nbp_unmatched_bw3_10mhz.ard", nullptr}}},
-        ConvertedDesign{"EllipticLowPassTwoZeros", elliptic, elliptic_at_50(10, 15, 2, 40), {},
+        ConvertedDesign{"EllipticLowPassTwoZeros",
+                        elliptic,
+                        elliptic_at_50(10, 15, 2, 40),
+                        {},
                         "convert/elliptic_lp_2zeros.ckt",
                         {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_2zeros.ard", nullptr},
                          {3, "design.ckt", "ell.dual", "50", "elliptic_lp_2zeros.lpdual", nullptr},
                          {4, "design.ckt", "ell.hpd", "50", nullptr, "Not a High Pass Filter!"}}},
-        ConvertedDesign{"EllipticHighPassTwoZeros", elliptic, elliptic_at_50(15, 10, 2, 40), {},
+        ConvertedDesign{"EllipticHighPassTwoZeros",
+                        elliptic,
+                        elliptic_at_50(15, 10, 2, 40),
+                        {},
                         "convert/elliptic_hp_2zeros.ckt",
                         {{2, "design.ckt", "ell.ard", nullptr, "elliptic_hp_2zeros.ard", nullptr},
                          {4, "design.ckt", "", "50", "elliptic_hp_2zeros.hpdual", nullptr},
                          {3, "design.ckt", "ell.lpd", "50", nullptr, "Not a Low Pass Filter!"}}},
-        ConvertedDesign{"EllipticLowPassThreeZeros", elliptic, elliptic_at_50(10, 13, 3, 60), {},
+        ConvertedDesign{"EllipticLowPassThreeZeros",
+                        elliptic,
+                        elliptic_at_50(10, 13, 3, 60),
+                        {},
                         "convert/elliptic_lp_3zeros.ckt",
                         {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_3zeros.ard", nullptr},
                          {3, "design.ckt", "ell.dual", "50", "elliptic_lp_3zeros.lpdual", nullptr}}},
-        ConvertedDesign{"EllipticHighPassThreeZeros", elliptic, elliptic_at_50(13, 10, 3, 60), {},
+        ConvertedDesign{"EllipticHighPassThreeZeros",
+                        elliptic,
+                        elliptic_at_50(13, 10, 3, 60),
+                        {},
                         "convert/elliptic_hp_3zeros.ckt",
                         {{2, "design.ckt", "ell.ard", nullptr, "elliptic_hp_3zeros.ard", nullptr},
                          {4, "design.ckt", "ell.dual", "50", "elliptic_hp_3zeros.hpdual", nullptr}}},
         // Four zeros: the pause, and the second half of the ladder.
-        ConvertedDesign{"EllipticLowPassFourZeros", elliptic, elliptic_at_50(10, 12, 4, 70), {},
-                        "elliptic_lp_4z_10_12mhz_70db.ckt",
-                        {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_4z_10_12mhz_70db.ard", nullptr},
-                         {3, "design.ckt", "ell.dual", "50", "elliptic_lp_4z_10_12mhz_70db.lpdual", nullptr}}},
+        ConvertedDesign{
+            "EllipticLowPassFourZeros",
+            elliptic,
+            elliptic_at_50(10, 12, 4, 70),
+            {},
+            "elliptic_lp_4z_10_12mhz_70db.ckt",
+            {{2, "design.ckt", "ell.ard", nullptr, "elliptic_lp_4z_10_12mhz_70db.ard", nullptr},
+             {3, "design.ckt", "ell.dual", "50", "elliptic_lp_4z_10_12mhz_70db.lpdual", nullptr}}},
         // Trap inductors of 7.70 nH ("L= 7.70") and 12.04 nH ("L=12.04").
-        ConvertedDesign{"EllipticHighPassFourZerosAt800MHz", elliptic, elliptic_at_50(800, 720, 4, 60), {},
+        ConvertedDesign{"EllipticHighPassFourZerosAt800MHz",
+                        elliptic,
+                        elliptic_at_50(800, 720, 4, 60),
+                        {},
                         "convert/elliptic_hp_4zeros.ckt",
                         {{2, "design.ckt", "ell.ard", nullptr, "elliptic_hp_4zeros.ard", nullptr},
                          {4, "design.ckt", "ell.dual", "50", "elliptic_hp_4zeros.hpdual", nullptr}}}),

@@ -79,13 +79,18 @@ TEST_F(DesignE2e, MatchedNarrowBandPassShownAndSaved)
     // on the left from interior row 3, the resonators at interior column 30
     // from the row of the inductor entry.
     const std::vector<std::pair<int, std::string>> left = {
-        {4, "Coupling caps are: "}, {5, "C(1,2) = 17.911 pF"}, {6, "C(2,3) = 17.911 pF"},
+        {4, "Coupling caps are: "},
+        {5, "C(1,2) = 17.911 pF"},
+        {6, "C(2,3) = 17.911 pF"},
         {7, "The characteristic impedance of the filter is 628.32 ohms"},
     };
     for (const auto& [row, text] : left)
         EXPECT_EQ(text_at(row, 5, static_cast<int>(text.size())), text) << "row " << row;
     const std::vector<std::pair<int, std::string>> right = {
-        {3, "Resonating caps are: "}, {4, "C(1) = 235.39 pF"}, {5, "C(2) = 217.48 pF"}, {6, "C(3) = 235.39 pF"},
+        {3, "Resonating caps are: "},
+        {4, "C(1) = 235.39 pF"},
+        {5, "C(2) = 217.48 pF"},
+        {6, "C(3) = 235.39 pF"},
     };
     for (const auto& [row, text] : right)
         EXPECT_EQ(text_at(row, 34, static_cast<int>(text.size())), text) << "row " << row;
@@ -192,11 +197,14 @@ struct Estimate {
     bool fifteen;      // the 15-pole message and its key
     const char* poles; // at (36, 7), with its two blanks
     const char* ripple;
-    const char* bw;    // at (12, 8), "" for none
+    const char* bw; // at (12, 8), "" for none
     const char* loss;
 };
 
-void PrintTo(const Estimate& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Estimate& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class EstimationE2e : public DesignE2e, public ::testing::WithParamInterface<Estimate> {};
 
@@ -227,7 +235,8 @@ TEST_P(EstimationE2e, ResultLinesAndTheKeyTheExitQuestionTakes)
     if (*c.bw) {
         EXPECT_EQ(text_at(10, 17, 5), c.bw);
     }
-    EXPECT_EQ(text_at(13, 8, 58), pad("This number of poles yields " + std::string(c.loss) + " dB at your required BW.", 58));
+    EXPECT_EQ(text_at(13, 8, 58),
+              pad("This number of poles yields " + std::string(c.loss) + " dB at your required BW.", 58));
     EXPECT_EQ(text_at(15, 25, 31), " Press any key to continue...  ");
 
     // The key that ends the screen is the one the exit question discards.

@@ -52,7 +52,10 @@ struct NarrowCase {
     double ohms; // the terminations
 };
 
-void PrintTo(const NarrowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NarrowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NarrowBandResponse : public ::testing::TestWithParam<NarrowCase> {};
 
@@ -71,8 +74,9 @@ TEST_P(NarrowBandResponse, PassBandCentredAndAsWideAsAsked)
     ASSERT_TRUE(e.lower_hz && e.upper_hz) << saved.netlist;
     const double centre = std::sqrt(*e.lower_hz * *e.upper_hz);
     const double width = *e.upper_hz - *e.lower_hz;
-    SCOPED_TRACE(testing::Message() << "edges " << *e.lower_hz / 1e6 << " and " << *e.upper_hz / 1e6 << " MHz, peak "
-                                    << spice::peak(r).db << " dB at " << spice::peak(r).hz / 1e6 << " MHz\n"
+    SCOPED_TRACE(testing::Message() << "edges " << *e.lower_hz / 1e6 << " and " << *e.upper_hz / 1e6
+                                    << " MHz, peak " << spice::peak(r).db << " dB at "
+                                    << spice::peak(r).hz / 1e6 << " MHz\n"
                                     << saved.netlist);
     EXPECT_LT(off(centre, 10e6), 0.005) << "centre " << centre / 1e6 << " MHz";
     EXPECT_LT(off(width, 1e6), 0.10) << "width " << width / 1e6 << " MHz";
@@ -81,7 +85,9 @@ TEST_P(NarrowBandResponse, PassBandCentredAndAsWideAsAsked)
 INSTANTIATE_TEST_SUITE_P(Designs, NarrowBandResponse,
                          ::testing::Values(NarrowCase{"MatchedTo50Ohms", true, 50},
                                            NarrowCase{"UnmatchedBetweenItsOwnImpedance", false, 628.3185}),
-                         [](const ::testing::TestParamInfo<NarrowCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<NarrowCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // A time-domain low-pass from the task menu: the class `downs` steps below
 // the first of the filter-class menu, 10 MHz, 50 ohms.
@@ -106,7 +112,10 @@ struct TimeDomainCase {
     bool flat_delay; // the delay at the cut-off within 1 % of its low-frequency value
 };
 
-void PrintTo(const TimeDomainCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimeDomainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TimeDomainResponse : public ::testing::TestWithParam<TimeDomainCase> {};
 
@@ -140,12 +149,15 @@ TEST_P(TimeDomainResponse, ThreeDecibelsDownAtTheCutOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, TimeDomainResponse,
-                         ::testing::Values(TimeDomainCase{"Bessel3", 2, 3, false}, TimeDomainCase{"Bessel5", 2, 5, true},
+                         ::testing::Values(TimeDomainCase{"Bessel3", 2, 3, false},
+                                           TimeDomainCase{"Bessel5", 2, 5, true},
                                            TimeDomainCase{"Bessel10", 2, 10, false},
                                            TimeDomainCase{"LinearPhase005Degree5", 3, 5, false},
                                            TimeDomainCase{"GaussianMinus6dB4", 5, 4, false},
                                            TimeDomainCase{"GaussianMinus12dB5", 6, 5, false}),
-                         [](const ::testing::TestParamInfo<TimeDomainCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<TimeDomainCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace
 

@@ -35,7 +35,8 @@ double largest_difference(const spice::Response& a, const spice::Response& b, st
         if (d > worst) {
             worst = d;
             std::ostringstream o;
-            o << a.points[i].hz / 1e6 << " MHz: " << a.points[i].s21_db << " dB against " << b.points[i].s21_db;
+            o << a.points[i].hz / 1e6 << " MHz: " << a.points[i].s21_db << " dB against "
+              << b.points[i].s21_db;
             where = o.str();
         }
     }
@@ -43,7 +44,10 @@ double largest_difference(const spice::Response& a, const spice::Response& b, st
 }
 
 // From a tenth of the cut-off to three times it.
-std::vector<spice::Sweep> around(double cutoff_hz) { return {spice::log_sweep(cutoff_hz / 10, cutoff_hz * 3, 60)}; }
+std::vector<spice::Sweep> around(double cutoff_hz)
+{
+    return {spice::log_sweep(cutoff_hz / 10, cutoff_hz * 3, 60)};
+}
 
 // Simulates a netlist and its dual for a source rs and load rl, the dual
 // taken for impedance z; returns the largest difference of |S21| in dB.
@@ -60,8 +64,9 @@ void expect_same_transfer(const std::string& name, const std::string& ckt, const
     const spice::Response rd = spice::simulate(d, {z * z / rs, z * z / rl}, around(cutoff_hz));
     ASSERT_TRUE(rd) << name << ": the dual: " << rd.error;
     std::string where;
-    EXPECT_LE(largest_difference(r, rd, where), 0.01)
-        << name << ", worst at " << where << "\n" << ckt << "\nits dual:\n" << dual;
+    EXPECT_LE(largest_difference(r, rd, where), 0.01) << name << ", worst at " << where << "\n"
+                                                      << ckt << "\nits dual:\n"
+                                                      << dual;
 }
 
 struct Design {
@@ -70,7 +75,10 @@ struct Design {
     double z; // the impedance typed for the dual
 };
 
-void PrintTo(const Design& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Design& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
 class DualResponse : public ::testing::TestWithParam<Design> {};
 
@@ -104,21 +112,21 @@ vt::LadderKeys ladder(Type type, int poles, double ripple_db, double zsrc = 50)
     return k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ladders, DualResponse,
-    ::testing::Values(Design{"ButterworthLowPass3", ladder(lp, 3, 0), 50},
-                      Design{"ButterworthLowPass4", ladder(lp, 4, 0), 50},
-                      Design{"ButterworthLowPass5ForOtherImpedance", ladder(lp, 5, 0), 100},
-                      Design{"ChebychevLowPass3", ladder(lp, 3, 0.5), 50},
-                      Design{"ChebychevLowPass4", ladder(lp, 4, 0.5), 50},
-                      Design{"ChebychevLowPass5", ladder(lp, 5, 0.1), 50},
-                      Design{"ButterworthHighPass3", ladder(hp, 3, 0), 50},
-                      Design{"ButterworthHighPass4", ladder(hp, 4, 0), 50},
-                      Design{"ButterworthHighPass5", ladder(hp, 5, 0), 50},
-                      Design{"ChebychevHighPass3At75", ladder(hp, 3, 0.5, 75), 75},
-                      Design{"ChebychevHighPass4", ladder(hp, 4, 1), 50},
-                      Design{"ChebychevHighPass5", ladder(hp, 5, 0.1), 50}),
-    [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ladders, DualResponse,
+                         ::testing::Values(Design{"ButterworthLowPass3", ladder(lp, 3, 0), 50},
+                                           Design{"ButterworthLowPass4", ladder(lp, 4, 0), 50},
+                                           Design{"ButterworthLowPass5ForOtherImpedance", ladder(lp, 5, 0),
+                                                  100},
+                                           Design{"ChebychevLowPass3", ladder(lp, 3, 0.5), 50},
+                                           Design{"ChebychevLowPass4", ladder(lp, 4, 0.5), 50},
+                                           Design{"ChebychevLowPass5", ladder(lp, 5, 0.1), 50},
+                                           Design{"ButterworthHighPass3", ladder(hp, 3, 0), 50},
+                                           Design{"ButterworthHighPass4", ladder(hp, 4, 0), 50},
+                                           Design{"ButterworthHighPass5", ladder(hp, 5, 0), 50},
+                                           Design{"ChebychevHighPass3At75", ladder(hp, 3, 0.5, 75), 75},
+                                           Design{"ChebychevHighPass4", ladder(hp, 4, 1), 50},
+                                           Design{"ChebychevHighPass5", ladder(hp, 5, 0.1), 50}),
+                         [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
 
 // Elliptic ladders as the elliptic flow saves them (trap statements in the
 // forms of both halves of the ladder, the second half from four zeros on),
@@ -131,12 +139,9 @@ TEST(DualResponse, DualOfEllipticLaddersHasTheirTransfer)
         double cutoff_mhz;
     };
     const Case cases[] = {
-        {"convert/elliptic_lp_2zeros.ckt", 3, 10},
-        {"convert/elliptic_lp_3zeros.ckt", 3, 10},
-        {"elliptic_lp_4z_10_12mhz_70db.ckt", 3, 10},
-        {"convert/elliptic_hp_2zeros.ckt", 4, 15},
-        {"convert/elliptic_hp_3zeros.ckt", 4, 13},
-        {"convert/elliptic_hp_4zeros.ckt", 4, 800},
+        {"convert/elliptic_lp_2zeros.ckt", 3, 10},   {"convert/elliptic_lp_3zeros.ckt", 3, 10},
+        {"elliptic_lp_4z_10_12mhz_70db.ckt", 3, 10}, {"convert/elliptic_hp_2zeros.ckt", 4, 15},
+        {"convert/elliptic_hp_3zeros.ckt", 4, 13},   {"convert/elliptic_hp_4zeros.ckt", 4, 800},
     };
     for (const Case& c : cases) {
         const std::string ckt = read_bytes(std::string(FIXTURE_DIR) + "/" + c.fixture);
@@ -186,6 +191,6 @@ TEST(ArdResponse, ArdFormSimulatesAsTheNetlist)
     }
 }
 
-}  // namespace
+} // namespace
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -41,7 +41,10 @@ struct Design {
     bool negative_element = false;
 };
 
-void PrintTo(const Design& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Design& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
 std::string number(double v)
 {
@@ -65,12 +68,14 @@ Shown read_screens(const std::vector<std::string>& screens)
 {
     Shown out;
     const std::regex ripple(R"(Passband ripple = (\d+\.\d{3}) dB)");
-    const std::regex trap(R"((-?\d+\.\d{3}) {5}(\d+) +(-?\d+\.\d\d) pF +(-?\d+\.\d\d) nH  (PLC in ser|SLC in par))");
+    const std::regex trap(
+        R"((-?\d+\.\d{3}) {5}(\d+) +(-?\d+\.\d\d) pF +(-?\d+\.\d\d) nH  (PLC in ser|SLC in par))");
     for (const std::string& screen : screens) {
         std::smatch m;
         if (std::regex_search(screen, m, ripple))
             out.ripple_db = std::stod(m[1]);
-        for (auto it = std::sregex_iterator(screen.begin(), screen.end(), trap); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(screen.begin(), screen.end(), trap); it != std::sregex_iterator();
+             ++it)
             out.zero_mhz[std::stoi((*it)[2])] = std::stod((*it)[1]);
     }
     return out;
@@ -140,11 +145,15 @@ Bands simulate_bands(const spice::Circuit& c, double fp, double fs, bool low_pas
     t.rload = ohms;
     Bands b;
     if (low_pass) {
-        b.pass = spice::simulate(c, t, {spice::log_sweep(fp / 100, 0.9 * fp, 1000), spice::lin_sweep(0.9 * fp, fp, 4001)});
-        b.stop = spice::simulate(c, t, {spice::lin_sweep(fs, 1.2 * fs, 8001), spice::log_sweep(1.2 * fs, 10 * fs, 1000)});
+        b.pass = spice::simulate(
+            c, t, {spice::log_sweep(fp / 100, 0.9 * fp, 1000), spice::lin_sweep(0.9 * fp, fp, 4001)});
+        b.stop = spice::simulate(
+            c, t, {spice::lin_sweep(fs, 1.2 * fs, 8001), spice::log_sweep(1.2 * fs, 10 * fs, 1000)});
     } else {
-        b.pass = spice::simulate(c, t, {spice::lin_sweep(fp, 1.1 * fp, 4001), spice::log_sweep(1.1 * fp, 100 * fp, 1000)});
-        b.stop = spice::simulate(c, t, {spice::log_sweep(fs / 10, fs / 1.2, 1000), spice::lin_sweep(fs / 1.2, fs, 8001)});
+        b.pass = spice::simulate(
+            c, t, {spice::lin_sweep(fp, 1.1 * fp, 4001), spice::log_sweep(1.1 * fp, 100 * fp, 1000)});
+        b.stop = spice::simulate(
+            c, t, {spice::log_sweep(fs / 10, fs / 1.2, 1000), spice::lin_sweep(fs / 1.2, fs, 8001)});
     }
     return b;
 }
@@ -181,7 +190,8 @@ TEST_P(EllipticResponse, SimulatedLadderMeetsTheShownFigures)
         const spice::Element &w = written.elements[i], &f = full.elements[i];
         const double unit = w.kind == 'L' ? 1e9 : 1e12;
         EXPECT_EQ(w.kind, f.kind) << "element " << i + 1;
-        EXPECT_NEAR(w.value * unit, f.value * unit, 0.005 + 1e-9 * std::abs(f.value * unit)) << "element " << i + 1;
+        EXPECT_NEAR(w.value * unit, f.value * unit, 0.005 + 1e-9 * std::abs(f.value * unit))
+            << "element " << i + 1;
     }
 
     bool negative = false;
@@ -271,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, EllipticResponse, ::testing::ValuesIn(designs)
 TEST(EllipticResponseRefused, FifteenZerosWideTransitionForAVisibleRipple)
 {
     const double rejection = 625;
-    const tvx::EllipticDesign d = tvx::elliptic_synthesis(tvx::EllipticSpec{10000, 30000, 15, rejection, ohms});
+    const tvx::EllipticDesign d =
+        tvx::elliptic_synthesis(tvx::EllipticSpec{10000, 30000, 15, rejection, ohms});
     EXPECT_EQ(d.status, tvx::EllipticStatus::Inaccurate);
     EXPECT_GE(d.ripple, 0.01);
     const spice::Circuit c = spice::parse_touchstone(full_precision_netlist(tvx::elliptic_ladder(d)));

@@ -68,10 +68,8 @@ TEST_F(LadderE2e, DefaultNameSavesTheButterworthLowPassNetlist)
 TEST_F(LadderE2e, BandRejectTableOnScreenAndOnThePrinter)
 {
     const std::vector<std::string> elements = {
-        "308.876 nH in a SLC with 406.705 pF par",
-        "171.400 pF in a PLC with 732.915 nH ser ",
-        "248.837 nH in a SLC with 504.835 pF par",
-        "114.266 pF in a PLC with 1099.372 nH ser ",
+        "308.876 nH in a SLC with 406.705 pF par", "171.400 pF in a PLC with 732.915 nH ser ",
+        "248.837 nH in a SLC with 504.835 pF par", "114.266 pF in a PLC with 1099.372 nH ser ",
         "463.314 nH in a SLC with 271.137 pF par",
     };
 
@@ -89,7 +87,8 @@ TEST_F(LadderE2e, BandRejectTableOnScreenAndOnThePrinter)
     // The BP/BR window's interior starts at screen column 5, row 4.
     EXPECT_EQ(text_at(3, 4, 33), "          The filter values are  ");
     for (std::size_t i = 0; i < elements.size(); ++i)
-        EXPECT_EQ(text_at(4 + static_cast<int>(i), 4, static_cast<int>(elements[i].size()) + 2), "  " + elements[i])
+        EXPECT_EQ(text_at(4 + static_cast<int>(i), 4, static_cast<int>(elements[i].size()) + 2),
+                  "  " + elements[i])
             << "element " << i + 1;
     // The Designed Filter box's interior starts at screen column 6, row 22.
     EXPECT_EQ(text_at(21, 5, 71), pad("   Type: BR  Poles: 5  Ripple: 0.50  Zsrc 50.00 Fo 14.20 MHz", 71));
@@ -195,18 +194,21 @@ TEST_F(LadderE2e, FileNameDialogueRefusesWhatItCannotTakeAndSavesAsTyped)
 // that code as its status.
 struct FailedOutput {
     const char* what;
-    const char* keys;       // typed at "(S)ave to file (P)rint or (C)ont?"
-    const char* confirm;    // a question to wait for and answer "Y", or ""
+    const char* keys;    // typed at "(S)ave to file (P)rint or (C)ont?"
+    const char* confirm; // a question to wait for and answer "Y", or ""
     bool read_only_dir;
-    bool block_spool;       // a directory where the printer spool file goes
-    bool fifo_spool;        // a FIFO that nobody reads as the spool
-    bool size_limit;        // started under a file-size limit of 0
-    const char* existing;   // a file there before, which must stay whole, or ""
+    bool block_spool;     // a directory where the printer spool file goes
+    bool fifo_spool;      // a FIFO that nobody reads as the spool
+    bool size_limit;      // started under a file-size limit of 0
+    const char* existing; // a file there before, which must stay whole, or ""
     int code;
-    bool printer_line;      // "Is the printer ready?" in the report
+    bool printer_line; // "Is the printer ready?" in the report
 };
 
-void PrintTo(const FailedOutput& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FailedOutput& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class LadderOutputFailure : public LadderE2e, public ::testing::WithParamInterface<FailedOutput> {};
 
@@ -235,8 +237,8 @@ TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
 
     if (c.size_limit) {
         // As after "ulimit -f 0": every write to a file fails.
-        ASSERT_TRUE(vt_start(s, "/bin/sh", {"-c", std::string("ulimit -f 0 && exec '") + TROVEX_BIN + "'"}, 80, 25,
-                             dir) &&
+        ASSERT_TRUE(vt_start(s, "/bin/sh", {"-c", std::string("ulimit -f 0 && exec '") + TROVEX_BIN + "'"},
+                             80, 25, dir) &&
                     pass_title_screen(s))
             << s.error;
     } else {
@@ -282,9 +284,10 @@ TEST_P(LadderOutputFailure, EndsThroughTheErrorReport)
 INSTANTIATE_TEST_SUITE_P(
     Ladder, LadderOutputFailure,
     ::testing::Values(
-        FailedOutput{"SaveOverTheFileSizeLimit", "Sold.ckt\r", "File exists!  Overwrite (Y/N)?", false, false, false,
-                     true, "old.ckt", 101, false},
-        FailedOutput{"SaveDefaultOverTheFileSizeLimit", "S\r", "", false, false, false, true, "trovex.ckt", 101, false},
+        FailedOutput{"SaveOverTheFileSizeLimit", "Sold.ckt\r", "File exists!  Overwrite (Y/N)?", false, false,
+                     false, true, "old.ckt", 101, false},
+        FailedOutput{"SaveDefaultOverTheFileSizeLimit", "S\r", "", false, false, false, true, "trovex.ckt",
+                     101, false},
         FailedOutput{"SaveInReadOnlyDir", "S\r", "", true, false, false, false, "", 5, false},
         FailedOutput{"PrintWithSpoolBlocked", "P", "", false, true, false, false, "", 160, true},
         FailedOutput{"PrintToAFifoNobodyReads", "P", "", false, false, true, false, "", 160, true}),

@@ -25,13 +25,17 @@ struct Design {
     vt::LadderKeys keys;
 };
 
-void PrintTo(const Design& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Design& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
-constexpr double half_power_db = 3.0103;  // 10 log10(2)
+constexpr double half_power_db = 3.0103; // 10 log10(2)
 
 int poles_of(const vt::LadderKeys& k)
 {
-    if (k.poles != 0) return k.poles;
+    if (k.poles != 0)
+        return k.poles;
     return k.found_poles + (k.found_poles % 2 == 0 && k.increase_order ? 1 : 0);
 }
 
@@ -67,7 +71,8 @@ double even_chebychev_load_ratio(double ripple_db)
 double load_of(const vt::LadderKeys& k)
 {
     const int n = poles_of(k);
-    if (n % 2 != 0) return k.zload;
+    if (n % 2 != 0)
+        return k.zload;
     return k.ripple_db > 0 ? even_chebychev_load_ratio(k.ripple_db) * k.zsrc : k.zsrc;
 }
 
@@ -79,7 +84,8 @@ double off(std::optional<double> got, double want)
 
 std::string mhz(std::optional<double> hz)
 {
-    if (!hz) return "none";
+    if (!hz)
+        return "none";
     std::ostringstream o;
     o.precision(7);
     o << *hz / 1e6 << " MHz";
@@ -102,7 +108,8 @@ TEST_P(LadderResponse, SimulatedNetlistMeetsTheRequirements)
     ASSERT_TRUE(c) << d.name << ": " << c.error << "\n" << saved.netlist;
 
     // One element per pole, a resonator's two for a band-pass or band-reject.
-    EXPECT_EQ(c.elements.size(), static_cast<std::size_t>(k.type == bp || k.type == br ? 2 * n : n)) << d.name;
+    EXPECT_EQ(c.elements.size(), static_cast<std::size_t>(k.type == bp || k.type == br ? 2 * n : n))
+        << d.name;
 
     // Chebychev low-pass and high-pass ladders and even-order Chebychev
     // band ladders name the load they need in a "Load r" comment, and are
@@ -114,7 +121,8 @@ TEST_P(LadderResponse, SimulatedNetlistMeetsTheRequirements)
     }
     spice::Terminations t;
     t.rsource = k.zsrc;
-    if (!c.load_r) t.rload = load_of(k);
+    if (!c.load_r)
+        t.rload = load_of(k);
 
     // Far enough into the pass band that its end is as good as DC or
     // infinity: the highest point and an even order's ripple there count.
@@ -164,8 +172,10 @@ TEST_P(LadderResponse, SimulatedNetlistMeetsTheRequirements)
             if (k.type == br) {
                 const spice::Edges stop = spice::stop_edges(r, k.ripple_db);
                 ASSERT_TRUE(stop.lower_hz && stop.upper_hz);
-                EXPECT_NEAR(spice::ripple_db(r, 0, *stop.lower_hz / in), k.ripple_db, 0.01) << "lower pass band";
-                EXPECT_NEAR(spice::ripple_db(r, *stop.upper_hz * in, 1e300), k.ripple_db, 0.01) << "upper pass band";
+                EXPECT_NEAR(spice::ripple_db(r, 0, *stop.lower_hz / in), k.ripple_db, 0.01)
+                    << "lower pass band";
+                EXPECT_NEAR(spice::ripple_db(r, *stop.upper_hz * in, 1e300), k.ripple_db, 0.01)
+                    << "upper pass band";
             } else {
                 const double from = edge.lower_hz ? *edge.lower_hz * in : 0;
                 const double to = edge.upper_hz ? *edge.upper_hz / in : 1e300;
@@ -243,6 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Design{"OrderCalculationLowPass", from_order_calculation()}),
     [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
 
-}  // namespace
+} // namespace
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -21,8 +21,8 @@ constexpr double pi = std::numbers::pi;
 
 std::string netlist(const std::string& statements, const std::string& def2p = "   DEF2P  1  2   FIL")
 {
-    return "! test\r\n\r\nDIM\r\n  FREQ  MHZ\r\n  IND   NH\r\n  CAP   PF\r\n\r\nCKT\r\n" + statements + def2p +
-           "\r\n\r\nOUT\r\n  FIL DB[S21]  GR1\r\n\r\nFREQ \r\nSWEEP   7.5  12.5   0.1\r\n";
+    return "! test\r\n\r\nDIM\r\n  FREQ  MHZ\r\n  IND   NH\r\n  CAP   PF\r\n\r\nCKT\r\n" + statements +
+           def2p + "\r\n\r\nOUT\r\n  FIL DB[S21]  GR1\r\n\r\nFREQ \r\nSWEEP   7.5  12.5   0.1\r\n";
 }
 
 // S21 of a two-port that is one series impedance z between rs and rl.
@@ -38,8 +38,14 @@ cplx shunt_s21(cplx y, double rs, double rl)
     return 2 * std::sqrt(rs / rl) * zp / (rs + zp);
 }
 
-double db(cplx s) { return 20 * std::log10(std::abs(s)); }
-double deg(cplx s) { return std::arg(s) * 180 / pi; }
+double db(cplx s)
+{
+    return 20 * std::log10(std::abs(s));
+}
+double deg(cplx s)
+{
+    return std::arg(s) * 180 / pi;
+}
 
 struct Case {
     const char* what;
@@ -48,7 +54,10 @@ struct Case {
     cplx (*s21)(double w, double rs, double rl);
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class SpiceCheck : public ::testing::TestWithParam<Case> {};
 
@@ -58,7 +67,8 @@ TEST_P(SpiceCheck, StatementsSimulateAsTheirCircuit)
 {
     const Case& c = GetParam();
     const std::vector<double> f = {3e6, 10e6, 31e6};
-    const spice::Response r = spice::simulate_netlist(c.text, spice::Terminations{c.rs, c.rl}, {spice::at(f)});
+    const spice::Response r =
+        spice::simulate_netlist(c.text, spice::Terminations{c.rs, c.rl}, {spice::at(f)});
     ASSERT_TRUE(r) << r.error;
     ASSERT_EQ(r.points.size(), f.size());
     for (std::size_t i = 0; i < f.size(); ++i) {
@@ -77,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SeriesIndIntoUnequalLoad", netlist("   IND  1  2  L=1591.549\r\n"), 50, 200,
              [](double w, double rs, double rl) { return series_s21(cplx(0, w * 1591.549e-9), rs, rl); }},
         // The separated form, with LF line ends and lower-case key words.
-        Case{"SeriesPlcSeparatedLf", "dim\nfreq mhz\nind nh\ncap pf\nckt\n  plc  1  2  L= 720.08   C= 145.03\n  def2p 1 2\n",
-             50, 50,
+        Case{"SeriesPlcSeparatedLf",
+             "dim\nfreq mhz\nind nh\ncap pf\nckt\n  plc  1  2  L= 720.08   C= 145.03\n  def2p 1 2\n", 50, 50,
              [](double w, double rs, double rl) {
                  return series_s21(1.0 / (1.0 / cplx(0, w * 720.08e-9) + cplx(0, w * 145.03e-12)), rs, rl);
              }},
@@ -88,10 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                  return series_s21(cplx(0, w * 438.26e-9) + 1.0 / cplx(0, w * 1396.84e-12), rs, rl);
              }},
         Case{"NegativeCapacitor", netlist("   CAP   1  2  C= -12.345\r\n"), 50, 50,
-             [](double w, double rs, double rl) { return series_s21(1.0 / cplx(0, -w * 12.345e-12), rs, rl); }},
+             [](double w, double rs, double rl) {
+                 return series_s21(1.0 / cplx(0, -w * 12.345e-12), rs, rl);
+             }},
         // Each Q is a series resistance found at the statement's own F.
-        Case{"PlcqLosses", netlist("   PLCQ  1  0  L= 100.00 Q=  120 F=   10 mod=2  C= 2533.03 Q= 5000  F=  10 Mod=2\r\n",
-                                   "   DEF2P  1  1   FIL"),
+        Case{"PlcqLosses",
+             netlist("   PLCQ  1  0  L= 100.00 Q=  120 F=   10 mod=2  C= 2533.03 Q= 5000  F=  10 Mod=2\r\n",
+                     "   DEF2P  1  1   FIL"),
              50, 50,
              [](double w, double rs, double rl) {
                  const double w0 = 2 * pi * 10e6;
@@ -107,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SpiceResponse, HelpersReadASweptShuntCapacitor)
 {
     const double cap = 318.31e-12;
-    const double tau = cap * 25;                 // C times 50 || 50
-    const double f3 = 1 / (2 * pi * tau);        // 20 MHz
-    const spice::Response r = spice::simulate_netlist(netlist("   CAP  1  0  C=318.310\r\n", "   DEF2P  1  1   FIL"),
-                                                      spice::Terminations{50, 50},
-                                                      {spice::log_sweep(1e5, 1e9, 400), spice::at({f3})});
+    const double tau = cap * 25;          // C times 50 || 50
+    const double f3 = 1 / (2 * pi * tau); // 20 MHz
+    const spice::Response r = spice::simulate_netlist(
+        netlist("   CAP  1  0  C=318.310\r\n", "   DEF2P  1  1   FIL"), spice::Terminations{50, 50},
+        {spice::log_sweep(1e5, 1e9, 400), spice::at({f3})});
     ASSERT_TRUE(r) << r.error;
 
     // |S21| in dB of the circuit itself.
@@ -126,11 +139,11 @@ TEST(SpiceResponse, HelpersReadASweptShuntCapacitor)
     const double edge = std::sqrt(std::pow(10, (half - top.db) / 10) - 1) / (2 * pi * tau);
     EXPECT_NEAR(*e.upper_hz / edge, 1, 2e-6);
     EXPECT_NEAR(spice::db_at(r, f3), -half, 1e-9);
-    EXPECT_NEAR(spice::db_at(r, 3.3e8), gain_db(3.3e8), 1e-4);  // between two points
+    EXPECT_NEAR(spice::db_at(r, 3.3e8), gain_db(3.3e8), 1e-4); // between two points
     EXPECT_TRUE(std::isnan(spice::db_at(r, 2e9)));
     EXPECT_NEAR(spice::ripple_db(r, 1e5, f3), gain_db(1e5) + half, 1e-9);
     EXPECT_NEAR(spice::deepest(r).hz, 1e9, 1);
-    const spice::Extremum low = spice::deepest(r, 1e5, 1.001e6);  // the range's end, not the sweep's
+    const spice::Extremum low = spice::deepest(r, 1e5, 1.001e6); // the range's end, not the sweep's
     EXPECT_NEAR(low.hz, 1e6, 1e-3);
     EXPECT_NEAR(low.db, gain_db(1e6), 1e-9);
 
@@ -145,7 +158,8 @@ TEST(SpiceResponse, HelpersReadASweptShuntCapacitor)
     // The input match of a shunt C: S11 = -j w tau / (1 + j w tau).
     const double w3 = 2 * pi * f3;
     const cplx s11 = cplx(0, -w3 * tau) / cplx(1, w3 * tau);
-    const auto at_f3 = std::find_if(r.points.begin(), r.points.end(), [&](const spice::Point& p) { return p.hz == f3; });
+    const auto at_f3 =
+        std::find_if(r.points.begin(), r.points.end(), [&](const spice::Point& p) { return p.hz == f3; });
     ASSERT_NE(at_f3, r.points.end());
     EXPECT_NEAR(at_f3->s11_db, db(s11), 1e-6);
 }
@@ -154,11 +168,12 @@ TEST(SpiceResponse, HelpersReadASweptShuntCapacitor)
 // edges on both sides and the notch.
 TEST(SpiceResponse, HelpersFindBandEdgesAndTheNotch)
 {
-    const double l = 1591.549e-9, cap = 159.155e-12;  // resonant at 10 MHz
+    const double l = 1591.549e-9, cap = 159.155e-12; // resonant at 10 MHz
     const double f0 = 1 / (2 * pi * std::sqrt(l * cap));
     // Series RLC into 100 ohms in all: half-power points where |X| = 100.
-    const spice::Response bp = spice::simulate_netlist(netlist("   SLC  1  2  L=1591.549  C=159.155\r\n"),
-                                                       spice::Terminations{50, 50}, {spice::log_sweep(1e6, 1e8, 2000)});
+    const spice::Response bp =
+        spice::simulate_netlist(netlist("   SLC  1  2  L=1591.549  C=159.155\r\n"),
+                                spice::Terminations{50, 50}, {spice::log_sweep(1e6, 1e8, 2000)});
     ASSERT_TRUE(bp) << bp.error;
     const spice::Edges e = spice::band_edges(bp, 10 * std::log10(2.0));
     ASSERT_TRUE(e.lower_hz && e.upper_hz);
@@ -167,8 +182,9 @@ TEST(SpiceResponse, HelpersFindBandEdgesAndTheNotch)
     EXPECT_NEAR(std::sqrt(*e.lower_hz * *e.upper_hz), f0, f0 * 1e-5);
     EXPECT_NEAR(spice::peak(bp).hz, f0, f0 * 1e-4);
 
-    const spice::Response br = spice::simulate_netlist(netlist("   SLC  1  0  L=1591.549  C=159.155\r\n", "   DEF2P  1  1   FIL"),
-                                                       spice::Terminations{50, 50}, {spice::log_sweep(1e6, 1e8, 2000)});
+    const spice::Response br =
+        spice::simulate_netlist(netlist("   SLC  1  0  L=1591.549  C=159.155\r\n", "   DEF2P  1  1   FIL"),
+                                spice::Terminations{50, 50}, {spice::log_sweep(1e6, 1e8, 2000)});
     ASSERT_TRUE(br) << br.error;
     EXPECT_NEAR(spice::deepest(br).hz, f0, f0 * 1e-3);
     EXPECT_LT(spice::deepest(br).db, -60);
@@ -188,16 +204,18 @@ TEST(SpiceCircuit, LoadFromTheCommentUnlessGiven)
     ASSERT_TRUE(c.load_r.has_value());
     EXPECT_DOUBLE_EQ(*c.load_r, 25.2);
     const double f = 10e6;
-    const spice::Response from_comment = spice::simulate(c, spice::Terminations{50, std::nullopt}, {spice::at({f})});
+    const spice::Response from_comment =
+        spice::simulate(c, spice::Terminations{50, std::nullopt}, {spice::at({f})});
     ASSERT_TRUE(from_comment) << from_comment.error;
     EXPECT_DOUBLE_EQ(from_comment.rload, 25.2);
-    EXPECT_NEAR(from_comment.points[0].s21_db, db(series_s21(cplx(0, 2 * pi * f * 1591.549e-9), 50, 25.2)), 1e-6);
+    EXPECT_NEAR(from_comment.points[0].s21_db, db(series_s21(cplx(0, 2 * pi * f * 1591.549e-9), 50, 25.2)),
+                1e-6);
     const spice::Response given = spice::simulate(c, spice::Terminations{50, 75}, {spice::at({f})});
     ASSERT_TRUE(given) << given.error;
     EXPECT_DOUBLE_EQ(given.rload, 75);
 
-    const spice::Response none = spice::simulate_netlist(netlist("   IND  1  2  L=1591.549\r\n"),
-                                                         spice::Terminations{50, std::nullopt}, {spice::at({f})});
+    const spice::Response none = spice::simulate_netlist(
+        netlist("   IND  1  2  L=1591.549\r\n"), spice::Terminations{50, std::nullopt}, {spice::at({f})});
     EXPECT_FALSE(none);
     EXPECT_NE(none.error.find("no load"), std::string::npos) << none.error;
 }
@@ -237,11 +255,12 @@ TEST(SpiceCircuit, RefusesWhatItCannotRead)
 // a converter could get wrong is refused, not read as something else.
 TEST(SpiceCircuit, ArdNetlists)
 {
-    const spice::Circuit c = spice::parse_ard(
-        "* TVX Touchstone file converted to ARD format.\r\n* Load r = 75.00 ohms\r\nBLK\r\n"
-        "CAP 1 0 C=318.310pf \r\nIND 1 2 L= 1.5UH   \r\n"
-        "PLC 2 0 L= 100.00nh Q= 500 F= 100MHz  C= 149.25pf Q= 5000 F=100MHz  \r\n"
-        "SLC 2 0 L=12.50nh C= 3.30pf\r\nFil:2POR 1 2  \r\nEND\r\nFREQ\r\nSTEP 7.5MHZ 12.5MHZ 0.1MHZ\r\nEND\r\n");
+    const spice::Circuit c =
+        spice::parse_ard("* TVX Touchstone file converted to ARD format.\r\n* Load r = 75.00 ohms\r\nBLK\r\n"
+                         "CAP 1 0 C=318.310pf \r\nIND 1 2 L= 1.5UH   \r\n"
+                         "PLC 2 0 L= 100.00nh Q= 500 F= 100MHz  C= 149.25pf Q= 5000 F=100MHz  \r\n"
+                         "SLC 2 0 L=12.50nh C= 3.30pf\r\nFil:2POR 1 2  \r\nEND\r\nFREQ\r\nSTEP 7.5MHZ "
+                         "12.5MHZ 0.1MHZ\r\nEND\r\n");
     ASSERT_TRUE(c) << c.error;
     EXPECT_EQ(c.port1, "1");
     EXPECT_EQ(c.port2, "2");
@@ -278,7 +297,8 @@ TEST(SpiceCircuit, ArdNetlists)
 // the same Q frequency in MHz and kHz.
 TEST(SpiceCircuit, DimUnitsScaleTheValues)
 {
-    const spice::Circuit pf = spice::parse_touchstone(netlist("   CAP  1  0  C=318.310\r\n", "   DEF2P  1  1"));
+    const spice::Circuit pf =
+        spice::parse_touchstone(netlist("   CAP  1  0  C=318.310\r\n", "   DEF2P  1  1"));
     const spice::Circuit nf = spice::parse_touchstone(
         "DIM\r\n  FREQ KHZ\r\n  CAP NF\r\n  IND UH\r\nCKT\r\n  CAP 1 0 C=0.31831\r\n"
         "  PLCQ 1 0 L=1 Q=100 F=10000 MOD=2 C=1 Q=100 F=10000 MOD=2\r\n  DEF2P 1 1\r\n");
@@ -301,11 +321,13 @@ TEST(SpiceResponse, MissingSimulatorIsAFailureThatSaysSo)
     const char* old = std::getenv("PATH");
     const std::string saved = old ? old : "";
     ::setenv("PATH", "/nonexistent", 1);
-    const spice::Response r = spice::simulate_netlist(netlist("   CAP  1  0  C=318.310\r\n", "   DEF2P  1  1"),
-                                                      spice::Terminations{50, 50}, {spice::at({1e6})});
-    if (old) ::setenv("PATH", saved.c_str(), 1);
+    const spice::Response r =
+        spice::simulate_netlist(netlist("   CAP  1  0  C=318.310\r\n", "   DEF2P  1  1"),
+                                spice::Terminations{50, 50}, {spice::at({1e6})});
+    if (old)
+        ::setenv("PATH", saved.c_str(), 1);
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("ngspice is not installed"), std::string::npos) << r.error;
 }
 
-}  // namespace
+} // namespace

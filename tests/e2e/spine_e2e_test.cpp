@@ -29,7 +29,8 @@ using namespace vt;
 constexpr int black = 16, blue = 19, red = 124, brown = 130, light_gray = 248, dark_gray = 240,
               light_green = 83, yellow = 227, white = 231;
 
-constexpr std::array<int, 16> palette = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr std::array<int, 16> palette = {16,  19, 34, 37, 124, 127, 130, 248,
+                                         240, 63, 83, 87, 203, 207, 227, 231};
 
 constexpr int wait_ms = 8000;
 
@@ -134,7 +135,8 @@ struct Trovex {
 
     bool wait_highlight(int item)
     {
-        return wait_until(s, [&] { return highlighted() == item; }, wait_ms);
+        return wait_until(
+            s, [&] { return highlighted() == item; }, wait_ms);
     }
 
     // The task menu of a fresh pass: its last item drawn, the first one lit.
@@ -172,8 +174,7 @@ void expect_terminal_restored(const VtSession& s)
     EXPECT_FALSE(vt_alt_screen(s));
     EXPECT_TRUE(vt_cursor_visible(s));
     EXPECT_TRUE(line_mode_restored(s));
-    EXPECT_EQ(vt_screen_text(s).find("TVX -- Filter Design System"), std::string::npos)
-        << vt_screen_text(s);
+    EXPECT_EQ(vt_screen_text(s).find("TVX -- Filter Design System"), std::string::npos) << vt_screen_text(s);
 }
 
 void expect_background(const Trovex& t)
@@ -304,7 +305,9 @@ TEST(SpineE2e, F1OpensTheTaskMenuHelpAndAnyKeyPutsTheScreenBack)
         EXPECT_EQ(t.row(0), title_text + std::string(80 - title_text.size(), ' '));
 
         ASSERT_TRUE(vt_send(t.s, cl.key));
-        ASSERT_TRUE(wait_until(t.s, [&] { return snapshot(t.s) == before; }, wait_ms)) << t.screen();
+        ASSERT_TRUE(wait_until(
+            t.s, [&] { return snapshot(t.s) == before; }, wait_ms))
+            << t.screen();
         ASSERT_TRUE(vt_wait_quiet(t.s, 150, wait_ms));
         EXPECT_EQ(snapshot(t.s), before) << t.screen();
 
@@ -376,7 +379,8 @@ TEST(SpineE2e, ExitQuestionOtherKeyEndsWithTheFarewellLine)
         const char* name;
         std::string key;
     };
-    const Case cases[] = {{"n", "n"}, {"Enter", "\r"}, {"Esc", vt_key_escape}, {"space", " "}, {"Down", vt_key_down}};
+    const Case cases[] = {
+        {"n", "n"}, {"Enter", "\r"}, {"Esc", vt_key_escape}, {"space", " "}, {"Down", vt_key_down}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Trovex t;
@@ -530,7 +534,9 @@ TEST(SpineE2e, TooSmallTerminalAsksToBeEnlargedThenShowsTheFullScreen)
     vt_resize(t.s, 79, 25);
     ASSERT_TRUE(vt_wait_for_text(t.s, message.substr(0, 40), wait_ms)) << t.screen();
     vt_resize(t.s, 80, 25);
-    ASSERT_TRUE(wait_until(t.s, [&] { return snapshot(t.s) == full; }, wait_ms)) << t.screen();
+    ASSERT_TRUE(wait_until(
+        t.s, [&] { return snapshot(t.s) == full; }, wait_ms))
+        << t.screen();
 
     // And the menu still answers.
     ASSERT_TRUE(vt_press_down(t.s));
@@ -578,7 +584,8 @@ TEST(SpineE2e, LargerTerminalShowsTheScreenCentred)
             t.ox = (sz.cols - 80) / 2;
             t.oy = (sz.rows - 25) / 2;
         }
-        ASSERT_TRUE(wait_until(t.s, [&] { return t.row(0).substr(0, title_text.size()) == title_text; }, wait_ms))
+        ASSERT_TRUE(wait_until(
+            t.s, [&] { return t.row(0).substr(0, title_text.size()) == title_text; }, wait_ms))
             << t.screen();
         ASSERT_TRUE(t.wait_highlight(0)) << t.screen();
         ASSERT_TRUE(vt_wait_quiet(t.s, 100, wait_ms));

@@ -21,12 +21,12 @@ using namespace vt;
 
 constexpr int wait_ms = 8000;
 // xterm-256color entries of the PC colours, and the ANSI ones of 8 colours.
-constexpr int xterm_light_blue = 63, xterm_yellow = 227, xterm_white = 231, xterm_blue = 19, xterm_light_gray = 248;
+constexpr int xterm_light_blue = 63, xterm_yellow = 227, xterm_white = 231, xterm_blue = 19,
+              xterm_light_gray = 248;
 constexpr int ansi_blue = 4, ansi_yellow = 3, ansi_white = 7;
 
 const std::string prompt = tvx::title_prompt;
 const std::string credit = tvx::title_credit;
-
 
 // The colours a cell shows, reverse video taken into account: -1 for the
 // terminal's default.
@@ -238,7 +238,8 @@ TEST(TitleE2e, NoTitleStartsAtTheTaskMenu)
     int status = -1;
     ASSERT_TRUE(vt_wait_exit(bad.s, wait_ms, status));
     EXPECT_EQ(status, 2);
-    EXPECT_NE(vt_screen_text(bad.s).find("unknown option --no-titel"), std::string::npos) << vt_screen_text(bad.s);
+    EXPECT_NE(vt_screen_text(bad.s).find("unknown option --no-titel"), std::string::npos)
+        << vt_screen_text(bad.s);
     EXPECT_NE(vt_screen_text(bad.s).find("usage: trovex [--no-title]"), std::string::npos);
     EXPECT_FALSE(vt_alt_screen(bad.s));
 }

@@ -26,9 +26,9 @@ bool start_sh(VtSession& s, const std::string& script, const std::string& cwd = 
 
 long elapsed_ms(std::chrono::steady_clock::time_point since)
 {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - since)
-                                 .count());
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+            .count());
 }
 
 bool gone(pid_t pid)
@@ -42,10 +42,9 @@ TEST(VtHarness, ReadsTextColoursAttributesAndCursor)
     // 256-colour background 130, a box corner, bold+blink+reverse, a wide
     // character, bright red foreground, a bell, a title, cursor hidden and
     // moved to row 5 column 10.  `read` keeps the pty open until Enter.
-    ASSERT_TRUE(start_sh(s,
-                         "printf '\\033[48;5;130mAB\\033[0m \\342\\224\\214 \\033[1;5;7mX\\033[0m "
-                         "\\346\\274\\242y\\033[91mR\\033[0m\\a\\033]2;hello\\007"
-                         "\\033[?25l\\033[5;10H'; read x"))
+    ASSERT_TRUE(start_sh(s, "printf '\\033[48;5;130mAB\\033[0m \\342\\224\\214 \\033[1;5;7mX\\033[0m "
+                            "\\346\\274\\242y\\033[91mR\\033[0m\\a\\033]2;hello\\007"
+                            "\\033[?25l\\033[5;10H'; read x"))
         << s.error;
     ASSERT_TRUE(vt_wait_for_text(s, "yR", 5000)) << vt_screen_text(s);
     ASSERT_TRUE(vt_wait_quiet(s, 100, 3000));
@@ -108,9 +107,8 @@ TEST(VtHarness, ReadsTextColoursAttributesAndCursor)
 TEST(VtHarness, AlternateScreenAndRawOutput)
 {
     VtSession s;
-    ASSERT_TRUE(start_sh(s,
-                         "printf 'main text'; printf '\\033[?1049h\\033[HALT SCREEN'; read x; "
-                         "printf '\\033[?1049l\\033[?25h\\033[0m'; read y"))
+    ASSERT_TRUE(start_sh(s, "printf 'main text'; printf '\\033[?1049h\\033[HALT SCREEN'; read x; "
+                            "printf '\\033[?1049l\\033[?25h\\033[0m'; read y"))
         << s.error;
     ASSERT_TRUE(vt_wait_for_text(s, "ALT SCREEN", 5000)) << vt_screen_text(s);
     EXPECT_TRUE(vt_alt_screen(s));
@@ -139,7 +137,7 @@ TEST(VtHarness, ExitStatusAndSignals)
         const char* script;
         int status;
         bool signalled;
-        const char* shown;  // what the screen must show afterwards
+        const char* shown; // what the screen must show afterwards
     };
     const Case cases[] = {
         {"exit 0", 0, false, ""},
@@ -217,11 +215,10 @@ TEST(VtHarness, AnswersQueriesAndFollowsResize)
         // Prints the window size the pty was made with, asks for the cursor
         // position (the terminal must answer), then prints the size again on
         // every SIGWINCH.
-        ASSERT_TRUE(start_sh(s,
-                             "stty size; stty -icanon -echo min 1 time 0; printf '\\033[3;5H\\033[6n'; "
-                             "r=$(dd bs=1 count=6 2>/dev/null); "
-                             "printf '\\033[10;1Hreply %s\\n' \"$r\" | tr '\\033' E; "
-                             "trap 'stty size' WINCH; echo ready; while :; do sleep 0.05; done"))
+        ASSERT_TRUE(start_sh(s, "stty size; stty -icanon -echo min 1 time 0; printf '\\033[3;5H\\033[6n'; "
+                                "r=$(dd bs=1 count=6 2>/dev/null); "
+                                "printf '\\033[10;1Hreply %s\\n' \"$r\" | tr '\\033' E; "
+                                "trap 'stty size' WINCH; echo ready; while :; do sleep 0.05; done"))
             << s.error;
         EXPECT_TRUE(vt_wait_for_text(s, "25 80", 5000)) << vt_screen_text(s);
         EXPECT_TRUE(vt_wait_for_text(s, "reply E[3;5R", 5000)) << vt_screen_text(s);
@@ -273,10 +270,9 @@ TEST(VtHarness, CursorKeysFollowTheKeypadMode)
     VtSession s;
     // Echoes the bytes of each key press in hex, first with the cursor keys
     // in application mode, then in normal mode.
-    ASSERT_TRUE(start_sh(s,
-                         "stty -icanon -echo min 1 time 0; printf '\\033[?1hA>'; "
-                         "dd bs=1 count=3 2>/dev/null | od -An -tx1; printf '\\033[?1lN>'; "
-                         "dd bs=1 count=3 2>/dev/null | od -An -tx1; read x"))
+    ASSERT_TRUE(start_sh(s, "stty -icanon -echo min 1 time 0; printf '\\033[?1hA>'; "
+                            "dd bs=1 count=3 2>/dev/null | od -An -tx1; printf '\\033[?1lN>'; "
+                            "dd bs=1 count=3 2>/dev/null | od -An -tx1; read x"))
         << s.error;
     ASSERT_TRUE(vt_wait_for_text(s, "A>", 5000)) << vt_screen_text(s);
     EXPECT_TRUE(vt_app_cursor_keys(s));
@@ -288,6 +284,6 @@ TEST(VtHarness, CursorKeysFollowTheKeypadMode)
     EXPECT_TRUE(vt_wait_for_text(s, "1b 5b 41", 5000)) << vt_screen_text(s);
 }
 
-}  // namespace
+} // namespace
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -60,7 +60,7 @@ TEST(Ellipfil, RefusalsAndEndsOfThePass)
         const char* name;
         const char* keys;
         int beeps;
-        int ftype;        // 0: no design came out
+        int ftype; // 0: no design came out
         double freq_mhz;
         const char* help; // help_key at the end
     };
@@ -68,10 +68,12 @@ TEST(Ellipfil, RefusalsAndEndsOfThePass)
         {"low-pass, continue", "10\r15\rn\r2\r40\r50\rc", 0, LowPass, 10, "ellipfil"},
         {"high-pass, continue", "15\r10\rn\r2\r40\r50\rc", 0, HighPass, 15, "ellipfil"},
         {"edges of 0 and below beep", "0\r-1\r10\r0\r-15\r15\rn\r2\r40\r50\rc", 4, LowPass, 10, "ellipfil"},
-        {"edges past the real type or above 10^12 MHz beep", "1e999\r10\r1e13\r15\rn\r2\r40\r50\rc", 2, LowPass, 10,
+        {"edges past the real type or above 10^12 MHz beep", "1e999\r10\r1e13\r15\rn\r2\r40\r50\rc", 2,
+         LowPass, 10, "ellipfil"},
+        {"zeros 0, 16 and -3 asked again silently", "10\r15\rn\r0\r16\r-3\r2\r40\r50\rc", 0, LowPass, 10,
          "ellipfil"},
-        {"zeros 0, 16 and -3 asked again silently", "10\r15\rn\r0\r16\r-3\r2\r40\r50\rc", 0, LowPass, 10, "ellipfil"},
-        {"rejection 0 and -5 asked again silently", "10\r15\rn\r2\r0\r-5\r40\r50\rc", 0, LowPass, 10, "ellipfil"},
+        {"rejection 0 and -5 asked again silently", "10\r15\rn\r2\r0\r-5\r40\r50\rc", 0, LowPass, 10,
+         "ellipfil"},
         {"impedance 0 and -50 beep", "10\r15\rn\r2\r40\r0\r-50\r50\rc", 2, LowPass, 10, "ellipfil"},
         {"estimate: attenuation below 0, ripple 0 and below beep",
          "10\r15\ry\r-1\r60\r0\r-0.1\r0.1\r2\r50\rc", 3, LowPass, 10, "calcorderellip"},
@@ -79,12 +81,13 @@ TEST(Ellipfil, RefusalsAndEndsOfThePass)
          "calcorderellip"},
         {"equal edges end the pass", "10\r10\rn\rx", 0, 0, 10, "ellipfil"},
         {"equal edges: no estimate, then the pass ends", "10\r10\ry\rxx", 0, 0, 10, "calcorderellip"},
-                {"a rejection past the real type cannot be computed", "10\r15\rn\r2\r1e6\rx", 0, 0, 10, "ellipfil"},
+        {"a rejection past the real type cannot be computed", "10\r15\rn\r2\r1e6\rx", 0, 0, 10, "ellipfil"},
         {"an estimate past a 16-bit order: none, and the rejection is asked",
          "10\r15\ry\r1e300\r0.1\rx2\r40\r50\rc", 0, LowPass, 10, "calcorderellip"},
-        {"an estimate attenuation past the real type cannot be computed", "10\r15\ry\r7000\r0.1\r2\rx", 0, 0, 10,
-         "calcorderellip"},
-        {"a huge edge ratio cannot be computed", "0.000001\r1000000000\rn\r15\r60\rx", 0, 0, 1e-6, "ellipfil"},
+        {"an estimate attenuation past the real type cannot be computed", "10\r15\ry\r7000\r0.1\r2\rx", 0, 0,
+         10, "calcorderellip"},
+        {"a huge edge ratio cannot be computed", "0.000001\r1000000000\rn\r15\r60\rx", 0, 0, 1e-6,
+         "ellipfil"},
         {"15 zeros, 10/30 MHz, 630 dB cannot be computed", "10\r30\rn\r15\r630\r50\rx", 0, 0, 10, "ellipfil"},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,8 @@ using Lines = std::vector<std::string>;
 
 Ladder ladder_of(double fp_mhz, double fs_mhz, int zeros, double rejection)
 {
-    return elliptic_ladder(elliptic_synthesis(EllipticSpec{fp_mhz * 1000, fs_mhz * 1000, zeros, rejection, 50}));
+    return elliptic_ladder(
+        elliptic_synthesis(EllipticSpec{fp_mhz * 1000, fs_mhz * 1000, zeros, rejection, 50}));
 }
 
 // "B3 2-0" for capacitor B(3) from node 2 to ground, "T1 1-2" for trap 1;
@@ -51,10 +52,14 @@ TEST(EllipticLadder, PhysicalOrderAndNodes)
         {2, true, {"B1 1-0", "T1 1-2", "B3 2-0", "T2 2-3'", "B2 3-0'"}, 3},
         {2, false, {"B1 1-2", "T1 2-0", "B3 2-3", "T2 3-0'", "B2 3-4'"}, 4},
         {3, true, {"B1 1-0", "T1 1-2", "B3 2-0", "T3 2-3", "B4 3-0", "T2 3-4'", "B2 4-0'"}, 4},
-        {4, true,
-         {"B1 1-0", "T1 1-2", "B3 2-0", "T3 2-3", "B5 3-0", "T4 3-4'", "B4 4-0'", "T2 4-5'", "B2 5-0'"}, 5},
-        {4, false,
-         {"B1 1-2", "T1 2-0", "B3 2-3", "T3 3-0", "B5 3-4", "T4 4-0'", "B4 4-5'", "T2 5-0'", "B2 5-6'"}, 6},
+        {4,
+         true,
+         {"B1 1-0", "T1 1-2", "B3 2-0", "T3 2-3", "B5 3-0", "T4 3-4'", "B4 4-0'", "T2 4-5'", "B2 5-0'"},
+         5},
+        {4,
+         false,
+         {"B1 1-2", "T1 2-0", "B3 2-3", "T3 3-0", "B5 3-4", "T4 4-0'", "B4 4-5'", "T2 5-0'", "B2 5-6'"},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.zeros) + (c.low_pass ? " LP" : " HP"));

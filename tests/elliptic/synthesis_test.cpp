@@ -33,8 +33,8 @@ Texts traps(const EllipticDesign& d)
 {
     Texts t;
     for (std::size_t i = 1; i <= static_cast<std::size_t>(d.zeros); ++i)
-        t.push_back(fixed_format(d.p[i] / 1000, 4, 3) + " MHz " + fixed_format(d.cr[i] * 1e12, 5, 2) + " pF " +
-                    fixed_format(d.lr[i] * 1e9, 5, 2) + " nH");
+        t.push_back(fixed_format(d.p[i] / 1000, 4, 3) + " MHz " + fixed_format(d.cr[i] * 1e12, 5, 2) +
+                    " pF " + fixed_format(d.lr[i] * 1e9, 5, 2) + " nH");
     return t;
 }
 
@@ -55,17 +55,52 @@ TEST(EllipticSynthesis, WorkedDesigns)
         Texts traps; // zero, capacitor, coil of trap 1 .. m; empty: not checked
     };
     const Case cases[] = {
-        {"LP 10/15, 2 zeros, 40 dB", 10, 15, 2, 40, true, "10.2806", "0.046", "11.232",
+        {"LP 10/15, 2 zeros, 40 dB",
+         10,
+         15,
+         2,
+         40,
+         true,
+         "10.2806",
+         "0.046",
+         "11.232",
          {"275.45", "206.72", "475.72"},
          {"23.319 MHz 48.36 pF 963.28 nH", "15.574 MHz 145.03 pF 720.08 nH"}},
-        {"HP 15/10, 2 zeros, 40 dB", 15, 10, 2, 40, false, "10.2806", "0.046", "13.354",
+        {"HP 15/10, 2 zeros, 40 dB",
+         15,
+         10,
+         2,
+         40,
+         false,
+         "10.2806",
+         "0.046",
+         "13.354",
          {"245.23", "326.76", "141.99"},
          {"6.432 MHz 1396.84 pF 438.26 nH", "9.631 MHz 465.76 pF 586.28 nH"}},
         {"LP 10/15, 3 zeros, 50 dB", 10, 15, 3, 50, true, "20.7344", "0.001", "11.811", {}, {}},
-        {"HP 15/10, 3 zeros, 50 dB", 15, 10, 3, 50, false, "20.7344", "0.001", "12.700", {},
-         {"4.859 MHz 2243.43 pF 478.25 nH", "8.240 MHz 573.61 pF 650.43 nH", "9.813 MHz 503.25 pF 522.70 nH"}},
-        {"LP 10/12, 1 zero, 20 dB: no zero shifting", 10, 12, 1, 20, true, "4.2161", "2.120", "10.311",
-         {"648.39", "648.39"}, {"13.036 MHz 414.04 pF 359.98 nH"}},
+        {"HP 15/10, 3 zeros, 50 dB",
+         15,
+         10,
+         3,
+         50,
+         false,
+         "20.7344",
+         "0.001",
+         "12.700",
+         {},
+         {"4.859 MHz 2243.43 pF 478.25 nH", "8.240 MHz 573.61 pF 650.43 nH",
+          "9.813 MHz 503.25 pF 522.70 nH"}},
+        {"LP 10/12, 1 zero, 20 dB: no zero shifting",
+         10,
+         12,
+         1,
+         20,
+         true,
+         "4.2161",
+         "2.120",
+         "10.311",
+         {"648.39", "648.39"},
+         {"13.036 MHz 414.04 pF 359.98 nH"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,13 +145,15 @@ TEST(EllipticSynthesis, ManyZerosAndNegativeElements)
     EXPECT_EQ(fifteen.status, EllipticStatus::Ok);
     EXPECT_GT(fifteen.p[15], 10000);
     for (const auto& [fp, fs, zeros, rejection] :
-         {std::tuple{10.0, 30.0, 3, 40.0}, std::tuple{10.0, 11.0, 7, 40.0}, std::tuple{10.0, 30.0, 15, 60.0}}) {
+         {std::tuple{10.0, 30.0, 3, 40.0}, std::tuple{10.0, 11.0, 7, 40.0},
+          std::tuple{10.0, 30.0, 15, 60.0}}) {
         SCOPED_TRACE(std::to_string(zeros) + " zeros");
         const EllipticDesign d = design(fp, fs, zeros, rejection);
         EXPECT_EQ(d.status, EllipticStatus::Ok);
         bool negative = false;
         for (std::size_t i = 1; i <= static_cast<std::size_t>(zeros) + 1; ++i)
-            negative = negative || d.b[i] < 0 || (i <= static_cast<std::size_t>(zeros) && (d.lr[i] < 0 || d.cr[i] < 0));
+            negative = negative || d.b[i] < 0 ||
+                       (i <= static_cast<std::size_t>(zeros) && (d.lr[i] < 0 || d.cr[i] < 0));
         EXPECT_TRUE(negative);
     }
 }
@@ -144,7 +181,7 @@ TEST(EllipticOrderEstimate, WorkedEstimates)
         double fp, fs, attenuation, ripple;
         const char* theta_deg;
         const char* d1;
-        const char* d2;   // "" not checked
+        const char* d2;        // "" not checked
         const char* plus_half; // "" not checked
         int order;
         int zeros;

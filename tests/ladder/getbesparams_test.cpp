@@ -14,7 +14,10 @@ namespace {
 // The requirements window opens at (6, 3): its interior column x, row y is
 // screen column x + 6, row y + 3.
 struct BesRequirements : WindowScreen {
-    explicit BesRequirements(int fclass) : WindowScreen(6, 3) { ds.fclass = static_cast<std::int16_t>(fclass); }
+    explicit BesRequirements(int fclass) : WindowScreen(6, 3)
+    {
+        ds.fclass = static_cast<std::int16_t>(fclass);
+    }
     // Picks the response type on the bessmenu row, then types the keys.
     void script(int ftype, const std::string& keys_typed) { pick_then_type(ftype, keys_typed); }
     bool run()
@@ -39,8 +42,8 @@ TEST(Getbesparams, EntriesRetriesAndRanges)
         {"1 and 11 beep", Bessel, HighPass, "10\r1\r11\r10\r50\ry", 2, 10, 10, 7, 50},
         {"Gaussian -6 dB refuses 2", Gaussian6, LowPass, "10\r2\r3\r50\ry", 1, 3, 10, 7, 50},
         {"Gaussian -12 dB refuses 2", Gaussian12, BandPass, "14\r2\r5\r1\r50\ry", 1, 5, 14, 1, 50},
-        {"linear phase band-pass asks the bandwidth", LinearPhase005, BandPass, "100\r4\r0\r-3\r10\r75\ry", 2, 4,
-         100, 10, 75},
+        {"linear phase band-pass asks the bandwidth", LinearPhase005, BandPass, "100\r4\r0\r-3\r10\r75\ry", 2,
+         4, 100, 10, 75},
         {"frequency 0 and -1 refused", LinearPhase05, LowPass, "0\r-1\r7\r6\r50\ry", 2, 6, 7, 7, 50},
         {"impedance below 1 read again silently", Bessel, LowPass, "10\r3\r0.5\r-4\r1\ry", 0, 3, 10, 7, 1},
         {"N then Y keeps the type", Bessel, HighPass, "10\r3\r50\rn20\r4\r60\ry", 0, 4, 20, 7, 60},

@@ -41,28 +41,37 @@ TEST(Getparams, EntriesRetriesAndRanges)
         double bw_mhz; // 7 means: left as it was
     };
     const Case cases[] = {
-        {"poles 16 and -1 beep, even 4 asks no load", LowPass, "10\r16\r-1\r4\r0\r50\ry", 2, 4, 10, 0, false, 50, 0, 7},
+        {"poles 16 and -1 beep, even 4 asks no load", LowPass, "10\r16\r-1\r4\r0\r50\ry", 2, 4, 10, 0, false,
+         50, 0, 7},
         {"poles 15 asks the load", LowPass, "10\r15\r0\r50\r75\ry", 0, 15, 10, 0, false, 50, 75, 7},
         {"poles past 16 bits beep", LowPass, "10\r70000\r3\r0\r50\r50\ry", 1, 3, 10, 0, false, 50, 50, 7},
-        {"ripple 3.01 and -0.5 beep, 3 taken", LowPass, "10\r3\r3.01\r-0.5\r3\r3\r50\r50\ry", 2, 3, 10, 3, false, 50, 50, 7},
-        {"ripple 0.001 asks no edge question", LowPass, "10\r3\r0.001\r50\r50\ry", 0, 3, 10, 0.001, false, 50, 50, 7},
+        {"ripple 3.01 and -0.5 beep, 3 taken", LowPass, "10\r3\r3.01\r-0.5\r3\r3\r50\r50\ry", 2, 3, 10, 3,
+         false, 50, 50, 7},
+        {"ripple 0.001 asks no edge question", LowPass, "10\r3\r0.001\r50\r50\ry", 0, 3, 10, 0.001, false, 50,
+         50, 7},
         {"edge answer r", LowPass, "10\r3\r0.5\rr\r50\r50\ry", 0, 3, 10, 0.5, true, 50, 50, 7},
-        {"edge answer R, rest of line ignored", LowPass, "10\r3\r0.5\rRx3\r50\r50\ry", 0, 3, 10, 0.5, true, 50, 50, 7},
+        {"edge answer R, rest of line ignored", LowPass, "10\r3\r0.5\rRx3\r50\r50\ry", 0, 3, 10, 0.5, true,
+         50, 50, 7},
         {"edge answer 3", LowPass, "10\r3\r0.5\r3\r50\r50\ry", 0, 3, 10, 0.5, false, 50, 50, 7},
         {"edge answer empty line", LowPass, "10\r3\r0.5\r\r50\r50\ry", 0, 3, 10, 0.5, false, 50, 50, 7},
         {"zsource 0.5 asked again silently", LowPass, "10\r4\r0\r0.5\r0\r1\ry", 0, 4, 10, 0, false, 1, 0, 7},
-        {"zload 0.99 asked again silently", LowPass, "10\r3\r0\r50\r0.99\r1\ry", 0, 3, 10, 0, false, 50, 1, 7},
+        {"zload 0.99 asked again silently", LowPass, "10\r3\r0\r50\r0.99\r1\ry", 0, 3, 10, 0, false, 50, 1,
+         7},
         {"frequency 0 and -5 refused", LowPass, "0\r-5\r10.7\r4\r0\r50\ry", 2, 4, 10.7, 0, false, 50, 0, 7},
         {"frequency 1e999 refused", HighPass, "1e999\r10\r4\r0\r50\ry", 1, 4, 10, 0, false, 50, 0, 7},
         {"frequency past 10^12 MHz refused", LowPass, "2e12\r10\r4\r0\r50\ry", 1, 4, 10, 0, false, 50, 0, 7},
-        {"band-pass asks bandwidth, 0 refused", BandPass, "100\r3\r0\r0\r10\r50\r50\ry", 1, 3, 100, 0, false, 50, 50, 10},
+        {"band-pass asks bandwidth, 0 refused", BandPass, "100\r3\r0\r0\r10\r50\r50\ry", 1, 3, 100, 0, false,
+         50, 50, 10},
         {"narrow band-pass asks bandwidth", NarrowBP, "100\r4\r0\r5\r50\ry", 0, 4, 100, 0, false, 50, 0, 5},
         {"band-reject asks no bandwidth", BandReject, "100\r4\r0\r50\ry", 0, 4, 100, 0, false, 50, 0, 7},
         {"other key at the confirmation beeps", LowPass, "10\r4\r0\r50\rxy", 1, 4, 10, 0, false, 50, 0, 7},
         // Second attempt after n: its own values, the load of the first kept.
-        {"n then y keeps the type", HighPass, "10\r3\r0.5\rr\r50\r75\rn20\r4\r0\r60\ry", 0, 4, 20, 0, false, 60, 75, 7},
-        {"r, N, then 3 gives 3 dB", LowPass, "10\r3\r0.5\rr\r50\r50\rN10\r3\r0.5\r3\r50\r50\rY", 0, 3, 10, 0.5, false, 50, 50, 7},
-        {"r, N, then ripple 0 gives 3 dB", LowPass, "10\r3\r0.5\rr\r50\r50\rN10\r3\r0\r50\r50\rY", 0, 3, 10, 0, false, 50, 50, 7},
+        {"n then y keeps the type", HighPass, "10\r3\r0.5\rr\r50\r75\rn20\r4\r0\r60\ry", 0, 4, 20, 0, false,
+         60, 75, 7},
+        {"r, N, then 3 gives 3 dB", LowPass, "10\r3\r0.5\rr\r50\r50\rN10\r3\r0.5\r3\r50\r50\rY", 0, 3, 10,
+         0.5, false, 50, 50, 7},
+        {"r, N, then ripple 0 gives 3 dB", LowPass, "10\r3\r0.5\rr\r50\r50\rN10\r3\r0\r50\r50\rY", 0, 3, 10,
+         0, false, 50, 50, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,13 +213,15 @@ TEST(Getparams, ZeroPolesComputesTheOrder)
     };
     // Low-pass, cutoff 10 MHz, rejection 20 MHz: 20 dB needs 4 poles, 40 dB 7.
     const Case cases[] = {
-        {"even 4, y makes 5 and asks the load", LowPass, "10\r0\r20\r0\r20\ry\r50\r75\ry", 5, 0, false, 75, 7, true},
+        {"even 4, y makes 5 and asks the load", LowPass, "10\r0\r20\r0\r20\ry\r50\r75\ry", 5, 0, false, 75, 7,
+         true},
         {"even 4, Yes makes 5", LowPass, "10\r0\r20\r0\r20\rYes\r50\r75\ry", 5, 0, false, 75, 7, true},
         {"even 4, n keeps 4", LowPass, "10\r0\r20\r0\r20\rn\r50\ry", 4, 0, false, 0, 7, true},
         {"even 4, empty line keeps 4", LowPass, "10\r0\r20\r0\r20\r\r50\ry", 4, 0, false, 0, 7, true},
         {"odd 7, no question", LowPass, "10\r0\r20\r0\r40\r50\r75\ry", 7, 0, false, 75, 7, false},
         {"Chebychev ripple edge, 6", LowPass, "10\r0\r20\r0.1\rR\r40\rn\r50\ry", 6, 0.1, true, 0, 7, true},
-        {"band-pass, bandwidth from the order dialogue", BandPass, "100\r0\r10\r30\r0\r40\r50\r75\ry", 5, 0, false, 75, 10, false},
+        {"band-pass, bandwidth from the order dialogue", BandPass, "100\r0\r10\r30\r0\r40\r50\r75\ry", 5, 0,
+         false, 75, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,9 +238,10 @@ TEST(Getparams, ZeroPolesComputesTheOrder)
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.freq, c.ftype == BandPass ? 100e6 : 10e6);
         EXPECT_EQ(s.ds.help_key, "calcorder");
-        EXPECT_EQ(s.at(6, 15, 53),
-                  c.increase_asked ? "Odd order filters can have different source and load." : std::string(53, ' '));
-        EXPECT_EQ(s.at(6, 16, 35), c.increase_asked ? "Should I INCREASE order by 1? (Y/N)" : std::string(35, ' '));
+        EXPECT_EQ(s.at(6, 15, 53), c.increase_asked ? "Odd order filters can have different source and load."
+                                                    : std::string(53, ' '));
+        EXPECT_EQ(s.at(6, 16, 35),
+                  c.increase_asked ? "Should I INCREASE order by 1? (Y/N)" : std::string(35, ' '));
         EXPECT_EQ(s.at(36, 7, 3), std::to_string(c.poles) + "  ");
         EXPECT_EQ(s.at(57, 7, 5), c.ripple > 0 ? "0.100" : "0.000");
         EXPECT_EQ(s.at(35, 9, 6), c.poles % 2 ? "Zload:" : "      ");

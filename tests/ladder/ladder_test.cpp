@@ -17,24 +17,28 @@ using Lines = std::vector<std::string>;
 
 using support::requirement;
 
-Lines rows(const DesignState& ds) { return tvx::element_rows(tvx::describe_ladder(ds)); }
-Lines printed(const DesignState& ds) { return tvx::printed_table(tvx::describe_ladder(ds)); }
+Lines rows(const DesignState& ds)
+{
+    return tvx::element_rows(tvx::describe_ladder(ds));
+}
+Lines printed(const DesignState& ds)
+{
+    return tvx::printed_table(tvx::describe_ladder(ds));
+}
 
 TEST(ComputeLadder, ThreePoleButterworthLowAndHighPass)
 {
     DesignState lp = requirement(tvx::LowPass, 3, 10);
     tvx::compute_ladder(lp);
     EXPECT_DOUBLE_EQ(lp.omega, 2 * std::numbers::pi * 1e7);
-    EXPECT_EQ(rows(lp),
-              (Lines{"318.310 pF par", "1591.549 nH ser", "318.310 pF par"}));
+    EXPECT_EQ(rows(lp), (Lines{"318.310 pF par", "1591.549 nH ser", "318.310 pF par"}));
 
     DesignState hp = requirement(tvx::HighPass, 3, 10);
     tvx::compute_ladder(hp);
     EXPECT_DOUBLE_EQ(hp.gval[1], 1.0);
     EXPECT_DOUBLE_EQ(hp.gval[2], 0.5);
     EXPECT_DOUBLE_EQ(hp.gval[3], 1.0);
-    EXPECT_EQ(rows(hp),
-              (Lines{"795.775 nH par", "159.155 pF ser", "795.775 nH par"}));
+    EXPECT_EQ(rows(hp), (Lines{"795.775 nH par", "159.155 pF ser", "795.775 nH par"}));
 }
 
 TEST(ComputeLadder, LoadLineOfChebychevDesigns)
@@ -87,9 +91,9 @@ TEST(ComputeLadder, BandRejectIgnoresBandwidthAndScalesWithFrequency)
     }
     // Inverted prototype 1, 0.5, 1: shunt inductor R/omega, series
     // capacitor 0.5/(omega R).
-    EXPECT_EQ(rows(base), (Lines{"795.775 nH in a SLC with 318.310 pF par",
-                                               "159.155 pF in a PLC with 1591.549 nH ser ",
-                                               "795.775 nH in a SLC with 318.310 pF par"}));
+    EXPECT_EQ(rows(base),
+              (Lines{"795.775 nH in a SLC with 318.310 pF par", "159.155 pF in a PLC with 1591.549 nH ser ",
+                     "795.775 nH in a SLC with 318.310 pF par"}));
 }
 
 TEST(ComputeLadder, NarrowBandPassStopsAfterThePrototype)
@@ -118,20 +122,19 @@ DesignState two_positions(int ftype, double e1, double p1, double e2, double p2)
 TEST(ElementTexts, BandPassAndBandRejectLiterals)
 {
     const DesignState bp = two_positions(tvx::BandPass, 1e-10, 3e-7, 2e-6, 4e-12);
-    EXPECT_EQ(rows(bp), (Lines{"100.000 pf in a PLC with 300.000 nH  par",
-                                             "2000.000 nH in a SLC with 4.000 pF ser"}));
+    EXPECT_EQ(rows(bp),
+              (Lines{"100.000 pf in a PLC with 300.000 nH  par", "2000.000 nH in a SLC with 4.000 pF ser"}));
     const DesignState br = two_positions(tvx::BandReject, 3e-7, 1e-10, 4e-12, 2e-6);
-    EXPECT_EQ(rows(br), (Lines{"300.000 nH in a SLC with 100.000 pF par",
-                                             "4.000 pF in a PLC with 2000.000 nH ser "}));
+    EXPECT_EQ(rows(br),
+              (Lines{"300.000 nH in a SLC with 100.000 pF par", "4.000 pF in a PLC with 2000.000 nH ser "}));
 }
 
 TEST(PrintedTable, HeadlineIndentAndTrailingBlankLines)
 {
     DesignState lp = requirement(tvx::LowPass, 3, 10);
     tvx::compute_ladder(lp);
-    EXPECT_EQ(printed(lp),
-              (Lines{"    Lowpass Filter values are:", "      318.310 pF par",
-                     "      1591.549 nH ser", "      318.310 pF par", "", "", ""}));
+    EXPECT_EQ(printed(lp), (Lines{"    Lowpass Filter values are:", "      318.310 pF par",
+                                  "      1591.549 nH ser", "      318.310 pF par", "", "", ""}));
 
     DesignState hp = requirement(tvx::HighPass, 3, 10);
     tvx::compute_ladder(hp);
@@ -146,8 +149,7 @@ TEST(PrintedTable, HeadlineIndentAndTrailingBlankLines)
 
     const DesignState br = two_positions(tvx::BandReject, 3e-7, 1e-10, 4e-12, 2e-6);
     EXPECT_EQ(printed(br),
-              (Lines{"    Bandstop Filter values are:",
-                     "     300.000 nH in a SLC with 100.000 pF par",
+              (Lines{"    Bandstop Filter values are:", "     300.000 nH in a SLC with 100.000 pF par",
                      "     4.000 pF in a PLC with 2000.000 nH ser ", "", "", ""}));
 }
 
@@ -185,15 +187,13 @@ TEST(DesignedFilterText, SummaryAndEdgeRow)
          "   BW design (ripple or 3 dB): 3 dB"},
         {tvx::NarrowBP, 12, 0, true, 1000, 145e6,
          "   Type: NBP  Poles: 12  Ripple: 0.00  Zsrc 1000.00 Fo 145.00 MHz", " "},
-        {tvx::HighPass, 2, 0, false, 50, 1e6,
-         "   Type: HP  Poles: 2  Ripple: 0.00  Zsrc 50.00 Fo 1.00 MHz", " "},
-        {tvx::BandPass, 4, 3, false, 50, 10e6,
-         "   Type: BP  Poles: 4  Ripple: 3.00  Zsrc 50.00 Fo 10.00 MHz",
+        {tvx::HighPass, 2, 0, false, 50, 1e6, "   Type: HP  Poles: 2  Ripple: 0.00  Zsrc 50.00 Fo 1.00 MHz",
+         " "},
+        {tvx::BandPass, 4, 3, false, 50, 10e6, "   Type: BP  Poles: 4  Ripple: 3.00  Zsrc 50.00 Fo 10.00 MHz",
          "   BW design (ripple or 3 dB): 3 dB"},
     };
     for (const Case& c : cases) {
-        const auto rows =
-            tvx::designed_filter_text(c.ftype, c.poles, c.ripple, c.ripple_bw, c.zsrc, c.freq);
+        const auto rows = tvx::designed_filter_text(c.ftype, c.poles, c.ripple, c.ripple_bw, c.zsrc, c.freq);
         EXPECT_EQ(rows[0], c.row1);
         EXPECT_EQ(rows[1], c.row2);
     }

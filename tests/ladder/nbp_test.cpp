@@ -27,7 +27,10 @@ RealArray butterworth(int n)
     return g;
 }
 
-double omega_of(double mhz) { return 2 * std::numbers::pi * mhz * 1e6; }
+double omega_of(double mhz)
+{
+    return 2 * std::numbers::pi * mhz * 1e6;
+}
 
 // Lr 1000 nH, 10 MHz, 1 MHz wide, Butterworth n (g = 1, 2, 1 for 3).
 NarrowBand worked(int n = 3)
@@ -35,7 +38,10 @@ NarrowBand worked(int n = 3)
     return narrow_band_design(butterworth(n), n, omega_of(10), 1e6, 1000e-9);
 }
 
-std::string pf(double farads, int d) { return fixed_format(farads * 1e12, 4, d); }
+std::string pf(double farads, int d)
+{
+    return fixed_format(farads * 1e12, 4, d);
+}
 
 } // namespace
 
@@ -116,8 +122,9 @@ TEST(NarrowBand, MatchedStatementsCarryTheLossEstimateQ)
     const Lines printed = printed_table(lad);
     ASSERT_EQ(printed.size(), 14u);
     EXPECT_EQ(printed[6], "     C(1) = 149.25 pF"); // as built, not as designed
-    EXPECT_EQ(Lines(printed.begin() + 9, printed.end()),
-              (Lines{"    Matching cap source side 93.59", "    Matching cap load side   93.59", " ", "", ""}));
+    EXPECT_EQ(
+        Lines(printed.begin() + 9, printed.end()),
+        (Lines{"    Matching cap source side 93.59", "    Matching cap load side   93.59", " ", "", ""}));
     EXPECT_EQ(netlist_trailer_lines(lad.last_node, 10e6)[0], "   DEF2P  1  5   FIL");
 }
 

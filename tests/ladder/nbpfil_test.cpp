@@ -97,8 +97,8 @@ TEST(Nbpfil, EntriesWithoutARealMatchAreRefused)
     };
     const Case cases[] = {
         {"inductance 0, -5 and 1e-316 refused", 50, "0\r-5\r1e-316\r1000\rn0\r ", 3, "", false, false},
-        {"Rs and Rl at or above R or at or below 0 refused", 50, "1000\ryD700\r0\r30\r628.32\r-1\r75\r0\r ", 4,
-         "Add 118.794 pf to the source end, and 78.127 pf to the load end.", false, true},
+        {"Rs and Rl at or above R or at or below 0 refused", 50, "1000\ryD700\r0\r30\r628.32\r-1\r75\r0\r ",
+         4, "Add 118.794 pf to the source end, and 78.127 pf to the load end.", false, true},
         {"default at or above R: Rs and Rl asked", 700, "1000\ryx50\r50\r0\r ", 0,
          "Add 93.595 pf to the source end, and 93.595 pf to the load end.", true, true},
         {"Then change after D", 50, "1000\ryd30\r75\r0\r ", 0,

@@ -15,7 +15,7 @@ struct ProtoCase {
     int n;
     double ripple; // dB as entered; 0 for Butterworth
     bool ripple_bw;
-    double zload;  // zsrc is 50
+    double zload; // zsrc is 50
     int ftype;
     std::vector<double> g;
     double rload_ratio; // -1: must stay untouched

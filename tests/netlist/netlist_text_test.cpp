@@ -24,8 +24,10 @@ std::string whole_netlist(const DesignState& ds)
     return tvx::join_crlf(tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
 }
 
-Lines statements(const DesignState& ds) { return tvx::ladder_statements(tvx::describe_ladder(ds)); }
-
+Lines statements(const DesignState& ds)
+{
+    return tvx::ladder_statements(tvx::describe_ladder(ds));
+}
 
 TEST(Netlist, ButterworthLowPassFileByteForByte)
 {
@@ -62,8 +64,8 @@ TEST(Netlist, LowPassNodeNumbering)
 {
     const DesignState five = designed(tvx::LowPass, 5, 10);
     EXPECT_EQ(statement_heads(statements(five)),
-              (Lines{"   CAP  1  0  C=", "   IND  1  2  L=", "   CAP  2  0  C=",
-                     "   IND  2  3  L=", "   CAP  3  0  C="}));
+              (Lines{"   CAP  1  0  C=", "   IND  1  2  L=", "   CAP  2  0  C=", "   IND  2  3  L=",
+                     "   CAP  3  0  C="}));
     EXPECT_EQ(tvx::describe_ladder(five).last_node, 3);
     EXPECT_EQ(tvx::netlist_lines(five, tvx::describe_ladder(five), five.freq)[16], "   DEF2P  1  3   FIL");
 
@@ -78,8 +80,7 @@ TEST(Netlist, StatementsOfEachLadderType)
     // Butterworth 3 poles at 10 MHz, 50 ohms: 318.310 pF / 1591.549 nH for
     // low-pass, and 795.775 nH / 159.155 pF after inversion.
     EXPECT_EQ(statements(designed(tvx::HighPass, 3, 10)),
-              (Lines{"   IND  1  0   L=795.775", "   CAP  1  2   C=159.155",
-                     "   IND  2  0   L=795.775"}));
+              (Lines{"   IND  1  0   L=795.775", "   CAP  1  2   C=159.155", "   IND  2  0   L=795.775"}));
     EXPECT_EQ(statements(designed(tvx::BandReject, 3, 10)),
               (Lines{"   SLC  1  0  L=795.775  C=318.310", "   PLC  1  2  L=1591.549  C=159.155",
                      "   SLC  2  0  L=795.775  C=318.310"}));
@@ -101,8 +102,7 @@ TEST(Netlist, LoadCommentWhereTheLadderNeedsItsOwnLoad)
     ASSERT_EQ(lp.size(), 5U);
     EXPECT_EQ(lp.back(), "!  Load r = 25.20 ohms");
 
-    EXPECT_EQ(statements(designed(tvx::HighPass, 3, 10, 0.5, 100)).back(),
-              "!  Load r = 100.00 ohms");
+    EXPECT_EQ(statements(designed(tvx::HighPass, 3, 10, 0.5, 100)).back(), "!  Load r = 100.00 ohms");
 
     // Even-order Chebychev band ladders end in rload_ratio * zsrc too; odd
     // orders end in the load the user entered, Butterworth in the source.

@@ -6,8 +6,8 @@
 #include "netlist/output.h"
 #include "platform/failure.h"
 #include "support/child_process.h"
-#include "support/file_bytes.h"
 #include "support/designs.h"
+#include "support/file_bytes.h"
 #include "support/scripted.h"
 #include "support/temp_dir.h"
 
@@ -49,7 +49,10 @@ using OutputInTempDir = InTempDir;
 
 // A 3-pole Butterworth low-pass, 50 ohms, 10 MHz, ready for its result screen.
 // The 3-pole 10 MHz Butterworth low-pass of the netlist fixture.
-void butterworth_lowpass(DesignState& ds) { ds = support::designed(LowPass, 3, 10); }
+void butterworth_lowpass(DesignState& ds)
+{
+    ds = support::designed(LowPass, 3, 10);
+}
 
 } // namespace
 
@@ -60,10 +63,14 @@ TEST(OutputChoice, KeysAndPrompt)
         OutputChoice want;
     };
     const Case cases[] = {
-        {{'s', 0}, OutputChoice::Save},      {{'S', 0}, OutputChoice::Save},
-        {{'p', 0}, OutputChoice::Print},     {{'P', 0}, OutputChoice::Print},
-        {{'c', 0}, OutputChoice::Continue},  {{'C', 0}, OutputChoice::Continue},
-        {{13, 0}, OutputChoice::Continue},   {{27, 0}, OutputChoice::Continue},
+        {{'s', 0}, OutputChoice::Save},
+        {{'S', 0}, OutputChoice::Save},
+        {{'p', 0}, OutputChoice::Print},
+        {{'P', 0}, OutputChoice::Print},
+        {{'c', 0}, OutputChoice::Continue},
+        {{'C', 0}, OutputChoice::Continue},
+        {{13, 0}, OutputChoice::Continue},
+        {{27, 0}, OutputChoice::Continue},
         {platform::key_down(), OutputChoice::Continue},
     };
     for (const Case& c : cases) {
@@ -92,8 +99,10 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
         {"Enter alone replaces the default without asking", "\r", "trovex.ckt", 0, 1, nullptr},
         {"blanks around the name are dropped", "  c.ckt  \r", "c.ckt", 0, 1, nullptr},
         {"new name", "new.ckt\r", "new.ckt", 0, 1, nullptr},
-        {"existing file, n, another name", "a.ckt\rnb.ckt\r", "b.ckt", 1, 2, "File exists!  Overwrite (Y/N)?"},
-        {"existing file, Enter counts as no", "a.ckt\r\rb.ckt\r", "b.ckt", 1, 2, "File exists!  Overwrite (Y/N)?"},
+        {"existing file, n, another name", "a.ckt\rnb.ckt\r", "b.ckt", 1, 2,
+         "File exists!  Overwrite (Y/N)?"},
+        {"existing file, Enter counts as no", "a.ckt\r\rb.ckt\r", "b.ckt", 1, 2,
+         "File exists!  Overwrite (Y/N)?"},
         {"existing file, y overwrites", "a.ckt\ry", "a.ckt", 1, 1, "File exists!  Overwrite (Y/N)?"},
         {"existing file, Y overwrites", "a.ckt\rY", "a.ckt", 1, 1, "File exists!  Overwrite (Y/N)?"},
         {"a link to a file asks, then replaces the file", "link.ckt\ry", "a.ckt", 1, 1,
@@ -106,7 +115,8 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
         {"a device, refused before any question", "/dev/full\rb.ckt\r", "b.ckt", 1, 2,
          " Invalid path...try again."},
         {"the longest name the line takes", longest + "\r", longest, 0, 1, nullptr},
-        {"a name longer than the line takes", too_long + "\rb.ckt\r", "b.ckt", 1, 2, " Invalid path...try again."},
+        {"a name longer than the line takes", too_long + "\rb.ckt\r", "b.ckt", 1, 2,
+         " Invalid path...try again."},
         {"a character the locale cannot write", "\x82t\x82.ckt\rb.ckt\r", "b.ckt", 1, 2,
          " Invalid path...try again."},
     };
@@ -136,7 +146,8 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
         if (c.message != nullptr) {
             EXPECT_EQ(count_of(screen, std::string("\n") + c.message), 1) << screen;
         }
-        EXPECT_EQ(count_of(screen, "File exists!"), c.message != nullptr && *c.message == 'F' ? 1 : 0) << screen;
+        EXPECT_EQ(count_of(screen, "File exists!"), c.message != nullptr && *c.message == 'F' ? 1 : 0)
+            << screen;
         ::chmod("locked.ckt", 0600);
         EXPECT_EQ(read_bytes(c.written), "new\r\n");
         if (c.written != "a.ckt") {
@@ -238,12 +249,11 @@ TEST_F(OutputInTempDir, PrintAndContinueWriteNoNetlist)
         lphp_results(s.ui, s.ds);
         platform::printer_close(s.ui.printer);
     }
-    EXPECT_EQ(read_bytes(platform::printer_spool_name),
-              "    Lowpass Filter values are:\r\n"
-              "      318.310 pF par\r\n"
-              "      1591.549 nH ser\r\n"
-              "      318.310 pF par\r\n"
-              "\r\n\r\n\r\n");
+    EXPECT_EQ(read_bytes(platform::printer_spool_name), "    Lowpass Filter values are:\r\n"
+                                                        "      318.310 pF par\r\n"
+                                                        "      1591.549 nH ser\r\n"
+                                                        "      318.310 pF par\r\n"
+                                                        "\r\n\r\n\r\n");
     EXPECT_FALSE(fs::exists("trovex.ckt"));
     fs::remove(platform::printer_spool_name);
 

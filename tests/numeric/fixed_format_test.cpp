@@ -53,8 +53,7 @@ TEST(FixedFormat, Table)
         {1.005, 1, 2, "1.00"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tvx::fixed_format(c.v, c.w, c.d), c.want)
-            << c.v << ":" << c.w << ":" << c.d;
+        EXPECT_EQ(tvx::fixed_format(c.v, c.w, c.d), c.want) << c.v << ":" << c.w << ":" << c.d;
     }
 }
 

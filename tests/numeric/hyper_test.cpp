@@ -12,8 +12,8 @@ TEST(Power, SignRuleAndZeroBase)
         double x, y, want;
     };
     const Case cases[] = {
-        {0, 0, 1},    {0, 2.5, 0},  {-2, 3, -8},  {-4, 0.5, -2},
-        {9, 0.5, 3},  {10, 0.05, std::pow(10.0, 0.05)}, {2, -1, 0.5},
+        {0, 0, 1},    {0, 2.5, 0}, {-2, 3, -8}, {-4, 0.5, -2}, {9, 0.5, 3}, {10, 0.05, std::pow(10.0, 0.05)},
+        {2, -1, 0.5},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(tvx::power(c.x, c.y), c.want, 1e-12 * std::fabs(c.want) + 1e-15)

@@ -125,7 +125,8 @@ TEST(Calcorder, RefusedAndRepeatedEntries)
 
 TEST(Calcorder, FifteenPolesShortOfTheRequirement)
 {
-    const std::string line1 = " The largest filter I can calculate is 15 poles, and it won't meet your requirements. ";
+    const std::string line1 =
+        " The largest filter I can calculate is 15 poles, and it won't meet your requirements. ";
     {
         OrderDialogue s(LowPass, 10);
         EXPECT_FALSE(s.run("11\r0\r80\r")); // waits for the key after the message

@@ -68,7 +68,8 @@ TEST(EstimationTools, ResultLines)
         EXPECT_EQ(s.at(36, 7, 3), c.poles);
         EXPECT_EQ(s.at(57, 7, 5), c.ripple);
         EXPECT_EQ(s.at(12, 8, 5), *c.bw ? std::string(c.bw) : std::string(5, ' '));
-        EXPECT_EQ(s.at(3, 11, 58), "This number of poles yields " + std::string(c.loss) + " dB at your required BW.");
+        EXPECT_EQ(s.at(3, 11, 58),
+                  "This number of poles yields " + std::string(c.loss) + " dB at your required BW.");
         EXPECT_EQ(s.at(20, 13, 31), " Press any key to continue...  ");
         EXPECT_EQ(s.at(8, 17, 48), " For all blocks, enter the value and hit return.");
         EXPECT_EQ(s.attr_at(3, 11), 0x71);
@@ -81,8 +82,8 @@ TEST(EstimationTools, ResultLines)
         EXPECT_DOUBLE_EQ(s.ds.bw, *c.bw ? 10e6 : 7e6);
         EXPECT_EQ(s.ds.zsrc, 0);
         EXPECT_EQ(s.ds.zload, 75);
-        EXPECT_TRUE(s.ds.ripple_bw);                 // untouched, whatever was answered
-        EXPECT_EQ(s.ds.help_key, "filter_type");     // the menu's; the screens keep their own
+        EXPECT_TRUE(s.ds.ripple_bw);             // untouched, whatever was answered
+        EXPECT_EQ(s.ds.help_key, "filter_type"); // the menu's; the screens keep their own
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "numeric/fixed_format.h"
 #include "design/design_state.h"
+#include "numeric/fixed_format.h"
 
 namespace {
 

@@ -134,4 +134,4 @@ TEST(ReadLine, LongLineScrollsWithinTheRow)
     EXPECT_EQ(screen_char_at(s.con, 80, 5), ' ');
 }
 
-}  // namespace
+} // namespace

@@ -108,8 +108,8 @@ bool become_nobody(const fs::path& dir, std::string& skip)
 {
     if (::geteuid() != 0)
         return true;
-    if (::chown(dir.c_str(), nobody, nogroup) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 ||
-        ::setuid(nobody) != 0) {
+    if (::chown(dir.c_str(), nobody, nogroup) != 0 || ::setgroups(0, nullptr) != 0 ||
+        ::setgid(nogroup) != 0 || ::setuid(nobody) != 0) {
         skip = std::string("cannot become the user nobody: ") + std::strerror(errno);
         return false;
     }
@@ -160,7 +160,10 @@ struct FailCase {
     std::function<std::string(const fs::path& dir, std::string& skip)> prepare;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FailCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 std::vector<FailCase> fail_cases()
 {
@@ -187,8 +190,7 @@ std::vector<FailCase> fail_cases()
              const std::string name = old_file(small / "old.ckt");
              const int fd = ::open((small / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
              const std::string block(4096, 'f');
-             while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
-             }
+             while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {}
              ::close(fd);
              return name;
          }},
@@ -291,8 +293,9 @@ TEST_P(FailedSave, LeavesTheOldFileWholeAndNoTemporaryFile)
         } catch (const RuntimeFailure& e) {
             code = e.code;
         }
-        report = "code " + std::to_string(code) + "\nunchanged " + std::to_string(fingerprint(name) == before) +
-                 "\ntemporary files " + std::to_string(temp_files(fs::path(name).parent_path()));
+        report = "code " + std::to_string(code) + "\nunchanged " +
+                 std::to_string(fingerprint(name) == before) + "\ntemporary files " +
+                 std::to_string(temp_files(fs::path(name).parent_path()));
     });
     ASSERT_TRUE(r.exited) << "the save never returned (signal " << r.status << ")";
     ASSERT_EQ(r.status, 0) << r.report;
@@ -302,7 +305,9 @@ TEST_P(FailedSave, LeavesTheOldFileWholeAndNoTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FailedSave, ::testing::ValuesIn(fail_cases()),
-                         [](const ::testing::TestParamInfo<FailCase>& p) { return std::string(p.param.what); });
+                         [](const ::testing::TestParamInfo<FailCase>& p) {
+                             return std::string(p.param.what);
+                         });
 
 TEST_F(FilesInTempDir, ReplacementKeepsPermissionsAndOwnerAndNewFilesFollowTheUmask)
 {
@@ -617,7 +622,8 @@ TEST_F(FilesInTempDir, InputOpensOnlyRegularFilesAndNeverWaits)
     const ChildResult r = run_in_child([&](std::string& report) {
         for (const char* name : {"fifo", "sub", "missing"}) {
             platform::TextIn in;
-            report += std::string(name) + " " + std::to_string(platform::open_text_in(in, (d / name).string())) + "\n";
+            report += std::string(name) + " " +
+                      std::to_string(platform::open_text_in(in, (d / name).string())) + "\n";
         }
     });
     ASSERT_TRUE(r.exited) << "opening waited (signal " << r.status << ")";

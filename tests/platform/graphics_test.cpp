@@ -62,7 +62,8 @@ TEST(StrokeFonts, EveryLinkedFontParses)
         EXPECT_GE(font.glyphs.size(), 95u);
         EXPECT_TRUE(glyph_for(font, ' ').strokes.empty());
         EXPECT_FALSE(glyph_for(font, 'A').strokes.empty());
-        EXPECT_GT(glyph_for(font, 'W').right - glyph_for(font, 'W').left, glyph_for(font, 'i').right - glyph_for(font, 'i').left);
+        EXPECT_GT(glyph_for(font, 'W').right - glyph_for(font, 'W').left,
+                  glyph_for(font, 'i').right - glyph_for(font, 'i').left);
         EXPECT_LT(font.top, 0);
         EXPECT_GT(font.bottom, 0);
     }
@@ -230,8 +231,8 @@ TEST(GraphicsText, JustificationDirectionAndSize)
     const Case cases[] = {
         {HorizJustify::left, VertJustify::top, TextDirection::horizontal, 300, 200, 300 + w, 200 + h},
         {HorizJustify::right, VertJustify::bottom, TextDirection::horizontal, 300 - w, 200 - h, 300, 200},
-        {HorizJustify::centre, VertJustify::centre, TextDirection::horizontal, 300 - w / 2 - 1, 200 - h / 2 - 1,
-         300 + w / 2 + 1, 200 + h / 2 + 1},
+        {HorizJustify::centre, VertJustify::centre, TextDirection::horizontal, 300 - w / 2 - 1,
+         200 - h / 2 - 1, 300 + w / 2 + 1, 200 + h / 2 + 1},
         // Vertical text reads upwards from the point, the letters' tops to the left.
         {HorizJustify::left, VertJustify::top, TextDirection::vertical, 300, 200 - w, 300 + h, 200},
     };

@@ -15,14 +15,12 @@ void PrintTo(const InputEvent& e, std::ostream* os)
     case InputKind::Interrupt: *os << "Interrupt"; return;
     case InputKind::Suspend: *os << "Suspend"; return;
     case InputKind::Unshowable: *os << "Unshowable"; return;
-    case InputKind::Key:
-        *os << "{" << int{e.key.code} << "," << int{e.key.scan} << "}";
-        return;
+    case InputKind::Key: *os << "{" << int{e.key.code} << "," << int{e.key.scan} << "}"; return;
     case InputKind::DeviceAttributes: *os << "DeviceAttributes \"" << e.report << "\""; return;
     }
 }
 
-}  // namespace platform
+} // namespace platform
 
 namespace {
 
@@ -52,7 +50,7 @@ const InputEvent unshowable{InputKind::Unshowable, {}};
 struct DecodeCase {
     const char* name;
     std::string bytes;
-    int elapsed_ms;  // time since the last byte when decoding
+    int elapsed_ms; // time since the last byte when decoding
     std::vector<InputEvent> expected;
 };
 
@@ -148,10 +146,18 @@ const DecodeCase decode_cases[] = {
     {"ss3 keypad begin", "\x1bOE", 0, {}},
     {"linux unknown", "\x1b[[Z", 0, {}},
     {"linux keypad 5", "\x1b[G", 0, {}},
-    {"sgr mouse report", "\x1b[<0;12;7M" "a", 0, {ch('a')}},
+    {"sgr mouse report",
+     "\x1b[<0;12;7M"
+     "a",
+     0,
+     {ch('a')}},
     {"modifyOtherKeys ctrl-enter", "\x1b[27;5;13~", 0, {}},
     {"kitty ctrl-a", "\x1b[97;5u", 0, {}},
-    {"ss3 unknown final", "\x1bOZ" "b", 0, {ch('b')}},
+    {"ss3 unknown final",
+     "\x1bOZ"
+     "b",
+     0,
+     {ch('b')}},
     {"many parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16A", 0, {ext(scan_up)}},
     {"huge parameter", "\x1b[99999999999999999999~", 0, {}},
     // Application keypad.
@@ -189,13 +195,37 @@ const DecodeCase decode_cases[] = {
     // of code 13 is Enter.
     {"left arrow glyph", "\xe2\x86\x90", 0, {esc_key}},
     {"eighth note glyph", "\xe2\x99\xaa", 0, {ch(13)}},
-    {"euro has no code", "\xe2\x82\xac" "a", 0, {unshowable, ch('a')}},
-    {"emoji has no code", "\xf0\x9f\x98\x80" "a", 0, {unshowable, ch('a')}},
-    {"cjk between letters", "a\xe4\xb8\xad" "b", 0, {ch('a'), unshowable, ch('b')}},
-    {"latin-1 byte", "\xe9" "a", 0, {ch('a')}},
-    {"stray continuation", "\x80" "a", 0, {ch('a')}},
+    {"euro has no code",
+     "\xe2\x82\xac"
+     "a",
+     0,
+     {unshowable, ch('a')}},
+    {"emoji has no code",
+     "\xf0\x9f\x98\x80"
+     "a",
+     0,
+     {unshowable, ch('a')}},
+    {"cjk between letters",
+     "a\xe4\xb8\xad"
+     "b",
+     0,
+     {ch('a'), unshowable, ch('b')}},
+    {"latin-1 byte",
+     "\xe9"
+     "a",
+     0,
+     {ch('a')}},
+    {"stray continuation",
+     "\x80"
+     "a",
+     0,
+     {ch('a')}},
     {"byte ff", "\xff", 0, {}},
-    {"lead without continuation", "\xc3" "a", 0, {ch('a')}},
+    {"lead without continuation",
+     "\xc3"
+     "a",
+     0,
+     {ch('a')}},
     {"overlong slash", "\xc0\xaf", 0, {}},
     {"overlong three bytes", "\xe0\x80\xaf", 0, {}},
     {"surrogate", "\xed\xa0\x80", 0, {}},
@@ -210,16 +240,17 @@ const DecodeCase decode_cases[] = {
     {"two escs at timeout", "\x1b\x1b", esc_timeout_ms, {esc_key, esc_key}},
     {"esc [ at timeout", "\x1b[", esc_timeout_ms, {esc_key, ch('[')}},
     {"esc O at timeout", "\x1bO", 2 * esc_timeout_ms, {esc_key, ch('O')}},
-    {"unfinished csi at timeout", "\x1b[1;5", esc_timeout_ms,
-     {esc_key, ch('['), ch('1'), ch(';'), ch('5')}},
+    {"unfinished csi at timeout", "\x1b[1;5", esc_timeout_ms, {esc_key, ch('['), ch('1'), ch(';'), ch('5')}},
     // A byte that cannot continue a sequence ends it and is decoded itself.
     {"csi cut by esc", "\x1b[\x1b[B", 0, {ext(scan_down)}},
     {"csi cut by enter", "\x1b[1\r", 0, {ch(13)}},
     {"ss3 cut by tab", "\x1bO\t", 0, {ch(9)}},
     // Several keys in one buffer.
-    {"mixed buffer", "ab\x1b[A\x1bOP\x1b[[E\r\x7f\xc3\xa9\x1b[3;5~z", 0,
-     {ch('a'), ch('b'), ext(scan_up), ext(scan_f1), ext(scan_f5), ch(13), ch(8), ch(0x82),
-      ext(scan_del), ch('z')}},
+    {"mixed buffer",
+     "ab\x1b[A\x1bOP\x1b[[E\r\x7f\xc3\xa9\x1b[3;5~z",
+     0,
+     {ch('a'), ch('b'), ext(scan_up), ext(scan_f1), ext(scan_f5), ch(13), ch(8), ch(0x82), ext(scan_del),
+      ch('z')}},
 };
 
 class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
@@ -240,8 +271,7 @@ std::string case_name(const ::testing::TestParamInfo<DecodeCase>& param)
 {
     std::string name;
     for (const char* p = param.param.name; *p; ++p) {
-        const bool alnum =
-            (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+        const bool alnum = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
         name += alnum ? *p : '_';
     }
     return name;
@@ -300,7 +330,7 @@ TEST(DecodeKeys, SequenceSplitAcrossTwoCalls)
         {"\x1bOQ", {ext(scan_f2)}},
         {"\x1b[24$", {ext(scan_f12)}},
         {"\xe2\x95\x9d", {ch(0xBC)}},
-        {"\xf0\x9f\x98\x80", {unshowable}},  // has no code page 437 character
+        {"\xf0\x9f\x98\x80", {unshowable}}, // has no code page 437 character
         {"\x1b[?64;1;2;4c", {attributes("?64;1;2;4")}},
     };
     for (const auto& c : cases) {
@@ -345,7 +375,8 @@ TEST(DecodeKeys, OverlongSequenceIsTakenAsTyped)
         if (c.bytes.size() > max_sequence_bytes) {
             // The Esc alone, then every byte after it as a key of its own.
             expected = {esc_key};
-            for (std::size_t k = 1; k < c.bytes.size(); ++k) expected.push_back(ch(c.bytes[k]));
+            for (std::size_t k = 1; k < c.bytes.size(); ++k)
+                expected.push_back(ch(c.bytes[k]));
         }
         // One byte a call, never a pause: the same keys as all at once.
         std::string pending;
@@ -366,7 +397,7 @@ TEST(DecodeKeys, OverlongSequenceIsTakenAsTyped)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(DecodeKeys, SixelsAreTheFeatureFourOfThePrimaryAnswer)
 {
@@ -375,9 +406,15 @@ TEST(DecodeKeys, SixelsAreTheFeatureFourOfThePrimaryAnswer)
         bool sixels;
     };
     const Case cases[] = {
-        {"?62;4;22", true}, {"?64;1;2;4", true}, {"?4;6", false} /* 4 is the class here */,
-        {"?1;2", false},    {"?6", false},       {"?62;14;22", false}, {"?62;44", false},
-        {">4;4;0", false} /* secondary */,       {"", false},
+        {"?62;4;22", true},
+        {"?64;1;2;4", true},
+        {"?4;6", false} /* 4 is the class here */,
+        {"?1;2", false},
+        {"?6", false},
+        {"?62;14;22", false},
+        {"?62;44", false},
+        {">4;4;0", false} /* secondary */,
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::reports_sixels(c.report), c.sixels) << c.report;

@@ -55,10 +55,21 @@ TEST(Picture, ChoosesPixelsOnlyWhereTheTerminalTakesThem)
     const Case cases[] = {
         {"plain xterm", {"TERM=xterm-256color"}, plain, PictureMode::symbols, SymbolSet::blocks},
         {"sixels in the answer", {"TERM=xterm-256color"}, sixel, PictureMode::sixels, SymbolSet::blocks},
-        {"sixels but no cell size", {"TERM=xterm-256color"}, sixel_no_size, PictureMode::symbols, SymbolSet::blocks},
+        {"sixels but no cell size",
+         {"TERM=xterm-256color"},
+         sixel_no_size,
+         PictureMode::symbols,
+         SymbolSet::blocks},
         {"kitty", {"TERM=xterm-kitty"}, plain, PictureMode::kitty, SymbolSet::blocks},
-        {"iTerm2", {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, plain, PictureMode::iterm2, SymbolSet::blocks},
-        {"iTerm2 through tmux", {"TERM=tmux-256color", "LC_TERMINAL=iTerm2"}, in_tmux, PictureMode::symbols,
+        {"iTerm2",
+         {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"},
+         plain,
+         PictureMode::iterm2,
+         SymbolSet::blocks},
+        {"iTerm2 through tmux",
+         {"TERM=tmux-256color", "LC_TERMINAL=iTerm2"},
+         in_tmux,
+         PictureMode::symbols,
          SymbolSet::blocks},
         {"Linux console", {"TERM=linux"}, linux_console, PictureMode::symbols, SymbolSet::half_blocks},
         {"outside UTF-8", {"TERM=xterm-256color"}, c_locale, PictureMode::symbols, SymbolSet::ascii},
@@ -82,18 +93,15 @@ TEST(Picture, FourByThreeAsLargeAsTheAreaAllowsCentred)
         CellRect want;
     };
     const Case cases[] = {
-        {{0, 0, 80, 25}, 2.0, {6, 0, 67, 25}},
-        {{10, 2, 80, 25}, 2.0, {16, 2, 67, 25}},
-        {{0, 0, 60, 20}, 2.0, {3, 0, 53, 20}},
-        {{0, 0, 80, 25}, 2.4, {0, 0, 80, 25}},
+        {{0, 0, 80, 25}, 2.0, {6, 0, 67, 25}}, {{10, 2, 80, 25}, 2.0, {16, 2, 67, 25}},
+        {{0, 0, 60, 20}, 2.0, {3, 0, 53, 20}}, {{0, 0, 80, 25}, 2.4, {0, 0, 80, 25}},
         {{0, 0, 40, 25}, 2.0, {0, 5, 40, 15}}, // narrow: full width, centred down
-        {{0, 0, 1, 1}, 2.0, {0, 0, 1, 1}},
-        {{0, 0, 0, 25}, 2.0, {0, 0, 0, 0}},
+        {{0, 0, 1, 1}, 2.0, {0, 0, 1, 1}},     {{0, 0, 0, 25}, 2.0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const CellRect got = fit_picture(c.area, c.aspect);
-        EXPECT_EQ(got, c.want) << c.area.cols << "x" << c.area.rows << " -> " << got.col << "," << got.row << " "
-                               << got.cols << "x" << got.rows;
+        EXPECT_EQ(got, c.want) << c.area.cols << "x" << c.area.rows << " -> " << got.col << "," << got.row
+                               << " " << got.cols << "x" << got.rows;
     }
     // Pixel images keep off the area's last row.
     PictureTarget sixels;
@@ -116,7 +124,7 @@ TEST(Picture, ReductionKeepsThinLinesAndTheBackground)
     EXPECT_EQ(at(79, 100 * 50 / 480), 15);
     EXPECT_EQ(at(333 * 80 / 640, 0), 14);
     EXPECT_EQ(at(333 * 80 / 640, 49), 14);
-    EXPECT_EQ(at(0, 0), 9);      // background shows its colour
+    EXPECT_EQ(at(0, 0), 9); // background shows its colour
     EXPECT_EQ(at(79, 49), 9);
     int drawn = 0;
     for (std::uint8_t v : small)
@@ -136,7 +144,7 @@ TEST(Picture, BytesOfEachWay)
     for (int x = 100; x < 500; ++x)
         c.pixels[static_cast<std::size_t>(240 * 640 + x)] = 15;
     c.texts.push_back(TextRun{"Small words", 200, 450, 400, 466, 15, 16});
-    c.texts.push_back(TextRun{"BIG", 50, 0, 300, 96, 14, 96}); // tall enough to stay symbols
+    c.texts.push_back(TextRun{"BIG", 50, 0, 300, 96, 14, 96});       // tall enough to stay symbols
     c.texts.push_back(TextRun{"Below", 200, 500, 260, 516, 15, 16}); // off the canvas
     const CellRect where{6, 0, 67, 25};
 
@@ -144,7 +152,7 @@ TEST(Picture, BytesOfEachWay)
     ASSERT_TRUE(xterm);
     PictureTarget symbols;
     const std::string s = picture_bytes(*xterm, c, symbols, where);
-    EXPECT_EQ(s.rfind("\x1b[0m\x1b[2J", 0), 0u); // from a clean screen
+    EXPECT_EQ(s.rfind("\x1b[0m\x1b[2J", 0), 0u);       // from a clean screen
     EXPECT_NE(s.find("\x1b[1;7H"), std::string::npos); // rows placed one by one
     EXPECT_NE(s.find("\x1b[25;7H"), std::string::npos);
     EXPECT_EQ(s.find("\x1b[26;"), std::string::npos);
@@ -172,8 +180,11 @@ TEST(Picture, BytesOfEachWay)
     const Pixels pixels[] = {
         {"sixels", {"TERM=xterm-256color"}, PictureMode::sixels, "\x1b[1;7H\x1bP", "\x1b\\"},
         {"kitty", {"TERM=xterm-kitty"}, PictureMode::kitty, "\x1b[1;7H\x1b_G", "\x1b\\"},
-        {"iTerm2", {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, PictureMode::iterm2,
-         "\x1b[1;7H\x1b]1337;File=", "\a"},
+        {"iTerm2",
+         {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"},
+         PictureMode::iterm2,
+         "\x1b[1;7H\x1b]1337;File=",
+         "\a"},
     };
     for (const Pixels& p : pixels) {
         SCOPED_TRACE(p.name);

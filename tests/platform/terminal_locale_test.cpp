@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,14 +43,15 @@ std::string locale_after_start(const char* locale)
         setenv("LC_ALL", locale, 1);
         platform::TerminalBackend t;
         platform::terminal_start(t);
-        struct sigaction xfsz {}, pipe_action {};
+        struct sigaction xfsz {
+        }, pipe_action{};
         sigaction(SIGXFSZ, nullptr, &xfsz);
         sigaction(SIGPIPE, nullptr, &pipe_action);
         const bool ignored = xfsz.sa_handler == SIG_IGN && pipe_action.sa_handler == SIG_IGN;
         char text[256];
         const int n = std::snprintf(text, sizeof text, "%d|%s|%s|%.1f|%d", t.utf8 ? 1 : 0,
-                                    std::setlocale(LC_CTYPE, nullptr),
-                                    std::setlocale(LC_NUMERIC, nullptr), 1.5, ignored ? 1 : 0);
+                                    std::setlocale(LC_CTYPE, nullptr), std::setlocale(LC_NUMERIC, nullptr),
+                                    1.5, ignored ? 1 : 0);
         platform::terminal_stop(t);
         if (n > 0 && write(report[1], text, static_cast<std::size_t>(n)) != n)
             _exit(3);
@@ -105,4 +106,4 @@ TEST(TerminalLocale, CharacterSetFollowsTheLocaleNumbersDoNot)
     }
 }
 
-}  // namespace
+} // namespace

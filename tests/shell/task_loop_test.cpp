@@ -52,8 +52,7 @@ TEST(ExitConfirm, AnswersAndTypeAhead)
     try {
         bool quit = false;
         exit_confirm(s.ui, quit);
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     EXPECT_EQ(s.text(21, 19, 41), "     Do you want to continue? (Y/any key)");
     EXPECT_EQ(s.attr(21, 19), 0x4F);
     EXPECT_EQ(s.text(42, 18, 11), "Exit Option");
@@ -64,12 +63,12 @@ TEST(TaskLoop, ExitTaskAsksAndYStartsANewPass)
 {
     ScriptedScreen s;
     const platform::DosKey up = platform::key_up();
-    add_key(s.keys, up);       // task menu: wrap to Exit
+    add_key(s.keys, up); // task menu: wrap to Exit
     add_keys(s.keys, "\r");
-    add_keys(s.keys, "y");     // continue: a new pass
+    add_keys(s.keys, "y"); // continue: a new pass
     add_key(s.keys, up);
     add_keys(s.keys, "\r");
-    add_keys(s.keys, "n");     // end
+    add_keys(s.keys, "n"); // end
     EXPECT_EQ(task_loop(s.ui, s.ds), 0);
     EXPECT_TRUE(s.ds.quit);
     EXPECT_TRUE(s.keys.keys.empty());

@@ -85,9 +85,9 @@ TEST(TitleScreen, DrawsTheLadderAndTitleAndTakesOneWholeKey)
     ASSERT_EQ(title_screen(f.s.ui, f.g, message), 0) << message;
     EXPECT_EQ(f.s.keys.keys_read, 1);
     ASSERT_EQ(f.s.keys.keys.size(), 1u); // the "x" is left for the task loop
-    EXPECT_EQ(f.s.con.pending_scan, -1);  // and nothing of the Down key
+    EXPECT_EQ(f.s.con.pending_scan, -1); // and nothing of the Down key
     EXPECT_GE(f.s.keys.graphics_presents, 1);
-    EXPECT_EQ(f.s.keys.canvas, nullptr);  // graphics closed
+    EXPECT_EQ(f.s.keys.canvas, nullptr); // graphics closed
     EXPECT_FALSE(f.g.active);
 
     const Canvas& c = f.s.keys.last_picture;
@@ -104,9 +104,9 @@ TEST(TitleScreen, DrawsTheLadderAndTitleAndTakesOneWholeKey)
         EXPECT_EQ(at(x, tg.y - 22), white);
         EXPECT_EQ(at(x, tg.y - 26), light_blue); // between the plates
         EXPECT_EQ(at(x, tg.t), white);
-        EXPECT_EQ(at(x, tg.y - tg.r), white);           // top of the arc at 90 degrees
-        EXPECT_EQ(at(x + 12, tg.y - 20), white);        // 60 degrees
-        EXPECT_EQ(at(x - 12, tg.y - 20), white);        // 120 degrees
+        EXPECT_EQ(at(x, tg.y - tg.r), white);    // top of the arc at 90 degrees
+        EXPECT_EQ(at(x + 12, tg.y - 20), white); // 60 degrees
+        EXPECT_EQ(at(x - 12, tg.y - 20), white); // 120 degrees
         EXPECT_EQ(at(x, tg.y - tg.r - 1), light_blue);
     }
     // The ground line, end to end and no further.
@@ -123,10 +123,10 @@ TEST(TitleScreen, DrawsTheLadderAndTitleAndTakesOneWholeKey)
         }
         EXPECT_EQ(at(m - 2 * 15 - tg.r3, tg.t), white); // first turn's start
         EXPECT_EQ(at(m + 2 * 15 + tg.r3, tg.t), white); // last turn's end
-        EXPECT_EQ(at(m - tg.h, tg.t), white);            // leads
+        EXPECT_EQ(at(m - tg.h, tg.t), white);           // leads
         EXPECT_EQ(at(m - tg.h / 2, tg.t), white);
         EXPECT_EQ(at(m + tg.h, tg.t), white);
-        EXPECT_EQ(at(m, tg.t + 1), light_blue);          // turns open below
+        EXPECT_EQ(at(m, tg.t + 1), light_blue); // turns open below
     }
     // Input and output leads.
     EXPECT_EQ(at(tg.x3 + 50, tg.t), white);

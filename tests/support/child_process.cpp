@@ -52,8 +52,7 @@ ChildResult run_in_child(const std::function<void(std::string& report)>& body, u
     }
     ::close(pipe_fd[0]);
     int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
     result.exited = WIFEXITED(wstatus);
     result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
     return result;

@@ -7,9 +7,9 @@
 #include <string>
 
 struct ChildResult {
-    bool exited = false;   // ended by _exit (false: killed, e.g. by the alarm)
-    int status = -1;       // exit status, or the signal number when killed
-    std::string report;    // what the child put in its report
+    bool exited = false; // ended by _exit (false: killed, e.g. by the alarm)
+    int status = -1;     // exit status, or the signal number when killed
+    std::string report;  // what the child put in its report
 };
 
 // Runs body(report) in a child that the alarm kills after timeout_s seconds

@@ -10,7 +10,8 @@ RgbImage canvas_image(const platform::Canvas& c)
     img.pixels.reserve(c.pixels.size());
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
-            img.pixels.push_back(platform::pc_colour_rgb[static_cast<std::size_t>(platform::shown_colour(c, x, y))]);
+            img.pixels.push_back(
+                platform::pc_colour_rgb[static_cast<std::size_t>(platform::shown_colour(c, x, y))]);
     return img;
 }
 
@@ -54,7 +55,7 @@ bool read_png(const std::string& path, RgbImage& image, std::string& error)
     image.height = static_cast<int>(png.height);
     image.pixels.clear();
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-        image.pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 | static_cast<std::uint32_t>(rgb[i + 1]) << 8 |
-                               rgb[i + 2]);
+        image.pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 |
+                               static_cast<std::uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2]);
     return true;
 }

@@ -19,9 +19,11 @@ constexpr int wait_ms = 10000;
 // program switched the keypad on.
 std::string for_keypad(VtSession& s, std::string keys)
 {
-    if (!vt_app_cursor_keys(s)) return keys;
+    if (!vt_app_cursor_keys(s))
+        return keys;
     for (std::size_t at = keys.find("\x1b["); at != std::string::npos; at = keys.find("\x1b[", at + 1)) {
-        if (at + 2 < keys.size() && keys[at + 2] >= 'A' && keys[at + 2] <= 'D') keys[at + 1] = 'O';
+        if (at + 2 < keys.size() && keys[at + 2] >= 'A' && keys[at + 2] <= 'D')
+            keys[at + 1] = 'O';
     }
     return keys;
 }
@@ -46,9 +48,10 @@ bool has_ripple_question(const LadderKeys& k)
     return k.ripple_db > 0.001;
 }
 
-}  // namespace
+} // namespace
 
-SavedDesign run_for_file(const std::string& program, const std::vector<std::pair<std::string, std::string>>& files,
+SavedDesign run_for_file(const std::string& program,
+                         const std::vector<std::pair<std::string, std::string>>& files,
                          const std::vector<KeyStep>& script, const std::string& result)
 {
     SavedDesign out;
@@ -60,7 +63,8 @@ SavedDesign run_for_file(const std::string& program, const std::vector<std::pair
     for (const auto& [name, bytes] : files) {
         std::ofstream f(dir + "/" + name, std::ios::binary);
         f << bytes;
-        if (!f) out.error = "could not write " + name;
+        if (!f)
+            out.error = "could not write " + name;
     }
     {
         VtSession s;
@@ -95,9 +99,11 @@ SavedDesign run_for_file(const std::string& program, const std::vector<std::pair
     }
     if (out.error.empty()) {
         out.netlist = read_bytes(dir + "/" + result);
-        if (out.netlist.empty()) out.error = result + " is missing or empty";
+        if (out.netlist.empty())
+            out.error = result + " is missing or empty";
     }
-    if (!out.error.empty()) out.error += "; the screen:\n" + out.screen;
+    if (!out.error.empty())
+        out.error += "; the screen:\n" + out.screen;
     vt_remove_temp_dir(dir);
     return out;
 }
@@ -116,13 +122,15 @@ SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& 
 SavedDesign convert_netlist(const std::string& program, const std::string& netlist, int task, double z)
 {
     std::string downs;
-    for (int i = 1; i < task; ++i) downs += vt_key_down;
+    for (int i = 1; i < task; ++i)
+        downs += vt_key_down;
     std::vector<KeyStep> steps = {
         {"Filter Design", downs + "\r"},
         {"Enter the name of the file to convert? ", "\r"},
         {"What shall I call the modified file?", "\r"},
     };
-    if (task != 2) steps.push_back({"What is the impedance of the filter input?", number(z) + "\r"});
+    if (task != 2)
+        steps.push_back({"What is the impedance of the filter input?", number(z) + "\r"});
     steps.push_back({"Do you want to continue? (Y/any key)", "n"});
     return run_for_file(program, {{"trovex.ckt", netlist}}, steps, "ntrovex.ckt");
 }
@@ -130,7 +138,8 @@ SavedDesign convert_netlist(const std::string& program, const std::string& netli
 std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k)
 {
     std::string rights;
-    for (int i = 0; i < k.type; ++i) rights += vt_key_right;
+    for (int i = 0; i < k.type; ++i)
+        rights += vt_key_right;
     const bool band = k.type == 2 || k.type == 4;
     std::vector<KeyStep> s = {
         {"Filter Design", "\r"},
@@ -141,7 +150,8 @@ std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k)
     int poles = k.poles;
     if (k.poles == 0) {
         s.push_back({"Freq(MHz):", freq_poles});
-        if (band) s.push_back({"Pass Bandwidth", number(k.bw_mhz) + "\r"});
+        if (band)
+            s.push_back({"Pass Bandwidth", number(k.bw_mhz) + "\r"});
         s.push_back({"Rejection point", number(k.rejection_mhz) + "\r"});
         s.push_back({"Enter the allowed ripple", number(k.ripple_db) + "\r"});
         if (k.ripple_db > 0)
@@ -150,7 +160,8 @@ std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k)
         poles = k.found_poles;
         if (poles % 2 == 0) {
             s.push_back({"Should I INCREASE order by 1? (Y/N)", k.increase_order ? "Y\r" : "N\r"});
-            if (k.increase_order) ++poles;
+            if (k.increase_order)
+                ++poles;
         }
         s.push_back({"", number(k.zsrc) + "\r"});
     } else {
@@ -158,10 +169,12 @@ std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k)
         if (has_ripple_question(k))
             s.push_back({"Do you specify 3 dB or ripple width? (r/3)", k.ripple_edge ? "r\r" : "3\r"});
         std::string rest;
-        if (band) rest += number(k.bw_mhz) + "\r";
+        if (band)
+            rest += number(k.bw_mhz) + "\r";
         s.push_back({"", rest + number(k.zsrc) + "\r"});
     }
-    if (poles % 2 != 0) s.push_back({"Zload:", number(k.zload) + "\r"});
+    if (poles % 2 != 0)
+        s.push_back({"Zload:", number(k.zload) + "\r"});
     s.push_back({" OK? (y/n)", "y"});
     return s;
 }
@@ -186,7 +199,8 @@ std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k)
         {" What is required ultimate rejection (min) in dB", number(k.rejection_db) + "\r"},
         {" Enter impedance (Rs=Rl)", number(k.ohms) + "\r", true},
     };
-    if (k.zeros >= 4) s.push_back({" Press any key to continue...", " ", true});
+    if (k.zeros >= 4)
+        s.push_back({" Press any key to continue...", " ", true});
     s.push_back({"(S)ave to file (P)rint or (C)ont?", "", true});
     return s;
 }
@@ -202,6 +216,6 @@ std::vector<KeyStep> elliptic_design_script(const EllipticKeys& k)
     return s;
 }
 
-}  // namespace vt
+} // namespace vt
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -17,14 +17,14 @@ namespace vt {
 struct KeyStep {
     std::string wait_for;
     std::string keys;
-    bool keep_screen = false;  // once the screen is still, keep it in SavedDesign::screens
+    bool keep_screen = false; // once the screen is still, keep it in SavedDesign::screens
 };
 
 struct SavedDesign {
-    std::string netlist;   // the saved file's bytes
-    std::string screen;    // the screen when the run ended or went wrong
-    std::vector<std::string> screens;  // the screens the steps asked to keep, in order
-    std::string error;     // empty when the design was saved and the program ended with 0
+    std::string netlist;              // the saved file's bytes
+    std::string screen;               // the screen when the run ended or went wrong
+    std::vector<std::string> screens; // the screens the steps asked to keep, in order
+    std::string error;                // empty when the design was saved and the program ended with 0
     explicit operator bool() const { return error.empty(); }
 };
 
@@ -41,7 +41,8 @@ SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& 
 // that holds files (name, bytes), plays script, which must end the program
 // with status 0, and returns the bytes of the file `result` it left there
 // (in SavedDesign::netlist).  The directory is removed again.
-SavedDesign run_for_file(const std::string& program, const std::vector<std::pair<std::string, std::string>>& files,
+SavedDesign run_for_file(const std::string& program,
+                         const std::vector<std::pair<std::string, std::string>>& files,
                          const std::vector<KeyStep>& script, const std::string& result);
 
 // Has the program convert a netlist with task 2 (ARD), 3 (low-pass dual) or
@@ -52,21 +53,21 @@ SavedDesign convert_netlist(const std::string& program, const std::string& netli
 // Requirements of a Butterworth/Chebychev ladder, typed into the ladder
 // flow from the task menu.
 struct LadderKeys {
-    int type = 0;              // steps right of LowPass: 0 LP, 1 HP, 2 BP, 3 BR, 4 NBP
-    double freq_mhz = 10;      // cut-off or centre
-    int poles = 3;             // 0 hands the order to the order calculation
+    int type = 0;         // steps right of LowPass: 0 LP, 1 HP, 2 BP, 3 BR, 4 NBP
+    double freq_mhz = 10; // cut-off or centre
+    int poles = 3;        // 0 hands the order to the order calculation
     double ripple_db = 0;
-    bool ripple_edge = false;  // the entered edge is the ripple edge, not the 3 dB point
-    double bw_mhz = 1;         // band-pass and narrow band-pass only
+    bool ripple_edge = false; // the entered edge is the ripple edge, not the 3 dB point
+    double bw_mhz = 1;        // band-pass and narrow band-pass only
     double zsrc = 50;
-    double zload = 50;         // asked for odd orders only
+    double zload = 50; // asked for odd orders only
 
     // With poles 0: the order calculation's questions, and the order it will
     // find (which decides the questions that follow it).
     double rejection_mhz = 0;
     double attenuation_db = 0;
     int found_poles = 0;
-    bool increase_order = false;  // the answer when the order found is even
+    bool increase_order = false; // the answer when the order found is even
 };
 
 // Task menu to the requirements screen's " OK? (y/n)", answered "y".
@@ -78,11 +79,11 @@ std::vector<KeyStep> ladder_design_script(const LadderKeys& k);
 // Requirements of an elliptic ladder, typed into the elliptic class without
 // the order estimate.
 struct EllipticKeys {
-    double fp_mhz = 10;        // pass-band edge
-    double fs_mhz = 15;        // stop-band edge: above fp for a low-pass, below for a high-pass
+    double fp_mhz = 10; // pass-band edge
+    double fs_mhz = 15; // stop-band edge: above fp for a low-pass, below for a high-pass
     int zeros = 2;
-    double rejection_db = 40;  // ultimate rejection
-    double ohms = 50;          // Rs = Rl
+    double rejection_db = 40; // ultimate rejection
+    double ohms = 50;         // Rs = Rl
 };
 
 // From " Input passband edge (MHz)" to the save question, the pause of four
@@ -91,6 +92,6 @@ std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k);
 // The same from the task menu.
 std::vector<KeyStep> elliptic_design_script(const EllipticKeys& k);
 
-}  // namespace vt
+} // namespace vt
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -1,8 +1,8 @@
 // A trovex screen driven by a key script, for dialogue tests.
 #pragma once
 
-#include "platform/scripted_backend.h"
 #include "design/design_state.h"
+#include "platform/scripted_backend.h"
 #include "ui/window.h"
 
 #include <string>

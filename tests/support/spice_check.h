@@ -19,18 +19,18 @@ namespace spice {
 
 // One two-terminal element of the circuit.
 struct Element {
-    char kind = 'C';       // 'R', 'L' or 'C'
-    std::string a, b;      // node names; "0" is ground
-    double value = 0;      // ohms, henries or farads; may be negative
-    int line = 0;          // 1-based line of the netlist it came from
+    char kind = 'C';  // 'R', 'L' or 'C'
+    std::string a, b; // node names; "0" is ground
+    double value = 0; // ohms, henries or farads; may be negative
+    int line = 0;     // 1-based line of the netlist it came from
 };
 
 struct Circuit {
     std::vector<Element> elements;
-    std::string port1, port2;            // the two-port's nodes
-    std::optional<double> load_r;        // ohms, from a "!  Load r = X ohms" comment
-    std::vector<std::string> comments;   // text after each '!', in file order
-    std::string error;                   // empty when the netlist was read whole
+    std::string port1, port2;          // the two-port's nodes
+    std::optional<double> load_r;      // ohms, from a "!  Load r = X ohms" comment
+    std::vector<std::string> comments; // text after each '!', in file order
+    std::string error;                 // empty when the netlist was read whole
     explicit operator bool() const { return error.empty(); }
 };
 
@@ -55,10 +55,10 @@ Circuit parse_ard(const std::string& text);
 // Frequencies to simulate at.
 struct Sweep {
     enum Kind { points, log, linear } kind = points;
-    std::vector<double> hz;    // points
-    double start_hz = 0;       // log, linear
+    std::vector<double> hz; // points
+    double start_hz = 0;    // log, linear
     double stop_hz = 0;
-    int count = 0;             // log: points per decade; linear: points in all
+    int count = 0; // log: points per decade; linear: points in all
 };
 Sweep at(std::vector<double> hz);
 Sweep log_sweep(double start_hz, double stop_hz, int points_per_decade);
@@ -72,16 +72,16 @@ struct Terminations {
 
 struct Point {
     double hz = 0;
-    double s21_db = 0;    // transducer gain 20 log10 |S21|
-    double s21_deg = 0;   // phase of S21, -180 to 180
-    double s11_db = 0;    // 20 log10 |S11|, the input match
+    double s21_db = 0;  // transducer gain 20 log10 |S21|
+    double s21_deg = 0; // phase of S21, -180 to 180
+    double s11_db = 0;  // 20 log10 |S11|, the input match
 };
 
 struct Response {
-    std::vector<Point> points;   // ascending frequency, one per distinct frequency
+    std::vector<Point> points; // ascending frequency, one per distinct frequency
     double rsource = 0, rload = 0;
-    std::string deck;            // the SPICE deck that was run
-    std::string error;           // empty when the simulation ran and was read whole
+    std::string deck;  // the SPICE deck that was run
+    std::string error; // empty when the simulation ran and was read whole
     explicit operator bool() const { return error.empty(); }
 };
 
@@ -96,7 +96,8 @@ std::string spice_deck(const Circuit& c, double rsource, double rload, const std
 Response simulate(const Circuit& c, const Terminations& t, const std::vector<Sweep>& sweeps);
 // Reads the netlist text and simulates it; a netlist that cannot be read
 // comes back as the error.
-Response simulate_netlist(const std::string& ckt_text, const Terminations& t, const std::vector<Sweep>& sweeps);
+Response simulate_netlist(const std::string& ckt_text, const Terminations& t,
+                          const std::vector<Sweep>& sweeps);
 
 // --- Reading a response --------------------------------------------------
 // The helpers below work on |S21| in dB and expect a response with points.
@@ -139,4 +140,4 @@ std::vector<double> unwrapped_phase_deg(const Response& r);
 // unwrapped phase by central differences (one-sided at the ends).
 std::vector<double> group_delay_s(const Response& r);
 
-}  // namespace spice
+} // namespace spice

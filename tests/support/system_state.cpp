@@ -41,7 +41,9 @@ void make_removable(const fs::path& dir)
 
 CtypeLocale::CtypeLocale(const char* name)
     : saved(std::setlocale(LC_CTYPE, nullptr)), ok(std::setlocale(LC_CTYPE, name) != nullptr)
-{
-}
+{}
 
-CtypeLocale::~CtypeLocale() { std::setlocale(LC_CTYPE, saved.c_str()); }
+CtypeLocale::~CtypeLocale()
+{
+    std::setlocale(LC_CTYPE, saved.c_str());
+}

@@ -52,7 +52,6 @@ protected:
     void expect_file_is_fixture(const std::string& name, const std::string& fixture);
 };
 
-
 // Makes "\r\n" visible, so a failing byte comparison shows where the lines part.
 inline std::string show_lines(const std::string& bytes)
 {

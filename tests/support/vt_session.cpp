@@ -54,17 +54,10 @@ int on_settermprop(VTermProp prop, VTermValue* val, void* user)
 {
     auto& s = *static_cast<VtSession*>(user);
     switch (prop) {
-    case VTERM_PROP_CURSORVISIBLE:
-        s.cursor_visible = val->boolean != 0;
-        break;
-    case VTERM_PROP_ALTSCREEN:
-        s.alt_screen = val->boolean != 0;
-        break;
-    case VTERM_PROP_TITLE:
-        s.title = val->string ? val->string : "";
-        break;
-    default:
-        break;
+    case VTERM_PROP_CURSORVISIBLE: s.cursor_visible = val->boolean != 0; break;
+    case VTERM_PROP_ALTSCREEN: s.alt_screen = val->boolean != 0; break;
+    case VTERM_PROP_TITLE: s.title = val->string ? val->string : ""; break;
+    default: break;
     }
     return 1;
 }
@@ -76,14 +69,13 @@ int on_bell(void* user)
 }
 
 const VTermScreenCallbacks screen_callbacks = {
-    nullptr,          // damage
-    nullptr,          // moverect
-    nullptr,          // movecursor
-    on_settermprop,
-    on_bell,
-    nullptr,          // resize
-    nullptr,          // sb_pushline
-    nullptr,          // sb_popline
+    nullptr, // damage
+    nullptr, // moverect
+    nullptr, // movecursor
+    on_settermprop, on_bell,
+    nullptr, // resize
+    nullptr, // sb_pushline
+    nullptr, // sb_popline
 };
 
 // Takes in bytes the program wrote: kept, counted and given to libvterm,
@@ -91,7 +83,8 @@ const VTermScreenCallbacks screen_callbacks = {
 void take_in(VtSession& s, const char* bytes, std::size_t len)
 {
     s.bytes_received += len;
-    if (s.keep_raw_output) s.raw_output.append(bytes, len);
+    if (s.keep_raw_output)
+        s.raw_output.append(bytes, len);
     std::string_view data(bytes, len);
     for (;;) {
         std::size_t at = std::string_view::npos, request = 0;
@@ -102,7 +95,8 @@ void take_in(VtSession& s, const char* bytes, std::size_t len)
                 request = r.size();
             }
         }
-        if (at == std::string_view::npos) break;
+        if (at == std::string_view::npos)
+            break;
         ++s.attribute_requests;
         if (s.device_attributes) {
             vterm_input_write(s.term, data.data(), at);
@@ -127,19 +121,24 @@ bool write_all(VtSession& s, const char* bytes, std::size_t len, int timeout_ms)
             len -= static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
         const int left = ms_left(deadline);
-        if (left == 0) return false;
+        if (left == 0)
+            return false;
         pollfd p{s.fd, POLLOUT | POLLIN, 0};
         const int r = ::poll(&p, 1, left < 10 ? left : 10);
         if (r > 0 && (p.revents & POLLIN)) {
             // Take output in without flushing answers (we are flushing now).
             char buf[4096];
             const ssize_t got = ::read(s.fd, buf, sizeof buf);
-            if (got > 0) take_in(s, buf, static_cast<std::size_t>(got));
+            if (got > 0)
+                take_in(s, buf, static_cast<std::size_t>(got));
         }
-        if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLOUT)) return false;
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLOUT))
+            return false;
     }
     return true;
 }
@@ -150,13 +149,15 @@ void flush_answer(VtSession& s)
     for (int round = 0; round < 4 && !s.answer.empty() && s.fd >= 0; ++round) {
         std::string pending;
         pending.swap(s.answer);
-        if (!write_all(s, pending.data(), pending.size(), 1000)) return;
+        if (!write_all(s, pending.data(), pending.size(), 1000))
+            return;
     }
 }
 
 bool press(VtSession& s, VTermKey key)
 {
-    if (!s.term || s.fd < 0) return false;
+    if (!s.term || s.fd < 0)
+        return false;
     flush_answer(s);
     vterm_keyboard_key(s.term, key, VTERM_MOD_NONE);
     std::string bytes;
@@ -166,17 +167,21 @@ bool press(VtSession& s, VTermKey key)
 
 std::string find_program(const std::string& program)
 {
-    if (program.find('/') != std::string::npos) return program;
+    if (program.find('/') != std::string::npos)
+        return program;
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
+        if (end == std::string::npos)
+            end = dirs.size();
         std::string dir = dirs.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+        if (dir.empty())
+            dir = ".";
         const std::string candidate = dir + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
         start = end + 1;
     }
     return program;
@@ -191,13 +196,15 @@ void env_set(std::vector<std::string>& env, const std::string& entry)
 {
     const std::string name = env_name(entry);
     std::erase_if(env, [&](const std::string& e) { return env_name(e) == name; });
-    if (entry.find('=') != std::string::npos) env.push_back(entry);
+    if (entry.find('=') != std::string::npos)
+        env.push_back(entry);
 }
 
 std::vector<std::string> child_environment(const std::vector<std::string>& extra_env)
 {
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; e && *e; ++e)
+        env.emplace_back(*e);
     // ncurses takes LINES and COLUMNS over the pty's window size.
     env_set(env, "LINES");
     env_set(env, "COLUMNS");
@@ -209,7 +216,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
     env_set(env, "TERM=xterm-256color");
     env_set(env, "LANG=C.UTF-8");
     env_set(env, "LC_ALL=C.UTF-8");
-    for (const auto& e : extra_env) env_set(env, e);
+    for (const auto& e : extra_env)
+        env_set(env, e);
     return env;
 }
 
@@ -245,7 +253,8 @@ winsize window_size(const VtSession& s, int cols, int rows)
 
 bool get_cell(const VtSession& s, int row, int col, VTermScreenCell& cell)
 {
-    if (!s.screen || row < 0 || row >= s.rows || col < 0 || col >= s.cols) return false;
+    if (!s.screen || row < 0 || row >= s.rows || col < 0 || col >= s.cols)
+        return false;
     VTermPos pos{row, col};
     return vterm_screen_get_cell(s.screen, pos, &cell) != 0;
 }
@@ -273,17 +282,20 @@ VtColour make_colour(const VtSession& s, const VTermColor& c, bool foreground)
 std::string row_text_with_columns(const VtSession& s, int row, std::vector<int>* columns)
 {
     std::string out;
-    if (row < 0 || row >= s.rows) return out;
+    if (row < 0 || row >= s.rows)
+        return out;
     for (int col = 0; col < s.cols; ++col) {
         VTermScreenCell cell{};
-        if (!get_cell(s, row, col, cell) || is_continuation(cell)) continue;
+        if (!get_cell(s, row, col, cell) || is_continuation(cell))
+            continue;
         if (cell.chars[0] == 0) {
             out += ' ';
         } else {
             for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
                 append_utf8(out, static_cast<char32_t>(cell.chars[i]));
         }
-        if (columns) columns->resize(out.size(), col);
+        if (columns)
+            columns->resize(out.size(), col);
     }
     return out;
 }
@@ -303,8 +315,10 @@ std::size_t drain(VtSession& s, clock_type::time_point deadline)
             take_in(s, buf, len);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
         // 0 or EIO: every holder of the slave side has closed it.
         s.eof = true;
     }
@@ -326,8 +340,10 @@ void record_status(VtSession& s, int wstatus)
 
 bool try_reap(VtSession& s)
 {
-    if (s.exited) return true;
-    if (s.pid <= 0) return false;
+    if (s.exited)
+        return true;
+    if (s.pid <= 0)
+        return false;
     int wstatus = 0;
     const pid_t r = ::waitpid(s.pid, &wstatus, WNOHANG);
     if (r == s.pid) {
@@ -337,26 +353,29 @@ bool try_reap(VtSession& s)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 VtSession::~VtSession()
 {
     if (pid > 1 && !exited) {
-        ::kill(-pid, SIGKILL);  // the child leads its own process group
+        ::kill(-pid, SIGKILL); // the child leads its own process group
         ::kill(pid, SIGKILL);
         for (int i = 0; i < 500; ++i) {
             int wstatus = 0;
             const pid_t r = ::waitpid(pid, &wstatus, WNOHANG);
-            if (r == pid || (r < 0 && errno != EINTR)) break;
+            if (r == pid || (r < 0 && errno != EINTR))
+                break;
             ::usleep(10000);
         }
     }
-    if (fd >= 0) ::close(fd);
-    if (term) vterm_free(term);
+    if (fd >= 0)
+        ::close(fd);
+    if (term)
+        vterm_free(term);
 }
 
-bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args,
-              int cols, int rows, const std::string& cwd, const std::vector<std::string>& extra_env)
+bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args, int cols,
+              int rows, const std::string& cwd, const std::vector<std::string>& extra_env)
 {
     if (s.term || s.fd >= 0 || s.pid > 0) {
         s.error = "session already started";
@@ -374,11 +393,13 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
     argv_store.push_back(program);
     argv_store.insert(argv_store.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argv_store) argv.push_back(a.data());
+    for (auto& a : argv_store)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_store = child_environment(extra_env);
     std::vector<char*> envp;
-    for (auto& e : env_store) envp.push_back(e.data());
+    for (auto& e : env_store)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     // The child reports a failed chdir or exec through this pipe; a
@@ -402,8 +423,8 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
         ::close(report[0]);
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
-        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP,
-                        SIGTTIN, SIGTTOU, SIGALRM})
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP, SIGTTIN,
+                        SIGTTOU, SIGALRM})
             ::sigaction(sig, &dfl, nullptr);
         sigset_t none;
         sigemptyset(&none);
@@ -455,9 +476,11 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
 
 std::size_t vt_pump(VtSession& s, int timeout_ms)
 {
-    if (s.fd < 0 || !s.term) return 0;
+    if (s.fd < 0 || !s.term)
+        return 0;
     flush_answer(s);
-    if (s.eof) return 0;
+    if (s.eof)
+        return 0;
     // Even a zero timeout takes in a backlog, for up to 50 ms.
     const auto deadline = after_ms(timeout_ms < 50 ? 50 : timeout_ms);
     pollfd p{s.fd, POLLIN, 0};
@@ -465,7 +488,8 @@ std::size_t vt_pump(VtSession& s, int timeout_ms)
     do {
         r = ::poll(&p, 1, timeout_ms < 0 ? 0 : timeout_ms);
     } while (r < 0 && errno == EINTR);
-    if (r <= 0) return 0;
+    if (r <= 0)
+        return 0;
     const std::size_t n = drain(s, deadline);
     flush_answer(s);
     return n;
@@ -476,10 +500,13 @@ bool vt_wait_for_text(VtSession& s, const std::string& utf8_text, int timeout_ms
     const auto deadline = after_ms(timeout_ms);
     for (;;) {
         int row = 0, col = 0;
-        if (vt_find_text(s, utf8_text, row, col)) return true;
-        if (s.eof || s.fd < 0) return false;
+        if (vt_find_text(s, utf8_text, row, col))
+            return true;
+        if (s.eof || s.fd < 0)
+            return false;
         const int left = ms_left(deadline);
-        if (left == 0) return false;
+        if (left == 0)
+            return false;
         vt_pump(s, left);
     }
 }
@@ -489,12 +516,16 @@ bool vt_wait_quiet(VtSession& s, int quiet_ms, int timeout_ms)
     const auto deadline = after_ms(timeout_ms);
     auto quiet_until = after_ms(quiet_ms);
     for (;;) {
-        if (s.eof || s.fd < 0) return true;
+        if (s.eof || s.fd < 0)
+            return true;
         const int quiet_left = ms_left(quiet_until);
-        if (quiet_left == 0) return true;
+        if (quiet_left == 0)
+            return true;
         const int left = ms_left(deadline);
-        if (left == 0) return false;
-        if (vt_pump(s, quiet_left < left ? quiet_left : left) > 0) quiet_until = after_ms(quiet_ms);
+        if (left == 0)
+            return false;
+        if (vt_pump(s, quiet_left < left ? quiet_left : left) > 0)
+            quiet_until = after_ms(quiet_ms);
     }
 }
 
@@ -507,15 +538,16 @@ bool vt_wait_exit(VtSession& s, int timeout_ms, int& status)
             // (Something it left behind may go on writing; that must not
             // keep us here past the deadline.)
             if (s.fd >= 0 && s.term) {
-                while (!s.eof && vt_pump(s, 0) > 0 && ms_left(deadline) > 0) {
-                }
+                while (!s.eof && vt_pump(s, 0) > 0 && ms_left(deadline) > 0) {}
             }
             status = s.exit_status;
             return true;
         }
-        if (s.pid <= 0) return false;
+        if (s.pid <= 0)
+            return false;
         const int left = ms_left(deadline);
-        if (left == 0) return false;
+        if (left == 0)
+            return false;
         const int step = left < 20 ? left : 20;
         if (s.eof || s.fd < 0) {
             ::usleep(static_cast<useconds_t>(step) * 1000u);
@@ -527,20 +559,37 @@ bool vt_wait_exit(VtSession& s, int timeout_ms, int& status)
 
 bool vt_send(VtSession& s, const std::string& bytes)
 {
-    if (s.fd < 0 || !s.term) return false;
+    if (s.fd < 0 || !s.term)
+        return false;
     flush_answer(s);
     return write_all(s, bytes.data(), bytes.size(), 2000);
 }
 
-bool vt_press_up(VtSession& s) { return press(s, VTERM_KEY_UP); }
-bool vt_press_down(VtSession& s) { return press(s, VTERM_KEY_DOWN); }
-bool vt_press_left(VtSession& s) { return press(s, VTERM_KEY_LEFT); }
-bool vt_press_right(VtSession& s) { return press(s, VTERM_KEY_RIGHT); }
-bool vt_press_enter(VtSession& s) { return press(s, VTERM_KEY_ENTER); }
+bool vt_press_up(VtSession& s)
+{
+    return press(s, VTERM_KEY_UP);
+}
+bool vt_press_down(VtSession& s)
+{
+    return press(s, VTERM_KEY_DOWN);
+}
+bool vt_press_left(VtSession& s)
+{
+    return press(s, VTERM_KEY_LEFT);
+}
+bool vt_press_right(VtSession& s)
+{
+    return press(s, VTERM_KEY_RIGHT);
+}
+bool vt_press_enter(VtSession& s)
+{
+    return press(s, VTERM_KEY_ENTER);
+}
 
 void vt_resize(VtSession& s, int cols, int rows)
 {
-    if (s.fd < 0 || !s.term || cols <= 0 || rows <= 0) return;
+    if (s.fd < 0 || !s.term || cols <= 0 || rows <= 0)
+        return;
     vterm_set_size(s.term, rows, cols);
     s.cols = cols;
     s.rows = rows;
@@ -557,7 +606,8 @@ std::string vt_screen_text(const VtSession& s)
 {
     std::string out;
     for (int row = 0; row < s.rows; ++row) {
-        if (row > 0) out += '\n';
+        if (row > 0)
+            out += '\n';
         out += vt_row_text(s, row);
     }
     return out;
@@ -582,7 +632,8 @@ VtCell vt_cell(const VtSession& s, int row, int col)
 {
     VtCell out;
     VTermScreenCell cell{};
-    if (!get_cell(s, row, col, cell)) return out;
+    if (!get_cell(s, row, col, cell))
+        return out;
     out.width = cell.width;
     out.fg = make_colour(s, cell.fg, true);
     out.bg = make_colour(s, cell.bg, false);
@@ -602,7 +653,8 @@ VtCell vt_cell(const VtSession& s, int row, int col)
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
             out.chars += static_cast<char32_t>(cell.chars[i]);
     }
-    for (char32_t c : out.chars) append_utf8(out.text, c);
+    for (char32_t c : out.chars)
+        append_utf8(out.text, c);
     return out;
 }
 
@@ -612,28 +664,48 @@ char32_t vt_cell_char(const VtSession& s, int row, int col)
     return c.chars.empty() ? U'\0' : c.chars[0];
 }
 
-std::string vt_cell_text(const VtSession& s, int row, int col) { return vt_cell(s, row, col).text; }
-VtColour vt_cell_fg(const VtSession& s, int row, int col) { return vt_cell(s, row, col).fg; }
-VtColour vt_cell_bg(const VtSession& s, int row, int col) { return vt_cell(s, row, col).bg; }
-VtAttrs vt_cell_attrs(const VtSession& s, int row, int col) { return vt_cell(s, row, col).attrs; }
+std::string vt_cell_text(const VtSession& s, int row, int col)
+{
+    return vt_cell(s, row, col).text;
+}
+VtColour vt_cell_fg(const VtSession& s, int row, int col)
+{
+    return vt_cell(s, row, col).fg;
+}
+VtColour vt_cell_bg(const VtSession& s, int row, int col)
+{
+    return vt_cell(s, row, col).bg;
+}
+VtAttrs vt_cell_attrs(const VtSession& s, int row, int col)
+{
+    return vt_cell(s, row, col).attrs;
+}
 
 void vt_cursor(const VtSession& s, int& row, int& col)
 {
     row = -1;
     col = -1;
-    if (!s.term) return;
+    if (!s.term)
+        return;
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(s.term), &pos);
     row = pos.row;
     col = pos.col;
 }
 
-bool vt_cursor_visible(const VtSession& s) { return s.cursor_visible; }
-bool vt_alt_screen(const VtSession& s) { return s.alt_screen; }
+bool vt_cursor_visible(const VtSession& s)
+{
+    return s.cursor_visible;
+}
+bool vt_alt_screen(const VtSession& s)
+{
+    return s.alt_screen;
+}
 
 bool vt_app_cursor_keys(VtSession& s)
 {
-    if (!s.term) return false;
+    if (!s.term)
+        return false;
     // libvterm has no getter for the mode; ask it which bytes Up would send.
     const std::size_t before = s.answer.size();
     vterm_keyboard_key(s.term, VTERM_KEY_UP, VTERM_MOD_NONE);
@@ -645,13 +717,15 @@ bool vt_app_cursor_keys(VtSession& s)
 std::string vt_make_temp_dir()
 {
     std::string pattern = std::string(temp_prefix) + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) return "";
+    if (!::mkdtemp(pattern.data()))
+        return "";
     return pattern;
 }
 
 void vt_remove_temp_dir(const std::string& dir)
 {
-    if (dir.rfind(temp_prefix, 0) != 0 || dir.find("..") != std::string::npos) return;
+    if (dir.rfind(temp_prefix, 0) != 0 || dir.find("..") != std::string::npos)
+        return;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
@@ -668,10 +742,13 @@ bool vt_wait_gone(VtSession& s, const std::string& utf8_text, int timeout_ms)
     const auto deadline = after_ms(timeout_ms);
     for (;;) {
         int row = 0, col = 0;
-        if (!vt_find_text(s, utf8_text, row, col)) return true;
-        if (s.eof || s.fd < 0) return false;
+        if (!vt_find_text(s, utf8_text, row, col))
+            return true;
+        if (s.eof || s.fd < 0)
+            return false;
         const int left = ms_left(deadline);
-        if (left == 0) return false;
+        if (left == 0)
+            return false;
         vt_pump(s, left < 20 ? left : 20);
     }
 }
@@ -685,8 +762,10 @@ bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
 bool start_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
                   const std::vector<std::string>& extra_args, const std::vector<std::string>& extra_env)
 {
-    if (!launch_trovex(s, cols, rows, cwd, extra_args, extra_env)) return false;
-    if (std::find(extra_args.begin(), extra_args.end(), "--no-title") != extra_args.end()) return true;
+    if (!launch_trovex(s, cols, rows, cwd, extra_args, extra_env))
+        return false;
+    if (std::find(extra_args.begin(), extra_args.end(), "--no-title") != extra_args.end())
+        return true;
     return pass_title_screen(s);
 }
 
@@ -705,6 +784,6 @@ bool pass_title_screen(VtSession& s)
     return true;
 }
 
-}  // namespace vt
+} // namespace vt
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -40,8 +40,8 @@ inline constexpr char vt_key_escape[] = "\x1b";
 inline constexpr char vt_key_tab[] = "\t";
 
 struct VtSession {
-    int fd = -1;               // pty master, non-blocking
-    pid_t pid = -1;            // child; -1 once reaped or never started
+    int fd = -1;    // pty master, non-blocking
+    pid_t pid = -1; // child; -1 once reaped or never started
     VTerm* term = nullptr;
     VTermScreen* screen = nullptr;
     int cols = 0;
@@ -58,17 +58,17 @@ struct VtSession {
     std::string title;
 
     std::size_t bytes_received = 0;
-    bool keep_raw_output = true;  // append everything received to raw_output
+    bool keep_raw_output = true; // append everything received to raw_output
     std::string raw_output;
 
-    bool eof = false;          // the pty was closed on the far side
-    bool exited = false;       // the child was reaped
-    int exit_status = -1;      // exit code, or 128 + signal
+    bool eof = false;     // the pty was closed on the far side
+    bool exited = false;  // the child was reaped
+    int exit_status = -1; // exit code, or 128 + signal
     bool killed_by_signal = false;
     int term_signal = 0;
 
-    std::string error;         // why vt_start (or start_trovex) failed
-    std::string answer;        // terminal replies waiting to go to the program
+    std::string error;  // why vt_start (or start_trovex) failed
+    std::string answer; // terminal replies waiting to go to the program
 
     // How the terminal answers a primary device attributes request (ESC [ c
     // or ESC [ 0 c).  Unset: libvterm answers itself, "ESC [ ? 1 ; 2 c" (no
@@ -85,7 +85,7 @@ struct VtSession {
 struct VtColour {
     bool is_default = true;
     bool is_indexed = false;
-    int index = -1;            // palette index when is_indexed
+    int index = -1; // palette index when is_indexed
     // Always filled in, indexed colours through libvterm's palette (whose
     // 6x6x6 cube steps by 0x33, unlike xterm's): compare index, not these,
     // for palette colours.
@@ -102,8 +102,8 @@ struct VtAttrs {
 };
 
 struct VtCell {
-    std::u32string chars;      // empty for the right half of a wide character
-    std::string text;          // chars as UTF-8, " " for a blank cell
+    std::u32string chars; // empty for the right half of a wide character
+    std::string text;     // chars as UTF-8, " " for a blank cell
     int width = 1;
     VtColour fg;
     VtColour bg;
@@ -118,9 +118,8 @@ struct VtCell {
 // KITTY_WINDOW_ID, ...): the terminal is libvterm.  extra_env entries
 // "NAME=value" override those, a bare "NAME" removes the variable.  Returns
 // false with s.error set when the program cannot be started.
-bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args,
-              int cols, int rows, const std::string& cwd,
-              const std::vector<std::string>& extra_env = {});
+bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args, int cols,
+              int rows, const std::string& cwd, const std::vector<std::string>& extra_env = {});
 
 // Waits up to timeout_ms for output, then takes in everything available.
 // Returns the number of bytes taken in.
@@ -210,6 +209,6 @@ bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
 // Waits until utf8_text is nowhere on the screen.
 bool vt_wait_gone(VtSession& s, const std::string& utf8_text, int timeout_ms);
 
-}  // namespace vt
+} // namespace vt
 
-#endif  // TROVEX_HAVE_VTERM
+#endif // TROVEX_HAVE_VTERM

@@ -16,14 +16,32 @@ TEST(Conversion, RealsAndIntegers)
         double value;
     };
     const RealCase reals[] = {
-        {"12.5", true, 12.5}, {"1e6", true, 1e6},    {"-3.25E-2", true, -0.0325}, {" 7", true, 7},
-        {"+4", true, 4},      {".5", true, 0.5},     {"7 ", false, 0},            {"1,5", false, 0},
-        {"abc", false, 0},    {"", false, 0},        {"   ", false, 0},           {"1e", false, 0},
-        {"-", false, 0},      {"1e999", false, 0},   {"2.5.1", false, 0},         {"$10", false, 0},
+        {"12.5", true, 12.5},
+        {"1e6", true, 1e6},
+        {"-3.25E-2", true, -0.0325},
+        {" 7", true, 7},
+        {"+4", true, 4},
+        {".5", true, 0.5},
+        {"7 ", false, 0},
+        {"1,5", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"1e", false, 0},
+        {"-", false, 0},
+        {"1e999", false, 0},
+        {"2.5.1", false, 0},
+        {"$10", false, 0},
         // A number too small for a double reads as 0 (a field's limits then
         // refuse it), one too large is refused, a point needs a digit.
-        {"1e-400", true, 0},  {"0e99999", true, 0},  {"-1.8e308", false, 0},      {".", false, 0},
-        {"5.", true, 5},      {"+.5e+1", true, 5},   {"1e+", false, 0},           {"inf", false, 0},
+        {"1e-400", true, 0},
+        {"0e99999", true, 0},
+        {"-1.8e308", false, 0},
+        {".", false, 0},
+        {"5.", true, 5},
+        {"+.5e+1", true, 5},
+        {"1e+", false, 0},
+        {"inf", false, 0},
     };
     for (const RealCase& c : reals) {
         auto v = convert_real(c.text);
@@ -38,12 +56,17 @@ TEST(Conversion, RealsAndIntegers)
         int value;
     };
     const IntCase ints[] = {
-        {"5", true, 5},          {"-1", true, -1},        {"$0F", true, 15},     {"$ff", true, 255},
-        {" 16", true, 16},       {"32767", true, 32767},  {"-32768", true, -32768},
-        {"32768", false, 0},     {"70000", false, 0},     {"1.5", false, 0},     {"$", false, 0},
-        {"$G", false, 0},        {"", false, 0},          {"5 ", false, 0},      {"1e3", false, 0},
-        {"-$8000", true, -32768}, {"$7FFF", true, 32767}, {"$8000", false, 0},  {"$FFFF", false, 0},
-        {"-", false, 0},         {"+$", false, 0},        {"00000000000000000000001", true, 1},
+        {"5", true, 5},           {"-1", true, -1},
+        {"$0F", true, 15},        {"$ff", true, 255},
+        {" 16", true, 16},        {"32767", true, 32767},
+        {"-32768", true, -32768}, {"32768", false, 0},
+        {"70000", false, 0},      {"1.5", false, 0},
+        {"$", false, 0},          {"$G", false, 0},
+        {"", false, 0},           {"5 ", false, 0},
+        {"1e3", false, 0},        {"-$8000", true, -32768},
+        {"$7FFF", true, 32767},   {"$8000", false, 0},
+        {"$FFFF", false, 0},      {"-", false, 0},
+        {"+$", false, 0},         {"00000000000000000000001", true, 1},
     };
     for (const IntCase& c : ints) {
         auto v = convert_int(c.text);
@@ -154,7 +177,9 @@ TEST(FieldEditor, BackspaceKeepsTheShownTextTheStartOfTheText)
         {"12\b", " 1       ", 1},
         {"123456789\b", " 1234567 ", 12345678},
         {"123456789\b\b\b", " 123456  ", 123456},
-        {"123456789\b\b\b" "9", " 1234569 ", 1234569},
+        {"123456789\b\b\b"
+         "9",
+         " 1234569 ", 1234569},
         {"12\b\b\b\b3", " 3       ", 3},
     };
     for (const Case& c : cases) {

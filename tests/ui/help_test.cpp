@@ -15,8 +15,7 @@ TEST(HelpScreen, GetparamsPagesAndClosing)
         add_keys(s.keys, "c");
         try {
             help_screen(s.ui, "getparams");
-        } catch (const platform::ScriptExhausted&) {
-        }
+        } catch (const platform::ScriptExhausted&) {}
         const HelpTopic* t = find_help_topic("getparams");
         ASSERT_NE(t, nullptr);
         // Page 2 is shown: its second line is on interior row 2 (screen row 4).
@@ -39,8 +38,7 @@ TEST(HelpScreen, WindowAndScrolling)
     ScriptedScreen s;
     try {
         help_screen(s.ui, "filter_type");
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     EXPECT_EQ(s.text(3, 2, 1), "╔");
     EXPECT_EQ(s.attr(4, 3), 0x70);
     EXPECT_EQ(s.text(4, 5, 69), "   This screen is where you choose the type of transfer function you ");
@@ -58,8 +56,7 @@ TEST(HelpScreen, WindowAndScrolling)
     ScriptedScreen u;
     try {
         help_screen(u.ui, "newbackgr");
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     EXPECT_EQ(u.text(4, 3, 75), std::string(75, ' '));
     EXPECT_EQ(u.ui.stack.depth, 1);
 }

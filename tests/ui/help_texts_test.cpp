@@ -42,7 +42,8 @@ const TitleCase kTopics[] = {
 constexpr std::size_t max_line = 74;
 constexpr std::size_t max_page_lines = 21;
 
-TEST(HelpTexts, EveryKeyHasItsTitleLine) {
+TEST(HelpTexts, EveryKeyHasItsTitleLine)
+{
     for (const TitleCase& c : kTopics) {
         SCOPED_TRACE(std::string(c.key));
         const HelpTopic* topic = find_help_topic(c.key);
@@ -52,7 +53,8 @@ TEST(HelpTexts, EveryKeyHasItsTitleLine) {
     }
 }
 
-TEST(HelpTexts, EveryPageFitsTheHelpWindow) {
+TEST(HelpTexts, EveryPageFitsTheHelpWindow)
+{
     for (const TitleCase& c : kTopics) {
         SCOPED_TRACE(std::string(c.key));
         const HelpTopic* topic = find_help_topic(c.key);
@@ -71,40 +73,29 @@ struct QuotedCase {
     std::vector<std::string_view> lines;
 };
 
-TEST(HelpTexts, QuotedTopicsMatchLineForLine) {
+TEST(HelpTexts, QuotedTopicsMatchLineForLine)
+{
     const QuotedCase cases[] = {
         {"filter_type",
-         {"     ",
-          "",
-          "   This screen is where you choose the type of transfer function you ",
-          "want TVX to synthesize.",
-          " ",
+         {"     ", "", "   This screen is where you choose the type of transfer function you ",
+          "want TVX to synthesize.", " ",
           "   As in the previous screen, choose the type with the arrow keys (use",
-          "the left and right arrows, not and up down) and then hit Enter or Return.",
-          " "}},
+          "the left and right arrows, not and up down) and then hit Enter or Return.", " "}},
         {"openfile",
-         {"",
-          "   This routine will open a file for output of a .CKT style description",
+         {"", "   This routine will open a file for output of a .CKT style description",
           "of the filter you just designed.   Enter the filename you want to use. ",
           "If no path is given, the file will be saved in the current directory.  If",
           "you want to put it in another directory, enter any valid DOS filename and",
           "path.  If the file already exists, you will be warned and asked if you",
           "want to overwrite it.  You may do so.  If you don't enter a file name,",
-          "the default filename (trovex.ckt) will be used. ",
-          "",
-          ""}},
+          "the default filename (trovex.ckt) will be used. ", "", ""}},
         {"calcorder",
-         {"",
-          "   This routine will calculate the number of poles required to meet the ",
+         {"", "   This routine will calculate the number of poles required to meet the ",
           "rejection requirements you give it.  The algorithms will calculate order",
           "for Butterworth or Chebychev filters.  As elsewhere in the program, enter",
-          "the ripple you want and whether or not the bandwidth you state is ripple",
-          "or 3 dB.  ",
-          " ",
+          "the ripple you want and whether or not the bandwidth you state is ripple", "or 3 dB.  ", " ",
           "   You will be prompted with a series of questions.  Enter your answer",
-          "and hit return to get the next prompt. ",
-          "",
-          ""}},
+          "and hit return to get the next prompt. ", "", ""}},
     };
     for (const QuotedCase& c : cases) {
         SCOPED_TRACE(std::string(c.key));
@@ -117,21 +108,25 @@ TEST(HelpTexts, QuotedTopicsMatchLineForLine) {
 }
 
 // Lines from..to (1-based) of a topic's first page.
-std::vector<std::string_view> page1_lines(std::string_view key, std::size_t from, std::size_t to) {
+std::vector<std::string_view> page1_lines(std::string_view key, std::size_t from, std::size_t to)
+{
     const HelpTopic* topic = find_help_topic(key);
-    if (topic == nullptr || to > topic->page1.size() || from < 1 || from > to) return {};
+    if (topic == nullptr || to > topic->page1.size() || from < 1 || from > to)
+        return {};
     return {topic->page1.begin() + static_cast<std::ptrdiff_t>(from - 1),
             topic->page1.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
 // Paragraphs that several topics share are the same text in each.
-TEST(HelpTexts, SharedParagraphsAreTheSame) {
+TEST(HelpTexts, SharedParagraphsAreTheSame)
+{
     // bessmenu: the two paragraphs of filter_type after its own title.
     const std::vector<std::string_view> choose_type = page1_lines("filter_type", 3, 8);
     ASSERT_EQ(choose_type.size(), 6u);
     EXPECT_EQ(page1_lines("bessmenu", 3, 8), choose_type);
-    EXPECT_EQ(page1_lines("bessmenu", 9, 9), std::vector<std::string_view>{
-        "   Time-domain filters do not transform readily to narrow band-pass or"});
+    EXPECT_EQ(page1_lines("bessmenu", 9, 9),
+              std::vector<std::string_view>{
+                  "   Time-domain filters do not transform readily to narrow band-pass or"});
 
     // The converters open alike and end with the same file-name paragraphs.
     const HelpTopic* ts2ard = find_help_topic("ts2ard");
@@ -153,19 +148,22 @@ TEST(HelpTexts, SharedParagraphsAreTheSame) {
         ASSERT_EQ(m, 16u);
         EXPECT_EQ(page1_lines(key, 1, 2), opening);
         EXPECT_EQ(page1_lines(key, m - 9, m), file_names);
-        EXPECT_EQ(page1_lines(key, 4, 6), (std::vector<std::string_view>{
-            "compatible format.  The dual form is an alternate network with the same",
-            "transfer function; it is sometimes helpful, especially in diplexer",
-            "design."}));
+        EXPECT_EQ(page1_lines(key, 4, 6),
+                  (std::vector<std::string_view>{
+                      "compatible format.  The dual form is an alternate network with the same",
+                      "transfer function; it is sometimes helpful, especially in diplexer", "design."}));
     }
     // Only the registered sign after the output format tells them apart.
-    EXPECT_EQ(page1_lines("lpdual", 3, 3), std::vector<std::string_view>{
-        "low-pass *.ckt file to its dual form, written in ARRL Radio Designer(r)"});
-    EXPECT_EQ(page1_lines("hpdual", 3, 3), std::vector<std::string_view>{
-        "high-pass *.ckt file to its dual form, written in ARRL Radio Designer"});
+    EXPECT_EQ(page1_lines("lpdual", 3, 3),
+              std::vector<std::string_view>{
+                  "low-pass *.ckt file to its dual form, written in ARRL Radio Designer(r)"});
+    EXPECT_EQ(page1_lines("hpdual", 3, 3),
+              std::vector<std::string_view>{
+                  "high-pass *.ckt file to its dual form, written in ARRL Radio Designer"});
 }
 
-TEST(HelpTexts, OnlyGetparamsHasASecondPage) {
+TEST(HelpTexts, OnlyGetparamsHasASecondPage)
+{
     const HelpTopic* getparams = find_help_topic("getparams");
     ASSERT_NE(getparams, nullptr);
     ASSERT_FALSE(getparams->page1.empty());
@@ -174,7 +172,8 @@ TEST(HelpTexts, OnlyGetparamsHasASecondPage) {
     EXPECT_EQ(getparams->page2.front(), "");
 
     for (const TitleCase& c : kTopics) {
-        if (c.key == "getparams") continue;
+        if (c.key == "getparams")
+            continue;
         SCOPED_TRACE(std::string(c.key));
         const HelpTopic* topic = find_help_topic(c.key);
         ASSERT_NE(topic, nullptr);
@@ -182,7 +181,8 @@ TEST(HelpTexts, OnlyGetparamsHasASecondPage) {
     }
 }
 
-TEST(HelpTexts, TopicEndings) {
+TEST(HelpTexts, TopicEndings)
+{
     // getbesparams leaves the cursor after its last line; no other topic does.
     for (const TitleCase& c : kTopics) {
         SCOPED_TRACE(std::string(c.key));
@@ -206,7 +206,8 @@ TEST(HelpTexts, TopicEndings) {
 
 // There is no parallel printer: a topic that speaks of printing must say
 // that prints go to trovex.prn.
-TEST(HelpTexts, PrintingIsExplainedWhereMentioned) {
+TEST(HelpTexts, PrintingIsExplainedWhereMentioned)
+{
     for (const TitleCase& c : kTopics) {
         SCOPED_TRACE(std::string(c.key));
         const HelpTopic* topic = find_help_topic(c.key);
@@ -227,11 +228,12 @@ TEST(HelpTexts, PrintingIsExplainedWhereMentioned) {
     }
 }
 
-TEST(HelpTexts, KeysWithoutTextGiveNothing) {
+TEST(HelpTexts, KeysWithoutTextGiveNothing)
+{
     for (std::string_view key : {"newbackgr", "", "getparam", "GETPARAMS", "nosuchtopic"}) {
         SCOPED_TRACE(std::string(key));
         EXPECT_EQ(find_help_topic(key), nullptr);
     }
 }
 
-}  // namespace
+} // namespace

@@ -138,8 +138,7 @@ TEST(Menus, F1OpensTheMenusOwnTopicAndTheMenuCarriesOn)
     // Inside help: stop here and look.
     try {
         supermenu(s.ui);
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     EXPECT_NE(s.dump().find("Welcome to TroVex -- The Filter Designer's System"), std::string::npos);
     EXPECT_NE(s.dump().find(" Help Screen -- Press Any Key to Close "), std::string::npos);
 
@@ -157,8 +156,7 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     add_key(s.keys, platform::key_f1());
     try {
         mainmenu(s.ui, s.ds);
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     // Inside help: the topic is the menu's own.
     EXPECT_NE(s.dump().find("TroVex Filter Design Routines"), std::string::npos);
     EXPECT_EQ(s.ds.help_key, "mainmenu");
@@ -167,8 +165,7 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     add_keys(t.keys, {platform::key_up()});
     try {
         mainmenu(t.ui, t.ds);
-    } catch (const platform::ScriptExhausted&) {
-    }
+    } catch (const platform::ScriptExhausted&) {}
     // Window at (5, 3): interior (1, 1) is screen (6, 4).
     EXPECT_EQ(t.text(32, 3, 16), "TroVex Main Menu"); // centred on the frame: 5 + (70 - 16) / 2
     EXPECT_EQ(t.text(6, 4, 68), std::string(68, ' '));
@@ -179,9 +176,12 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     EXPECT_EQ(t.text(8, 10, 58), "Select option with the up and down arrows, then hit return");
     EXPECT_EQ(t.attr(8, 10), 0x1A);
     const char* items[] = {
-        " Butterworth/Chebychev Ladder Filters ", " Elliptic LP/HP Synthesis ",
-        " Bessel Filters ",                       " Linear Phase to 0.05 degree Filters ",
-        " Linear Phase to 0.5  degree Filters ", " Gaussian to - 6 dB Filters ",
+        " Butterworth/Chebychev Ladder Filters ",
+        " Elliptic LP/HP Synthesis ",
+        " Bessel Filters ",
+        " Linear Phase to 0.05 degree Filters ",
+        " Linear Phase to 0.5  degree Filters ",
+        " Gaussian to - 6 dB Filters ",
         " Gaussian to -12 dB Filters ",
     };
     for (int i = 0; i < 7; ++i) {

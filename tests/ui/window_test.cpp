@@ -12,8 +12,8 @@ void paint_pattern(platform::Console& c)
 {
     for (int y = 1; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x)
-            platform::cell_at(c.screen, x, y) =
-                platform::Cell{static_cast<std::uint8_t>('A' + (x + y) % 26), static_cast<std::uint8_t>(x % 16)};
+            platform::cell_at(c.screen, x, y) = platform::Cell{static_cast<std::uint8_t>('A' + (x + y) % 26),
+                                                               static_cast<std::uint8_t>(x % 16)};
 }
 
 } // namespace
@@ -44,10 +44,10 @@ TEST(WindowStack, TitleCentredAndCut)
         std::size_t shown;
     };
     const Case cases[] = {
-        {70, std::string(19, 't'), 26, 19},  // (70 - 19) / 2 + 1, integer division
+        {70, std::string(19, 't'), 26, 19}, // (70 - 19) / 2 + 1, integer division
         {70, std::string(18, 't'), 27, 18},
-        {10, std::string(20, 't'), 2, 8},    // cut to W - 2
-        {80, std::string(70, 't'), 9, 63},   // a title keeps its first 63
+        {10, std::string(20, 't'), 2, 8},  // cut to W - 2
+        {80, std::string(70, 't'), 9, 63}, // a title keeps its first 63
     };
     for (const Case& c : cases) {
         ScriptedScreen s;
@@ -78,10 +78,10 @@ TEST(WindowStack, LowerWindowGoesInactiveAndComesBack)
     platform::text_attr(s.con, 0x2A);
 
     open_box(s.ui, 20, 8, 30, 8, "HIGH", 4, 0x4F);
-    EXPECT_EQ(s.ch(5, 5), 218);              // lower window: single frame
+    EXPECT_EQ(s.ch(5, 5), 218); // lower window: single frame
     EXPECT_EQ(s.ch(6, 14), 196);
-    EXPECT_EQ(s.attr(18, 5), 5 * 16 + 8);    // its title in the frame colour
-    EXPECT_EQ(s.ch(20, 8), 201);             // upper window: double frame
+    EXPECT_EQ(s.attr(18, 5), 5 * 16 + 8); // its title in the frame colour
+    EXPECT_EQ(s.ch(20, 8), 201);          // upper window: double frame
     EXPECT_EQ(s.ui.stack.depth, 2);
 
     pop_window(s.ui);
