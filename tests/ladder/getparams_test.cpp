@@ -106,6 +106,19 @@ TEST(Getparams, MinusOneIsTheNormalizedFrequency)
     EXPECT_DOUBLE_EQ(s.ds.freq * 2 * std::numbers::pi, 1.0);
 }
 
+// An impedance below 1 ohm is read again without a beep; its old digits do
+// not stay beside the new entry (0.25 then 50 must not read "5025").
+TEST(Getparams, RefusedImpedanceLeavesNoDigitsBehind)
+{
+    Requirements s;
+    s.script(LowPass, "10\r3\r0\r0.25\r50\r0.75\r75\ry");
+    ASSERT_TRUE(s.run());
+    EXPECT_EQ(s.keys.beeps, 0);
+    EXPECT_EQ(s.ds.zsrc, 50);
+    EXPECT_EQ(s.at(15, 9, 14), "Zsource: 50   ");
+    EXPECT_EQ(s.at(35, 9, 14), "Zload:   75   ");
+}
+
 TEST(Getparams, ScreenTextsPositionsAndColours)
 {
     Requirements s;
