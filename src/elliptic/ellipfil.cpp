@@ -134,7 +134,7 @@ void ellipfil(Ui& ui, DesignState& ds)
 
     const double r =
         ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
-    const EllipticDesign d = elliptic_synthesis(EllipticSpec{fp, fs, m, a, r});
+    const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, a, r});
     if (d.status != EllipticStatus::Ok) {
         end_pass(ui, cannot_compute);
         return;

@@ -242,11 +242,11 @@ double spread(const std::array<double, Size>& a, const std::array<long double, S
 
 constexpr double accuracy_limit = 0.01;
 
-bool accurate(const EllipticSpec& spec, const EllipticDesign& d)
+bool accurate(const EllipticRequirements& req, const EllipticDesign& d)
 {
     const Arrays<long double> wide =
-        ladder_arrays<long double>(spec.fp, spec.fs, spec.zeros, spec.rejection, spec.ohms);
-    const auto m = static_cast<std::size_t>(spec.zeros);
+        ladder_arrays<long double>(req.fp, req.fs, req.zeros, req.rejection, req.ohms);
+    const auto m = static_cast<std::size_t>(req.zeros);
     std::array<long double, max_zeros + 2> b{}, lr{}, cr{};
     std::copy(wide.b.begin(), wide.b.end(), b.begin());
     std::copy(wide.lr.begin(), wide.lr.end(), lr.begin());
@@ -289,31 +289,31 @@ double three_db_estimate(double fp, double fs, double t)
     return fp + (fs - fp) / (f0 / (fp * t * t) + 1);
 }
 
-EllipticDesign elliptic_synthesis(const EllipticSpec& spec)
+EllipticDesign elliptic_synthesis(const EllipticRequirements& req)
 {
     EllipticDesign d;
-    d.zeros = spec.zeros;
-    if (spec.zeros < 1 || spec.zeros > max_zeros) {
+    d.zeros = req.zeros;
+    if (req.zeros < 1 || req.zeros > max_zeros) {
         d.status = EllipticStatus::OutOfRange;
         return d;
     }
-    d.low_pass = spec.fp < spec.fs;
-    d.f0 = std::sqrt(spec.fp * spec.fs);
-    d.u = modular_ratio(spec.fp, spec.fs, spec.zeros);
+    d.low_pass = req.fp < req.fs;
+    d.f0 = std::sqrt(req.fp * req.fs);
+    d.u = modular_ratio(req.fp, req.fs, req.zeros);
     d.q = nome(d.u);
-    d.min_q = minimum_component_q(d.u, spec.zeros);
+    d.min_q = minimum_component_q(d.u, req.zeros);
     d.s = discrimination(d.u);
-    d.ripple = ripple_db(d.u, spec.rejection);
-    d.tangent = tangent(d.u, spec.rejection);
-    d.three_db = three_db_estimate(spec.fp, spec.fs, d.tangent);
-    const Arrays<double> a = ladder_arrays<double>(spec.fp, spec.fs, spec.zeros, spec.rejection, spec.ohms);
+    d.ripple = ripple_db(d.u, req.rejection);
+    d.tangent = tangent(d.u, req.rejection);
+    d.three_db = three_db_estimate(req.fp, req.fs, d.tangent);
+    const Arrays<double> a = ladder_arrays<double>(req.fp, req.fs, req.zeros, req.rejection, req.ohms);
     d.b = a.b;
     d.lr = a.lr;
     d.cr = a.cr;
     d.p = a.p;
     if (!all_finite(d))
         d.status = EllipticStatus::OutOfRange;
-    else if (!accurate(spec, d))
+    else if (!accurate(req, d))
         d.status = EllipticStatus::Inaccurate;
     return d;
 }

@@ -12,7 +12,7 @@ namespace tvx {
 constexpr int max_zeros = 15;
 
 // Frequencies in kHz, rejection in dB, resistance in ohms.
-struct EllipticSpec {
+struct EllipticRequirements {
     double fp = 0;        // pass-band edge
     double fs = 0;        // stop-band edge; above fp for a low-pass
     int zeros = 0;        // m, 1..max_zeros
@@ -57,6 +57,6 @@ double three_db_estimate(double fp, double fs, double tangent); // kHz
 // The whole design.  status is OutOfRange when any figure or element left
 // the range of a double (or zeros is outside 1..max_zeros), Inaccurate when the same steps in wider
 // arithmetic give elements that differ by more than 1 % of the largest of their kind.
-EllipticDesign elliptic_synthesis(const EllipticSpec& spec);
+EllipticDesign elliptic_synthesis(const EllipticRequirements& req);
 
 } // namespace tvx

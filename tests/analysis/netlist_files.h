@@ -42,13 +42,13 @@ inline std::string ladder_file(int ftype, int n, double mhz, double ripple, doub
 // low-pass, below it for a high-pass), the rejection in dB, 50 ohms.
 inline std::string elliptic_file(double fp_mhz, double fs_mhz, int zeros, double rejection_db)
 {
-    tvx::EllipticSpec spec;
-    spec.fp = fp_mhz * 1000;
-    spec.fs = fs_mhz * 1000;
-    spec.zeros = zeros;
-    spec.rejection = rejection_db;
-    spec.ohms = 50;
-    const tvx::EllipticDesign d = tvx::elliptic_synthesis(spec);
+    tvx::EllipticRequirements req;
+    req.fp = fp_mhz * 1000;
+    req.fs = fs_mhz * 1000;
+    req.zeros = zeros;
+    req.rejection = rejection_db;
+    req.ohms = 50;
+    const tvx::EllipticDesign d = tvx::elliptic_synthesis(req);
     if (d.status != tvx::EllipticStatus::Ok)
         return {};
     tvx::DesignState ds;

@@ -177,8 +177,8 @@ TEST_P(EllipticResponse, SimulatedLadderMeetsTheShownFigures)
 
     const spice::Circuit written = spice::parse_touchstone(saved.netlist);
     ASSERT_TRUE(written) << written.error << "\n" << saved.netlist;
-    const tvx::EllipticDesign design =
-        tvx::elliptic_synthesis(tvx::EllipticSpec{d.fp_mhz * 1000, d.fs_mhz * 1000, d.zeros, a, ohms});
+    const tvx::EllipticDesign design = tvx::elliptic_synthesis(
+        tvx::EllipticRequirements{d.fp_mhz * 1000, d.fs_mhz * 1000, d.zeros, a, ohms});
     ASSERT_EQ(design.status, tvx::EllipticStatus::Ok);
     const std::string full_text = full_precision_netlist(tvx::elliptic_ladder(design));
     const spice::Circuit full = spice::parse_touchstone(full_text);
@@ -282,7 +282,7 @@ TEST(EllipticResponseRefused, FifteenZerosWideTransitionForAVisibleRipple)
 {
     const double rejection = 625;
     const tvx::EllipticDesign d =
-        tvx::elliptic_synthesis(tvx::EllipticSpec{10000, 30000, 15, rejection, ohms});
+        tvx::elliptic_synthesis(tvx::EllipticRequirements{10000, 30000, 15, rejection, ohms});
     EXPECT_EQ(d.status, tvx::EllipticStatus::Inaccurate);
     EXPECT_GE(d.ripple, 0.01);
     const spice::Circuit c = spice::parse_touchstone(full_precision_netlist(tvx::elliptic_ladder(d)));

@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 Ladder ladder_of(double fp_mhz, double fs_mhz, int zeros, double rejection)
 {
     return elliptic_ladder(
-        elliptic_synthesis(EllipticSpec{fp_mhz * 1000, fs_mhz * 1000, zeros, rejection, 50}));
+        elliptic_synthesis(EllipticRequirements{fp_mhz * 1000, fs_mhz * 1000, zeros, rejection, 50}));
 }
 
 // "B3 2-0" for capacitor B(3) from node 2 to ground, "T1 1-2" for trap 1;

@@ -17,7 +17,7 @@ using Texts = std::vector<std::string>;
 
 EllipticDesign design(double fp_mhz, double fs_mhz, int zeros, double rejection, double ohms = 50)
 {
-    return elliptic_synthesis(EllipticSpec{fp_mhz * 1000, fs_mhz * 1000, zeros, rejection, ohms});
+    return elliptic_synthesis(EllipticRequirements{fp_mhz * 1000, fs_mhz * 1000, zeros, rejection, ohms});
 }
 
 // The values as the result screen writes them.
