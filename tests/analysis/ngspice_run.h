@@ -2,12 +2,11 @@
 // deck's print line produces: frequency, |S21| dB, S21 degrees, |S11| dB.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include "support/spice_check.h"
+
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace spicerun {
@@ -22,33 +21,15 @@ struct Row {
 // False with why when ngspice could not be run or printed no table.
 inline bool run_deck(const std::vector<std::string>& deck, std::vector<Row>& rows, std::string& why)
 {
-    char path[] = "/tmp/trovex-deck-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) {
-        why = "no temporary file";
-        return false;
-    }
     std::string text;
     for (const std::string& l : deck)
         text += l + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    if (!written) {
-        ::unlink(path);
-        why = "cannot write the deck";
+    const spice::NgspiceRun run = spice::run_ngspice_deck(text);
+    if (!run) {
+        why = run.error + "\n" + run.output.substr(0, 2000);
         return false;
     }
-    const std::string cmd = std::string("ngspice -b ") + path + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    if (p) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    ::unlink(path);
+    const std::string& out = run.output;
     // Two tables: "index freq vdb(s21) vp(s21)" and then "index freq vdb(s11)".
     std::map<long, Row> by_index;
     std::istringstream in(out);

@@ -816,6 +816,38 @@ double db(double magnitude)
 
 } // namespace
 
+NgspiceRun run_ngspice_deck(const std::string& deck, const std::string& data_file)
+{
+    NgspiceRun run;
+    const std::string program = find_ngspice();
+    if (program.empty()) {
+        run.error =
+            "ngspice is not installed or not in PATH (Debian package ngspice; scripts/deps.sh installs it)";
+        return run;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "trovex-spice-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        run.error = std::string("mkdtemp: ") + std::strerror(errno);
+        return run;
+    }
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream out(dir / "deck.cir", std::ios::binary);
+        out << deck;
+        out.close();
+        if (!out)
+            run.error = "could not write the deck";
+    }
+    if (run.error.empty())
+        run.error = run_ngspice(program, dir, 60000);
+    run.output = read_file(dir / "log.txt");
+    if (!data_file.empty())
+        run.data = read_file(dir / data_file);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return run;
+}
+
 Response simulate(const Circuit& c, const Terminations& t, const std::vector<Sweep>& sweeps)
 {
     Response r;
@@ -841,40 +873,17 @@ Response simulate(const Circuit& c, const Terminations& t, const std::vector<Swe
         r.error = e;
         return r;
     }
-    const std::string program = find_ngspice();
-    if (program.empty()) {
-        r.error =
-            "ngspice is not installed or not in PATH (Debian package ngspice; scripts/deps.sh installs it)";
-        return r;
-    }
     const std::string data_name = "data.txt";
     r.deck = spice_deck(c, r.rsource, r.rload, sweeps, data_name);
-
-    std::string pattern = (std::filesystem::temp_directory_path() / "trovex-spice-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        r.error = std::string("mkdtemp: ") + std::strerror(errno);
-        return r;
-    }
-    const std::filesystem::path dir = pattern;
-    {
-        std::ofstream deck(dir / "deck.cir", std::ios::binary);
-        deck << r.deck;
-        deck.close();
-        if (!deck)
-            r.error = "could not write the deck";
-    }
-    if (r.error.empty())
-        r.error = run_ngspice(program, dir, 60000);
-    const std::string log = read_file(dir / "log.txt");
+    const NgspiceRun run = run_ngspice_deck(r.deck, data_name);
+    r.error = run.error;
     std::vector<std::vector<Row>> blocks;
     if (r.error.empty())
-        r.error = read_blocks(read_file(dir / data_name), blocks);
+        r.error = read_blocks(run.data, blocks);
     if (r.error.empty())
         r.error = check_blocks(sweeps, blocks);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     if (!r.error.empty()) {
-        r.error += "\nngspice said:\n" + last_lines(log, 15);
+        r.error += "\nngspice said:\n" + last_lines(run.output, 15);
         return r;
     }
 

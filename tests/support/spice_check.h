@@ -90,6 +90,17 @@ struct Response {
 std::string spice_deck(const Circuit& c, double rsource, double rload, const std::vector<Sweep>& sweeps,
                        const std::string& data_file);
 
+// Runs ngspice -b on the deck text in a temporary directory it removes
+// again, with a time limit: what ngspice printed (standard output and error
+// together) and, when data_file is named, the file the deck wrote there.
+struct NgspiceRun {
+    std::string error; // empty when ngspice ran and ended with status 0
+    std::string output;
+    std::string data;
+    explicit operator bool() const { return error.empty(); }
+};
+NgspiceRun run_ngspice_deck(const std::string& deck, const std::string& data_file = "");
+
 // Runs ngspice on the circuit in a temporary directory it removes again.
 // S21 = 2 sqrt(Rs / Rl) V_load / V_source, for a source of open-circuit
 // voltage V_source behind Rs; S11 from the voltage at port 1.
