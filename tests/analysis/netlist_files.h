@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "elliptic/elliptic_ladder.h"
@@ -12,13 +10,13 @@
 #include "ladder/describe.h"
 #include "ladder/scaling.h"
 #include "netlist/netlist_text.h"
+#include "support/file_bytes.h"
 
 namespace netfiles {
 
 inline std::string fixture(const std::string& name)
 {
-    std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return read_bytes(std::string(FIXTURE_DIR) + "/" + name);
 }
 
 // 50 ohms at the source; the ripple edge is the entered frequency.

@@ -5,93 +5,30 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/saved_design.h"
 #include "support/vt_session.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args in dir, no terminal anywhere, LANG=C.
+// trovex with args in dir, no terminal anywhere.
 ProgramRun run(const std::vector<std::string>& args, const std::string& dir = "",
                const std::string& program = TROVEX_BIN)
 {
-    ProgramRun r;
-    int out_pipe[2];
-    int err_pipe[2];
-    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0)
-        return r;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, 0);
-        ::dup2(out_pipe[1], 1);
-        ::dup2(err_pipe[1], 2);
-        ::close(out_pipe[0]);
-        ::close(err_pipe[0]);
-        if (!dir.empty() && ::chdir(dir.c_str()) != 0)
-            ::_exit(127);
-        ::setenv("LANG", "C", 1);
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_CTYPE");
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    int open_fds = 2;
-    while (open_fds > 0 && ::poll(fds, 2, 20000) > 0) {
-        for (pollfd& p : fds) {
-            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP)))
-                continue;
-            char buf[4096];
-            const ssize_t n = ::read(p.fd, buf, sizeof buf);
-            if (n <= 0) {
-                ::close(p.fd);
-                p.fd = -1;
-                --open_fds;
-            } else {
-                (p.fd == fds[0].fd ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    return r;
+    return run_without_terminal(program, args, dir);
 }
 
 std::string fixture(const std::string& name)
 {
     return std::string(FIXTURE_DIR) + "/" + name;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool exists(const std::string& path)

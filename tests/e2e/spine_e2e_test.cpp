@@ -5,6 +5,7 @@
 
 #ifdef TROVEX_HAVE_VTERM
 
+#include "support/child_process.h"
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -467,40 +467,11 @@ TEST(SpineE2e, WithoutATerminalItSaysSoOnStandardErrorAndExits2)
 {
     const VtTempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    int out[2], err[2];
-    ASSERT_EQ(::pipe(out), 0);
-    ASSERT_EQ(::pipe(err), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int null_fd = ::open("/dev/null", O_RDONLY);
-        if (null_fd < 0 || ::dup2(null_fd, 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0 ||
-            ::chdir(dir.path.c_str()) != 0)
-            ::_exit(126);
-        ::setsid(); // no controlling terminal either
-        ::execl(TROVEX_BIN, TROVEX_BIN, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    auto read_all = [](int fd) {
-        std::string text;
-        char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            text.append(buf, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        return text;
-    };
-    const std::string stdout_text = read_all(out[0]);
-    const std::string stderr_text = read_all(err[0]);
-    int wstatus = 0;
-    ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 2);
+    // No controlling terminal either.
+    const ProgramRun run = run_without_terminal(TROVEX_BIN, {}, dir.path);
+    EXPECT_EQ(run.status, 2);
+    const std::string& stdout_text = run.out;
+    const std::string& stderr_text = run.err;
     EXPECT_EQ(stdout_text, "");
     ASSERT_FALSE(stderr_text.empty());
     EXPECT_EQ(stderr_text.find('\n'), stderr_text.size() - 1) << stderr_text; // exactly one line

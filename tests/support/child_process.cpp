@@ -1,8 +1,11 @@
 #include "support/child_process.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,4 +59,80 @@ ChildResult run_in_child(const std::function<void(std::string& report)>& body, u
     result.exited = WIFEXITED(wstatus);
     result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
     return result;
+}
+
+ProgramRun run_without_terminal(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& dir)
+{
+    ProgramRun r;
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe(out_pipe) != 0)
+        return r;
+    if (::pipe(err_pipe) != 0) {
+        ::close(out_pipe[0]);
+        ::close(out_pipe[1]);
+        return r;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(out_pipe[1], 1) < 0 || ::dup2(err_pipe[1], 2) < 0)
+            ::_exit(126);
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        ::setsid();
+        ::setenv("LANG", "C", 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_CTYPE");
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (pid < 0) {
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
+        return r;
+    }
+    // Both pipes are drained together, so that neither can fill and stall it.
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* text[2] = {&r.out, &r.err};
+    int open_fds = 2;
+    while (open_fds > 0) {
+        const int ready = ::poll(fds, 2, 20000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP)))
+                continue;
+            char buf[4096];
+            const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(fds[k].fd);
+                fds[k].fd = -1;
+                --open_fds;
+            } else {
+                text[k]->append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    for (const pollfd& p : fds) {
+        if (p.fd >= 0)
+            ::close(p.fd);
+    }
+    int st = 0;
+    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return r;
 }

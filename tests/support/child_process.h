@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ChildResult {
     bool exited = false; // ended by _exit (false: killed, e.g. by the alarm)
@@ -16,3 +17,17 @@ struct ChildResult {
 // and returns how it ended and its report.  An exception that escapes body
 // ends the child with status 99, its text in the report.
 ChildResult run_in_child(const std::function<void(std::string& report)>& body, unsigned timeout_s = 10);
+
+// How a program run without a terminal ended and what it wrote.
+struct ProgramRun {
+    int status = -1; // exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args in dir (the current directory when empty) as from a
+// script: standard input from /dev/null, output into pipes, a session of its
+// own with no controlling terminal, LANG=C.  The program is looked up in PATH
+// when its name has no slash.
+ProgramRun run_without_terminal(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& dir = "");

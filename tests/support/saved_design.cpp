@@ -1,4 +1,5 @@
 #include "support/saved_design.h"
+#include "support/file_bytes.h"
 
 #ifdef TROVEX_HAVE_VTERM
 
@@ -26,12 +27,6 @@ std::string for_keypad(VtSession& s, std::string keys)
             keys[at + 1] = 'O';
     }
     return keys;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string number(double v)

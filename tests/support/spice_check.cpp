@@ -1,4 +1,5 @@
 #include "support/spice_check.h"
+#include "support/file_bytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -677,12 +678,6 @@ std::string find_ngspice()
     return {};
 }
 
-std::string read_file(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string last_lines(const std::string& text, std::size_t n)
 {
     std::vector<std::string> lines = split_lines(text);
@@ -840,9 +835,9 @@ NgspiceRun run_ngspice_deck(const std::string& deck, const std::string& data_fil
     }
     if (run.error.empty())
         run.error = run_ngspice(program, dir, 60000);
-    run.output = read_file(dir / "log.txt");
+    run.output = read_bytes(dir / "log.txt");
     if (!data_file.empty())
-        run.data = read_file(dir / data_file);
+        run.data = read_bytes(dir / data_file);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return run;
