@@ -1,4 +1,5 @@
 #include "analysis/check_run.h"
+#include "analysis/printed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,6 @@
 namespace tvx {
 
 namespace {
-
-std::string printed(const char* fmt, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
 
 std::string db_text(double db)
 {

@@ -1,4 +1,5 @@
 #include "analysis/plot.h"
+#include "analysis/printed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +51,6 @@ bool curve_at(const PlotCurve& c, double hz, double& db)
     return true;
 }
 
-std::string number_text(const char* fmt, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
-
 // Where each tick label goes along a line of columns: left to right, a
 // label is kept when it starts after the one before it and fits.
 struct TickLabel {
@@ -86,9 +80,9 @@ std::vector<TickLabel> place_ticks(double from_hz, double to_hz, int columns)
 
 std::string mhz_label(double hz)
 {
-    std::string s = number_text("%.4g", hz / 1e6);
+    std::string s = printed("%.4g", hz / 1e6);
     if (s.find('e') != std::string::npos)
-        s = number_text("%.6f", hz / 1e6);
+        s = printed("%.6f", hz / 1e6);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0')
             s.pop_back();
@@ -218,7 +212,7 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
         const double row_bottom = top - (top - bottom) * (r + 1) / chart_rows;
         const double mark = std::ceil(row_bottom / step_db - 1e-9) * step_db;
         if (mark <= row_top + 1e-9 && (r == 0 || mark < row_top - 1e-9))
-            label = number_text("%4.0f", mark == 0 ? 0.0 : mark) + (uni ? " \u2524" : " +");
+            label = printed("%4.0f", mark == 0 ? 0.0 : mark) + (uni ? " \u2524" : " +");
         else
             label = std::string("     ") + (uni ? "\u2502" : "|");
         std::string line = label;
@@ -287,7 +281,7 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
     db_scale(curves, top, bottom);
     auto x_of = [&](double hz) { return left + std::log(hz / from_hz) / std::log(to_hz / from_hz) * pw; };
     auto y_of = [&](double db) { return top_margin + (top - db) / (top - bottom) * ph; };
-    auto num = [](double v) { return number_text("%.2f", v); };
+    auto num = [](double v) { return printed("%.2f", v); };
     auto escaped = [](const std::string& s) {
         std::string out;
         for (char ch : s) {
@@ -318,7 +312,7 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
         out.push_back(R"(<line x1=")" + num(left) + R"(" y1=")" + num(y) + R"(" x2=")" + num(left + pw) +
                       R"(" y2=")" + num(y) + R"(" stroke="#d0d0d0"/>)");
         out.push_back(R"(<text x=")" + num(left - 8) + R"(" y=")" + num(y + 4) + R"(" text-anchor="end">)" +
-                      number_text("%.0f", db == 0 ? 0.0 : db) + "</text>");
+                      printed("%.0f", db == 0 ? 0.0 : db) + "</text>");
     }
     for (double f : frequency_ticks(from_hz, to_hz)) {
         const double x = x_of(f);

@@ -1,4 +1,5 @@
 #include "analysis/spice_deck.h"
+#include "analysis/printed.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,9 +11,7 @@ namespace {
 
 std::string num(double v)
 {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.12g", v);
-    return buf;
+    return printed("%.12g", v);
 }
 
 std::string node_name(int node)
