@@ -1,6 +1,7 @@
 // What the command-line companions of trovex need from the system: a whole
 // input file, the width of the terminal standard output goes to, whether
-// the locale is UTF-8, and checked writes to standard output and error.
+// the locale is UTF-8 (the terminal backend asks too), and checked writes to
+// standard output and error.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& w
 // The columns of the terminal on standard output; 80 when it is no terminal.
 int stdout_columns();
 
-// True when the user's locale (LC_ALL, LC_CTYPE, LANG) encodes text in UTF-8.
+// Sets the character type (only that) from the user's locale (LC_ALL,
+// LC_CTYPE, LANG); true when it encodes text in UTF-8.
 bool utf8_locale();
 
 // Writes all of text; false when the write failed (a closed pipe, a full disk).

@@ -1,20 +1,19 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal_backend.h"
 
+#include "platform/command_io.h"
 #include "platform/cp437.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminfo_caps.h"
 
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
@@ -448,9 +447,7 @@ void terminal_start(TerminalBackend& t)
         return;
     // Only the character set follows the user's locale: numbers on the
     // screen, in netlists and as typed always use the decimal point.
-    std::setlocale(LC_CTYPE, "");
-    const char* cs = nl_langinfo(CODESET);
-    t.utf8 = cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    t.utf8 = utf8_locale();
 
     if (::tcgetattr(STDIN_FILENO, &rescue.original) == 0)
         rescue.saved = true;
