@@ -495,20 +495,32 @@ std::size_t vt_pump(VtSession& s, int timeout_ms)
     return n;
 }
 
-bool vt_wait_for_text(VtSession& s, const std::string& utf8_text, int timeout_ms)
+namespace {
+
+// Takes output in until the text is on the screen (shown) or no longer is,
+// at most step_ms at a time; false at the deadline or when the program's
+// side of the pty closed first.
+bool wait_text(VtSession& s, const std::string& utf8_text, bool shown, int timeout_ms, int step_ms)
 {
     const auto deadline = after_ms(timeout_ms);
     for (;;) {
         int row = 0, col = 0;
-        if (vt_find_text(s, utf8_text, row, col))
+        if (vt_find_text(s, utf8_text, row, col) == shown)
             return true;
         if (s.eof || s.fd < 0)
             return false;
         const int left = ms_left(deadline);
         if (left == 0)
             return false;
-        vt_pump(s, left);
+        vt_pump(s, left < step_ms ? left : step_ms);
     }
+}
+
+} // namespace
+
+bool vt_wait_for_text(VtSession& s, const std::string& utf8_text, int timeout_ms)
+{
+    return wait_text(s, utf8_text, true, timeout_ms, timeout_ms);
 }
 
 bool vt_wait_quiet(VtSession& s, int quiet_ms, int timeout_ms)
@@ -739,18 +751,7 @@ std::string vt_utf8(char32_t c)
 
 bool vt_wait_gone(VtSession& s, const std::string& utf8_text, int timeout_ms)
 {
-    const auto deadline = after_ms(timeout_ms);
-    for (;;) {
-        int row = 0, col = 0;
-        if (!vt_find_text(s, utf8_text, row, col))
-            return true;
-        if (s.eof || s.fd < 0)
-            return false;
-        const int left = ms_left(deadline);
-        if (left == 0)
-            return false;
-        vt_pump(s, left < 20 ? left : 20);
-    }
+    return wait_text(s, utf8_text, false, timeout_ms, 20);
 }
 
 bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
