@@ -2,6 +2,7 @@
 
 #include "elliptic/calcorderellip.h"
 #include "elliptic/elliptic_ladder.h"
+#include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
 #include "ladder/result_text.h"
 #include "netlist/netlist_text.h"
@@ -98,8 +99,13 @@ void ellipfil(Ui& ui, DesignState& ds)
         if (est.made) {
             ae = est.attenuation;
             ad = est.ripple;
-            platform::write_line(c,
-                                 " There are " + int_text(suggested_zeros(est.order)) + " zeroes, minimum. ");
+            const int suggested = suggested_zeros(est.order);
+            platform::write_line(c, " There are " + int_text(suggested) + " zeroes, minimum. ");
+            // The estimate can fall short; the degree equation says how many are needed.
+            const ExactEllipticOrder exact = exact_elliptic_order(fp, fs, est.attenuation, est.ripple);
+            if (exact.ok && exact.zeros > suggested)
+                platform::write_line(c, " The exact minimum for these entries is " + int_text(exact.zeros) +
+                                            " zeroes.");
         }
     }
     if (fp == fs) {
