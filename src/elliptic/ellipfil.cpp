@@ -5,6 +5,7 @@
 #include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
 #include "ladder/result_text.h"
+#include "ladder/written_values.h"
 #include "netlist/netlist_text.h"
 #include "netlist/output.h"
 #include "numeric/fixed_format.h"
@@ -30,7 +31,7 @@ void end_pass(Ui& ui, const char* why)
     pop_window(ui);
 }
 
-constexpr const char* cannot_compute = " This design cannot be computed.";
+constexpr const char* cannot_compute = cannot_compute_text;
 
 bool finite(std::initializer_list<double> values)
 {
@@ -141,7 +142,8 @@ void ellipfil(Ui& ui, DesignState& ds)
     const double r =
         ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
     const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, a, r});
-    if (d.status != EllipticStatus::Ok) {
+    // Also refused: a design whose values its own texts would spoil.
+    if (d.status != EllipticStatus::Ok || !ladder_writable(elliptic_ladder(d))) {
         end_pass(ui, cannot_compute);
         return;
     }
