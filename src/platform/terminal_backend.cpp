@@ -560,6 +560,11 @@ void terminal_start(TerminalBackend& t)
     query_size(t);
 }
 
+bool TerminalBackend::shows_as_typed(std::uint8_t ch) const
+{
+    return ch >= 0x20 && (utf8 || ch < 0x7F);
+}
+
 void terminal_stop(TerminalBackend& t)
 {
     if (!t.active)

@@ -304,6 +304,21 @@ TEST_F(ConverterDialogue, HelpShowsTheConvertersTopic)
     EXPECT_EQ(s.dump().find("low-pass *.ckt file to its dual form"), std::string::npos);
 }
 
+// Outside a UTF-8 locale a character the screen cannot show is refused at
+// the keystroke at every name prompt of the converters, with the beep.
+TEST_F(ConverterDialogue, NameCharacterTheScreenCannotShowIsRefusedAtTheKeystroke)
+{
+    ScriptedScreen s;
+    s.keys.ascii_only = true;
+    // At the first prompt, after a missing file, and for the output.
+    platform::add_keys(s.keys, "n\x82one\rin\x82.ckt\rn\x82" "ew.ard\r");
+    ts2ard(s.ui);
+    EXPECT_TRUE(s.keys.keys.empty());
+    EXPECT_EQ(s.keys.beeps, 4); // three refused characters and the missing file
+    EXPECT_EQ(read_bytes("new.ard"), fixture("convert/lowpass_bw3_10mhz.ard"));
+    EXPECT_EQ(s.dump().find("Invalid path"), std::string::npos) << s.dump();
+}
+
 TEST(AskImpedance, AskedUntilItIsANumberAboveZero)
 {
     struct Case {
