@@ -169,11 +169,19 @@ void ts2ard_line(TokenTable& t, const Lines& out)
     frequency_section(t, out);
 }
 
-TokenTable tokens_of(const std::string& line)
+// The slots of the next line that fills any: an empty line fills none, so
+// no rule of any conversion matches it and it is passed over.  False at the
+// end of the input.
+bool next_tokens(const LineSource& in, std::string& line, TokenTable& t)
 {
-    TokenTable t = blank_tokens();
+    static const TokenTable blank = blank_tokens();
+    do {
+        if (!in(line))
+            return false;
+    } while (line.empty());
+    t = blank;
     split_tokens(cut_line(line), t);
-    return t;
+    return true;
 }
 
 // ---- Dual networks ----
@@ -382,10 +390,9 @@ void ts2ard_convert(const LineSource& in, const LineSink& out)
 {
     out(ts2ard_first_line);
     std::string line;
-    while (in(line)) {
-        TokenTable t = tokens_of(line);
+    TokenTable t;
+    while (next_tokens(in, line, t))
         ts2ard_line(t, out);
-    }
 }
 
 const char* dual_required_type(DualKind kind)
@@ -403,8 +410,8 @@ DualPlan dual_plan(const LineSource& in, DualKind kind)
     InputEnd input_end;
     bool refused = false;
     std::string line;
-    while (in(line)) {
-        const TokenTable read = tokens_of(line);
+    TokenTable read;
+    while (next_tokens(in, line, read)) {
         note_input_end(input_end, read);
         if (refused)
             continue; // the shift still looks at every line
@@ -429,8 +436,8 @@ bool dual_convert(const LineSource& in, DualKind kind, double z, const DualPlan&
     d.port_node = plan.last_node;
     out(dual_first_line);
     std::string line;
-    while (in(line)) {
-        TokenTable t = tokens_of(line);
+    TokenTable t;
+    while (next_tokens(in, line, t)) {
         if (!dual_line(t, d, dual_required_type(kind), out))
             return false;
     }
