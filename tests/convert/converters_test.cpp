@@ -311,7 +311,8 @@ TEST_F(ConverterDialogue, NameCharacterTheScreenCannotShowIsRefusedAtTheKeystrok
     ScriptedScreen s;
     s.keys.ascii_only = true;
     // At the first prompt, after a missing file, and for the output.
-    platform::add_keys(s.keys, "n\x82one\rin\x82.ckt\rn\x82" "ew.ard\r");
+    platform::add_keys(s.keys, "n\x82one\rin\x82.ckt\rn\x82"
+                               "ew.ard\r");
     ts2ard(s.ui);
     EXPECT_TRUE(s.keys.keys.empty());
     EXPECT_EQ(s.keys.beeps, 4); // three refused characters and the missing file
@@ -453,13 +454,18 @@ std::string crlf(const std::vector<std::string>& lines, std::size_t from = 0)
 TEST_F(ConverterDialogue, AnyLengthOfInputConvertsInBoundedMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' allocator keeps freed memory for a while";
+    // The sanitizers' allocator keeps freed memory for a while: the lines
+    // are still checked, the memory is not.
+    constexpr bool bounded = false;
+#else
+    constexpr bool bounded = true;
 #endif
     const std::vector<std::string> head = {"! Type: LPF Fo: 10", "CKT", "DEF2P 1 3 FIL",
                                            std::string(3000000, 'x')};
     const std::vector<std::string> unit = {
         "", "", "", "", "", "", "", "", "! c", "CAP 2 0 C=1", "IND 1 2 L=10"};
-    const std::size_t units = 150000; // 1.65 million lines, 5 MB
+    // 1.65 million lines, 5 MB (fewer where only the lines are checked).
+    const std::size_t units = bounded ? 150000 : 20000;
     std::string head_bytes, unit_bytes;
     for (const std::string& l : head)
         head_bytes += l + "\n";
@@ -482,14 +488,14 @@ TEST_F(ConverterDialogue, AnyLengthOfInputConvertsInBoundedMemory)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ChildResult r = run_with_memory_bound(
-            [&](std::string& report) {
-                ScriptedScreen s;
-                platform::add_keys(s.keys, c.keys);
-                c.run(s.ui);
-                report = s.keys.keys.empty() ? "done" : "keys left";
-            },
-            8u << 20, 100);
+        const auto convert = [&](std::string& report) {
+            ScriptedScreen s;
+            platform::add_keys(s.keys, c.keys);
+            c.run(s.ui);
+            report = s.keys.keys.empty() ? "done" : "keys left";
+        };
+        const ChildResult r =
+            bounded ? run_with_memory_bound(convert, 8u << 20, 100) : run_in_child(convert, 100);
         ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
         ASSERT_EQ(r.report, "done") << "status " << r.status;
 

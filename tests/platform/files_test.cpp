@@ -396,19 +396,22 @@ TEST_F(FilesInTempDir, DirectoryThatTakesNoNewFileIsWrittenInPlace)
 
     // Far more lines than are kept in memory: they wait in an unnamed
     // spool file, and the memory stays bounded.
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool bounded = false; // the sanitizers' allocator keeps freed memory
+#else
+    constexpr bool bounded = true;
+#endif
     const std::string line(98, 'v');
     const std::size_t count = 200000; // 20 MB
-    const ChildResult r = run_with_memory_bound(
-        [&](std::string& report) {
-            platform::TextOut f;
-            platform::begin_replace(f, old.string());
-            for (std::size_t i = 0; i < count; ++i)
-                platform::write_text_line(f, line);
-            platform::finish_replace(f);
-            report = f.in_place || f.spool_fd >= 0 ? "left open" : "saved";
-        },
-        4u << 20, 60);
+    const auto save = [&](std::string& report) {
+        platform::TextOut f;
+        platform::begin_replace(f, old.string());
+        for (std::size_t i = 0; i < count; ++i)
+            platform::write_text_line(f, line);
+        platform::finish_replace(f);
+        report = f.in_place || f.spool_fd >= 0 ? "left open" : "saved";
+    };
+    const ChildResult r = bounded ? run_with_memory_bound(save, 4u << 20, 60) : run_in_child(save, 60);
     ASSERT_TRUE(r.exited) << r.status;
     EXPECT_EQ(r.report, "saved");
     const std::string big = read_bytes(old);
@@ -418,7 +421,6 @@ TEST_F(FilesInTempDir, DirectoryThatTakesNoNewFileIsWrittenInPlace)
     ASSERT_EQ(::stat(old.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(temp_files(locked), 0);
-#endif
 }
 
 // A file of another user in a sticky directory may be written but not
