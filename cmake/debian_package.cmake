@@ -10,14 +10,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The TroVex developers")
 set(CPACK_PACKAGE_CONTACT "The TroVex developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "passive LC filter synthesis and coil turns in a text terminal")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "passive LC filter synthesis and coil turns in a text terminal\n"
-    " trovex designs Butterworth, Chebychev, narrow band-pass, Bessel,\n"
-    " linear-phase, transitional Gaussian and elliptic LC ladders, estimates\n"
-    " the order a requirement needs, prints the component values and saves\n"
-    " the network as a Touchstone netlist. \"trovex check\" and \"trovex spice\"\n"
-    " analyse such a netlist or write it as a SPICE deck, without a terminal.\n"
-    " coilwind computes the turns of a single-layer air-wound coil.")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "trovex designs Butterworth, Chebychev, narrow band-pass, Bessel,\n"
+    "linear-phase, transitional Gaussian and elliptic LC ladders, estimates\n"
+    "the order a requirement needs, prints the component values and saves\n"
+    "the network as a Touchstone netlist.  The commands trovex check and\n"
+    "trovex spice analyse such a netlist or write it as a SPICE deck, without\n"
+    "a terminal.  coilwind computes the turns of a single-layer air-wound coil.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
