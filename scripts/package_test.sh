@@ -58,9 +58,17 @@ turns="$(printf '20\n1\n500\nn\n' | coilwind | grep 'turns required')"
 if ldd /usr/bin/trovex /usr/bin/coilwind | grep -q "not found"; then
     fail "a library is missing: $(ldd /usr/bin/trovex | grep 'not found')"
 fi
-[ "$(man -w trovex)" = /usr/share/man/man1/trovex.1.gz ] || fail "man -w trovex: $(man -w trovex)"
-[ "$(man -w coilwind)" = /usr/share/man/man1/coilwind.1.gz ] || fail "man -w coilwind"
-MANWIDTH=80 man trovex 2>&1 | grep -q "trovex check \[options\] FILE" || fail "man trovex shows no page"
+if grep -rqs "^path-exclude=/usr/share/man" /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d; then
+    # A minimal image whose dpkg leaves man pages out: they must be in the package.
+    for page in trovex coilwind; do
+        dpkg-deb -c "$deb" | grep -q "\./usr/share/man/man1/$page\.1\.gz$" || fail "$page.1.gz is not in the package"
+    done
+    echo "package test: dpkg here installs no man pages; they are in the package"
+else
+    [ "$(man -w trovex)" = /usr/share/man/man1/trovex.1.gz ] || fail "man -w trovex: $(man -w trovex)"
+    [ "$(man -w coilwind)" = /usr/share/man/man1/coilwind.1.gz ] || fail "man -w coilwind"
+    MANWIDTH=80 man trovex 2>&1 | grep -q "trovex check \[options\] FILE" || fail "man trovex shows no page"
+fi
 [ -f /usr/share/doc/trovex/README.md ] || fail "no README in /usr/share/doc/trovex"
 echo "package test: trovex --version, trovex check, coilwind and man ran from the installed paths"
 
