@@ -1,5 +1,6 @@
 #include "analysis/response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -18,13 +19,27 @@ struct Admittance {
     cd dy;
 };
 
+// a * b without the NaN and infinity recovery of the library's complex
+// product, which costs a call per product; the values here are finite.
+inline cd mul(cd a, cd b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+inline cd square(cd a)
+{
+    return mul(a, a);
+}
+
 // Inductor with the series resistance that gives its Q at its frequency.
 Admittance inductor_arm(const Reactance& r, double w)
 {
     const double l = r.value;
-    const double res = r.q > 0 ? two_pi * r.q_hz * l / r.q : 0.0;
-    const cd z(res, w * l);
-    return {1.0 / z, cd(0, -l) / (z * z)};
+    if (!(r.q > 0)) // 1 / (j w L)
+        return {cd(0, -1 / (w * l)), cd(0, 1 / (w * w * l))};
+    const double res = two_pi * r.q_hz * l / r.q;
+    const cd y = inverse_of(cd(res, w * l));
+    return {y, mul(cd(0, -l), square(y))};
 }
 
 // Capacitor with the series resistance that gives its Q at its frequency.
@@ -33,9 +48,11 @@ Admittance capacitor_arm(const Reactance& r, double w)
     const double c = r.value;
     if (c == 0)
         return {};
-    const double res = r.q > 0 ? 1.0 / (two_pi * r.q_hz * c * r.q) : 0.0;
-    const cd d(1.0, w * c * res);
-    return {cd(0, w * c) / d, cd(0, c) / (d * d)};
+    if (!(r.q > 0))
+        return {cd(0, w * c), cd(0, c)};
+    const double res = 1.0 / (two_pi * r.q_hz * c * r.q);
+    const cd inv = inverse_of(cd(1.0, w * c * res));
+    return {mul(cd(0, w * c), inv), mul(cd(0, c), square(inv))};
 }
 
 Admittance series_lc(const NetElement& e, double w)
@@ -48,7 +65,8 @@ Admittance series_lc(const NetElement& e, double w)
     const double rc = e.c.q > 0 ? 1.0 / (two_pi * e.c.q_hz * c * e.c.q) : 0.0;
     const cd z(rl + rc, w * l - 1.0 / (w * c));
     const cd dz(0, l + 1.0 / (w * w * c));
-    return {1.0 / z, -dz / (z * z)};
+    const cd y = inverse_of(z);
+    return {y, -mul(dz, square(y))};
 }
 
 Admittance element_admittance(const NetElement& e, double w)
@@ -66,22 +84,23 @@ Admittance element_admittance(const NetElement& e, double w)
     return {};
 }
 
-// a * b without the NaN and infinity recovery of the library's complex
-// product, which costs a call per product; the values here are finite.
-inline cd mul(cd a, cd b)
-{
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
 bool finite(cd x)
 {
     return std::isfinite(x.real()) && std::isfinite(x.imag());
+}
+
+// A cheap size for choosing pivots: |re| + |im| is within a factor of
+// sqrt(2) of the modulus.
+inline double size_of(cd x)
+{
+    return std::fabs(x.real()) + std::fabs(x.imag());
 }
 
 } // namespace
 
 NodalSolver::NodalSolver(const Network& net, const Terminations& t) : net_(net), t_(t)
 {
+    // The nodes other than ground, and who joins whom.
     std::map<int, int> index;
     for (const NetElement& e : net.elements) {
         for (int node : {e.node1, e.node2}) {
@@ -89,148 +108,223 @@ NodalSolver::NodalSolver(const Network& net, const Terminations& t) : net_(net),
                 index.emplace(node, 0);
         }
     }
+    for (int port : {net.port1, net.port2}) {
+        if (port != 0)
+            index.emplace(port, 0);
+    }
     int k = 0;
     for (auto& [node, i] : index)
         i = k++;
     n_ = k;
-    for (const NetElement& e : net.elements)
-        ends_.push_back({e.node1 == 0 ? -1 : index[e.node1], e.node2 == 0 ? -1 : index[e.node2]});
-    p1_ = index[net.port1];
-    p2_ = index[net.port2];
-    const std::size_t nn = static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_);
-    y_.resize(nn);
-    dy_.resize(nn);
-    v_.resize(static_cast<std::size_t>(n_));
-    x_.resize(static_cast<std::size_t>(n_));
-    pivot_.resize(static_cast<std::size_t>(n_));
+    std::vector<std::vector<int>> joins(static_cast<std::size_t>(n_));
+    for (const NetElement& e : net.elements) {
+        if (e.node1 != 0 && e.node2 != 0) {
+            joins[static_cast<std::size_t>(index[e.node1])].push_back(index[e.node2]);
+            joins[static_cast<std::size_t>(index[e.node2])].push_back(index[e.node1]);
+        }
+    }
+    // Breadth first from port 1, the less joined nodes first (Cuthill and
+    // McKee): a chain is numbered along itself.  Nodes it cannot reach come
+    // after, each starting a search of its own.
+    std::vector<int> order(static_cast<std::size_t>(n_), -1);
+    std::vector<int> queue;
+    auto degree = [&](int i) { return joins[static_cast<std::size_t>(i)].size(); };
+    auto search_from = [&](int start) {
+        std::size_t head = queue.size();
+        order[static_cast<std::size_t>(start)] = static_cast<int>(queue.size());
+        queue.push_back(start);
+        while (head < queue.size()) {
+            const int i = queue[head++];
+            std::vector<int> next = joins[static_cast<std::size_t>(i)];
+            std::sort(next.begin(), next.end(),
+                      [&](int a, int b) { return degree(a) != degree(b) ? degree(a) < degree(b) : a < b; });
+            for (int j : next) {
+                if (order[static_cast<std::size_t>(j)] < 0) {
+                    order[static_cast<std::size_t>(j)] = static_cast<int>(queue.size());
+                    queue.push_back(j);
+                }
+            }
+        }
+    };
+    if (n_ > 0)
+        search_from(index[net.port1]);
+    for (int i = 0; i < n_; ++i) {
+        if (order[static_cast<std::size_t>(i)] < 0)
+            search_from(i);
+    }
+    auto placed = [&](int node) { return node == 0 ? -1 : order[static_cast<std::size_t>(index[node])]; };
+    for (const NetElement& e : net.elements) {
+        ends_.push_back({placed(e.node1), placed(e.node2)});
+        if (e.node1 != 0 && e.node2 != 0)
+            kl_ = std::max(kl_, std::abs(ends_.back().first - ends_.back().second));
+    }
+    p1_ = placed(net.port1);
+    p2_ = placed(net.port2);
+    w_ = 3 * kl_ + 1;
+    const std::size_t nn = static_cast<std::size_t>(n_);
+    a_.resize(nn * static_cast<std::size_t>(w_));
+    m_.resize(nn * static_cast<std::size_t>(kl_ + 1));
+    adm_.resize(net.elements.size());
+    dadm_.resize(net.elements.size());
+    v_.resize(nn);
+    x_.resize(nn);
+    pivot_.resize(nn);
 }
 
-ResponsePoint NodalSolver::at(double hz)
+ResponsePoint NodalSolver::at(double hz, bool with_delay)
 {
     ResponsePoint p;
     // An exact resonance can leave the equations singular at one frequency;
     // the response there is that of a hair beside it.
     double f = hz;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (solve(f, p))
+        if (solve(f, p, with_delay))
             break;
         f = hz * (1 + 1e-9 * (attempt + 1));
     }
     p.hz = hz;
     p.s21_db = db_of(p.s21);
     p.s11_db = db_of(p.s11);
-    p.s21_deg = std::arg(p.s21) * 180 / std::numbers::pi;
+    p.s21_deg = std::atan2(p.s21.imag(), p.s21.real()) * 180 / std::numbers::pi;
     if (p.s21_deg <= -180)
         p.s21_deg += 360;
     return p;
 }
 
-void NodalSolver::stamp(int a, int b, cd adm, cd dadm)
-{
-    if (a >= 0) {
-        y(a, a) += adm;
-        dy(a, a) += dadm;
-    }
-    if (b >= 0) {
-        y(b, b) += adm;
-        dy(b, b) += dadm;
-    }
-    if (a >= 0 && b >= 0) {
-        y(a, b) -= adm;
-        y(b, a) -= adm;
-        dy(a, b) -= dadm;
-        dy(b, a) -= dadm;
-    }
-}
-
-// Solves with the LU factors in y_: the row swaps first, in the order they
-// were made, then the two triangles.
+// Solves with the band LU factors: each column's row swap and multipliers
+// in the order they were made, then U from the bottom up.
 void NodalSolver::lu_solve(std::vector<cd>& b)
 {
-    const std::size_t n = static_cast<std::size_t>(n_);
-    for (std::size_t i = 0; i < n; ++i)
-        std::swap(b[i], b[static_cast<std::size_t>(pivot_[i])]);
-    for (int i = 0; i < n_; ++i) {
-        cd s = b[static_cast<std::size_t>(i)];
-        for (int k = 0; k < i; ++k)
-            s -= mul(y(i, k), b[static_cast<std::size_t>(k)]);
-        b[static_cast<std::size_t>(i)] = s;
+    const std::size_t kl = static_cast<std::size_t>(kl_);
+    for (int k = 0; k < n_; ++k) {
+        const std::size_t ks = static_cast<std::size_t>(k);
+        std::swap(b[ks], b[static_cast<std::size_t>(pivot_[ks])]);
+        const cd bk = b[ks];
+        const int last = std::min(n_ - 1, k + kl_);
+        for (int r = k + 1; r <= last; ++r)
+            b[static_cast<std::size_t>(r)] -= mul(m_[ks * (kl + 1) + static_cast<std::size_t>(r - k)], bk);
     }
     for (int i = n_ - 1; i >= 0; --i) {
         cd s = b[static_cast<std::size_t>(i)];
-        for (int k = i + 1; k < n_; ++k)
-            s -= mul(y(i, k), b[static_cast<std::size_t>(k)]);
-        b[static_cast<std::size_t>(i)] = s / y(i, i);
+        const int last = std::min(n_ - 1, i + 2 * kl_);
+        for (int c = i + 1; c <= last; ++c)
+            s -= mul(u(i, c), b[static_cast<std::size_t>(c)]);
+        // The diagonal holds the inverse of the pivot.
+        b[static_cast<std::size_t>(i)] = mul(s, u(i, i));
     }
 }
 
-bool NodalSolver::solve(double hz, ResponsePoint& p)
+bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay)
 {
     const double w = two_pi * hz;
-    std::fill(y_.begin(), y_.end(), cd{});
-    std::fill(dy_.begin(), dy_.end(), cd{});
+    std::fill(a_.begin(), a_.end(), cd{});
     for (std::size_t i = 0; i < net_.elements.size(); ++i) {
         const Admittance adm = element_admittance(net_.elements[i], w);
         if (!finite(adm.y) || !finite(adm.dy))
             return false;
-        stamp(ends_[i].first, ends_[i].second, adm.y, adm.dy);
+        adm_[i] = adm.y;
+        dadm_[i] = adm.dy;
+        const int ea = ends_[i].first;
+        const int eb = ends_[i].second;
+        if (ea >= 0)
+            u(ea, ea) += adm.y;
+        if (eb >= 0)
+            u(eb, eb) += adm.y;
+        if (ea >= 0 && eb >= 0) {
+            u(ea, eb) -= adm.y;
+            u(eb, ea) -= adm.y;
+        }
     }
-    y(p1_, p1_) += 1.0 / t_.source;
-    y(p2_, p2_) += 1.0 / t_.load;
+    u(p1_, p1_) += 1.0 / t_.source;
+    u(p2_, p2_) += 1.0 / t_.load;
 
-    // LU factors with partial pivoting, rows swapped whole.  dy_ keeps its
-    // order: it only multiplies v, and the product is swapped by lu_solve.
+    // Band LU with partial pivoting.  At column k only rows k to k + kl
+    // hold anything in it, and a row swapped up brings entries up to
+    // k + 2 kl, which its stored columns take.
+    const std::size_t kl = static_cast<std::size_t>(kl_);
     for (int k = 0; k < n_; ++k) {
+        const int last_row = std::min(n_ - 1, k + kl_);
+        const int last_col = std::min(n_ - 1, k + 2 * kl_);
         int best = k;
-        double best_abs = std::abs(y(k, k));
-        for (int r = k + 1; r < n_; ++r) {
-            const double a = std::abs(y(r, k));
-            if (a > best_abs) {
+        double best_size = size_of(u(k, k));
+        for (int r = k + 1; r <= last_row; ++r) {
+            const double a = size_of(u(r, k));
+            if (a > best_size) {
                 best = r;
-                best_abs = a;
+                best_size = a;
             }
         }
-        if (!(best_abs > 0) || !std::isfinite(best_abs))
+        if (!(best_size > 0) || !std::isfinite(best_size))
             return false;
         pivot_[static_cast<std::size_t>(k)] = best;
         if (best != k) {
-            for (int c = 0; c < n_; ++c)
-                std::swap(y(k, c), y(best, c));
+            for (int c = k; c <= last_col; ++c)
+                std::swap(u(k, c), u(best, c));
         }
-        const cd inv = 1.0 / y(k, k);
-        for (int r = k + 1; r < n_; ++r) {
-            const cd m = mul(y(r, k), inv);
-            y(r, k) = m;
+        const cd inv = inverse_of(u(k, k));
+        u(k, k) = inv;
+        cd* mk = &m_[static_cast<std::size_t>(k) * (kl + 1)];
+        for (int r = k + 1; r <= last_row; ++r) {
+            const cd m = mul(u(r, k), inv);
+            mk[r - k] = m;
+            u(r, k) = cd{};
             if (m == cd{})
                 continue;
-            for (int c = k + 1; c < n_; ++c)
-                y(r, c) -= mul(m, y(k, c));
+            for (int c = k + 1; c <= last_col; ++c)
+                u(r, c) -= mul(m, u(k, c));
         }
     }
     std::fill(v_.begin(), v_.end(), cd{});
     v_[static_cast<std::size_t>(p1_)] = 1.0 / t_.source; // a 1 V source behind the source resistance
     lu_solve(v_);
-    // d(Y v)/d(omega) = 0 gives Y dv = -dY v.
-    for (int r = 0; r < n_; ++r) {
-        cd s{};
-        for (int c = 0; c < n_; ++c)
-            s += mul(dy(r, c), v_[static_cast<std::size_t>(c)]);
-        x_[static_cast<std::size_t>(r)] = s;
-    }
-    lu_solve(x_);
     const cd v1 = v_[static_cast<std::size_t>(p1_)];
     const cd v2 = v_[static_cast<std::size_t>(p2_)];
     p.s21 = 2.0 * std::sqrt(t_.source / t_.load) * v2;
     p.s11 = 2.0 * v1 - 1.0;
-    // tau = -d(arg v2)/d(omega) = -Im(dv2 / v2), and dv2 = -x2.
-    p.delay_s = v2 == cd{} ? 0.0 : (x_[static_cast<std::size_t>(p2_)] / v2).imag();
+    p.delay_s = 0;
+    if (with_delay && v2 != cd{}) {
+        // d(Y v)/d(omega) = 0 gives Y dv = -dY v; dY v, element by element.
+        std::fill(x_.begin(), x_.end(), cd{});
+        for (std::size_t i = 0; i < adm_.size(); ++i) {
+            const int ea = ends_[i].first;
+            const int eb = ends_[i].second;
+            const cd va = ea >= 0 ? v_[static_cast<std::size_t>(ea)] : cd{};
+            const cd vb = eb >= 0 ? v_[static_cast<std::size_t>(eb)] : cd{};
+            const cd current = mul(dadm_[i], va - vb);
+            if (ea >= 0)
+                x_[static_cast<std::size_t>(ea)] += current;
+            if (eb >= 0)
+                x_[static_cast<std::size_t>(eb)] -= current;
+        }
+        lu_solve(x_);
+        // tau = -d(arg v2)/d(omega) = -Im(dv2 / v2), and dv2 = -x2.
+        p.delay_s = mul(x_[static_cast<std::size_t>(p2_)], inverse_of(v2)).imag();
+    }
     return finite(p.s21) && finite(p.s11) && std::isfinite(p.delay_s);
+}
+
+std::complex<double> inverse_of(std::complex<double> z)
+{
+    const double a = z.real();
+    const double b = z.imag();
+    if (std::fabs(a) >= std::fabs(b)) {
+        const double r = b / a;
+        const double d = a + b * r;
+        return {1 / d, -r / d};
+    }
+    const double r = a / b;
+    const double d = a * r + b;
+    return {r / d, -1 / d};
 }
 
 double db_of(std::complex<double> x)
 {
-    const double a = std::abs(x);
-    return a > 1e-20 ? 20 * std::log10(a) : -400.0;
+    // From the squares, without hypot; below 1e-20 (squares under 1e-40,
+    // where they may underflow) it is a zero met exactly.
+    const double m2 = x.real() * x.real() + x.imag() * x.imag();
+    if (!std::isfinite(m2))
+        return 20 * std::log10(std::abs(x));
+    return m2 > 1e-40 ? 10 * std::log10(m2) : -400.0;
 }
 
 std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz)

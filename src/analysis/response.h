@@ -29,28 +29,42 @@ struct ResponsePoint {
 // 20 log10 |x|, never below -400 dB (a transmission zero met exactly).
 double db_of(std::complex<double> x);
 
+// 1 / z by the scaled (Smith) division: no overflow or underflow of the
+// squares for any finite z, and none of the library's recovery of infinite
+// and NaN operands; z = 0 gives a value that is not finite.
+std::complex<double> inverse_of(std::complex<double> z);
+
 // The nodal equations of one network between its terminations, set up once
-// and solved at one frequency after another.
+// and solved at one frequency after another.  The nodes are numbered along
+// the network from port 1 (breadth first), so that a ladder, a chain of trap
+// sections or of coupled resonators gives a matrix of a narrow band, and
+// the band LU costs a few operations per element; any other network is
+// still solved exactly, with a wider band.
 class NodalSolver {
 public:
     NodalSolver(const Network& net, const Terminations& t);
-    ResponsePoint at(double hz);
+    // The response at hz; with_delay false leaves delay_s 0 and saves the
+    // second solve.
+    ResponsePoint at(double hz, bool with_delay = true);
+    int band() const { return kl_; }
 
 private:
-    std::complex<double>& y(int r, int c) { return y_[static_cast<std::size_t>(r * n_ + c)]; }
-    std::complex<double>& dy(int r, int c) { return dy_[static_cast<std::size_t>(r * n_ + c)]; }
-    void stamp(int a, int b, std::complex<double> adm, std::complex<double> dadm);
+    std::complex<double>& u(int r, int c) { return a_[static_cast<std::size_t>(r * w_ + c - r + kl_)]; }
     void lu_solve(std::vector<std::complex<double>>& b);
-    bool solve(double hz, ResponsePoint& p);
+    bool solve(double hz, ResponsePoint& p, bool with_delay);
 
     const Network& net_;
     Terminations t_;
     int n_ = 0;
+    int kl_ = 0; // the band: no element joins nodes further apart in the order
+    int w_ = 1;  // stored columns of a row: kl_ below, 2 kl_ above (pivoting fills them)
     int p1_ = 0;
     int p2_ = 0;
     std::vector<std::pair<int, int>> ends_;
-    std::vector<std::complex<double>> y_;
-    std::vector<std::complex<double>> dy_;
+    std::vector<std::complex<double>> adm_;  // each element's admittance at the last frequency
+    std::vector<std::complex<double>> dadm_; // and its derivative with respect to omega
+    std::vector<std::complex<double>> a_;    // band rows of U
+    std::vector<std::complex<double>> m_;    // the multipliers of L, kl_ per column
     std::vector<std::complex<double>> v_;
     std::vector<std::complex<double>> x_;
     std::vector<int> pivot_;
