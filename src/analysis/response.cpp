@@ -164,6 +164,26 @@ NodalSolver::NodalSolver(const Network& net, const Terminations& t) : net_(net),
     const std::size_t nn = static_cast<std::size_t>(n_);
     a_.resize(nn * static_cast<std::size_t>(w_));
     m_.resize(nn * static_cast<std::size_t>(kl_ + 1));
+    for (const NetElement& e : net.elements) {
+        Arm arm;
+        const bool lossless = !(e.l.q > 0) && !(e.c.q > 0);
+        if (lossless && e.kind == NetElementKind::Capacitor) {
+            arm.form = ArmForm::Susceptance;
+            arm.c = e.c.value;
+        } else if (lossless && e.kind == NetElementKind::Inductor) {
+            arm.form = ArmForm::Susceptance;
+            arm.inv_l = 1 / e.l.value;
+        } else if (lossless && e.kind == NetElementKind::ParallelLC) {
+            arm.form = ArmForm::Susceptance;
+            arm.c = e.c.value;
+            arm.inv_l = 1 / e.l.value;
+        } else if (lossless && e.kind == NetElementKind::SeriesLC && e.c.value != 0) {
+            arm.form = ArmForm::SeriesReactance;
+            arm.l = e.l.value;
+            arm.inv_c = 1 / e.c.value;
+        }
+        arms_.push_back(arm);
+    }
     adm_.resize(net.elements.size());
     dadm_.resize(net.elements.size());
     v_.resize(nn);
@@ -193,46 +213,75 @@ ResponsePoint NodalSolver::at(double hz, bool with_delay)
 
 // Solves with the band LU factors: each column's row swap and multipliers
 // in the order they were made, then U from the bottom up.
-void NodalSolver::lu_solve(std::vector<cd>& b)
+void NodalSolver::lu_solve(std::vector<cd>& rhs)
 {
-    const std::size_t kl = static_cast<std::size_t>(kl_);
-    for (int k = 0; k < n_; ++k) {
-        const std::size_t ks = static_cast<std::size_t>(k);
-        std::swap(b[ks], b[static_cast<std::size_t>(pivot_[ks])]);
-        const cd bk = b[ks];
-        const int last = std::min(n_ - 1, k + kl_);
+    cd* b = rhs.data();
+    const int kl = kl_;
+    const int n = n_;
+    for (int k = 0; k < n; ++k) {
+        const int p = pivot_[static_cast<std::size_t>(k)];
+        if (p != k)
+            std::swap(b[k], b[p]);
+        const cd bk = b[k];
+        const cd* mk = m_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(kl + 1);
+        const int last = std::min(n - 1, k + kl);
         for (int r = k + 1; r <= last; ++r)
-            b[static_cast<std::size_t>(r)] -= mul(m_[ks * (kl + 1) + static_cast<std::size_t>(r - k)], bk);
+            b[r] -= mul(mk[r - k], bk);
     }
-    for (int i = n_ - 1; i >= 0; --i) {
-        cd s = b[static_cast<std::size_t>(i)];
-        const int last = std::min(n_ - 1, i + 2 * kl_);
+    for (int i = n - 1; i >= 0; --i) {
+        const cd* row =
+            a_.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(w_) + kl; // column i
+        cd s = b[i];
+        const int last = std::min(n - 1, i + 2 * kl);
         for (int c = i + 1; c <= last; ++c)
-            s -= mul(u(i, c), b[static_cast<std::size_t>(c)]);
+            s -= mul(row[c - i], b[c]);
         // The diagonal holds the inverse of the pivot.
-        b[static_cast<std::size_t>(i)] = mul(s, u(i, i));
+        b[i] = mul(s, row[0]);
     }
 }
 
 bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay)
 {
     const double w = two_pi * hz;
+    const double iw = 1 / w;
     std::fill(a_.begin(), a_.end(), cd{});
-    for (std::size_t i = 0; i < net_.elements.size(); ++i) {
-        const Admittance adm = element_admittance(net_.elements[i], w);
-        if (!finite(adm.y) || !finite(adm.dy))
+    const std::size_t count = arms_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Arm& arm = arms_[i];
+        cd y;
+        cd dy;
+        switch (arm.form) {
+        case ArmForm::Susceptance:
+            y = {0, w * arm.c - iw * arm.inv_l};
+            dy = {0, arm.c + iw * iw * arm.inv_l};
+            break;
+        case ArmForm::SeriesReactance: {
+            const double x = w * arm.l - iw * arm.inv_c;
+            const double ix = 1 / x;
+            y = {0, -ix};
+            dy = {0, (arm.l + iw * iw * arm.inv_c) * ix * ix};
+            break;
+        }
+        case ArmForm::General: {
+            const Admittance adm = element_admittance(net_.elements[i], w);
+            y = adm.y;
+            dy = adm.dy;
+            break;
+        }
+        }
+        if (!finite(y) || !finite(dy))
             return false;
-        adm_[i] = adm.y;
-        dadm_[i] = adm.dy;
+        adm_[i] = y;
+        dadm_[i] = dy;
         const int ea = ends_[i].first;
         const int eb = ends_[i].second;
         if (ea >= 0)
-            u(ea, ea) += adm.y;
+            u(ea, ea) += y;
         if (eb >= 0)
-            u(eb, eb) += adm.y;
+            u(eb, eb) += y;
         if (ea >= 0 && eb >= 0) {
-            u(ea, eb) -= adm.y;
-            u(eb, ea) -= adm.y;
+            u(ea, eb) -= y;
+            u(eb, ea) -= y;
         }
     }
     u(p1_, p1_) += 1.0 / t_.source;
@@ -241,37 +290,45 @@ bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay)
     // Band LU with partial pivoting.  At column k only rows k to k + kl
     // hold anything in it, and a row swapped up brings entries up to
     // k + 2 kl, which its stored columns take.
-    const std::size_t kl = static_cast<std::size_t>(kl_);
-    for (int k = 0; k < n_; ++k) {
-        const int last_row = std::min(n_ - 1, k + kl_);
-        const int last_col = std::min(n_ - 1, k + 2 * kl_);
+    const int kl = kl_;
+    const int n = n_;
+    const int stride = w_;
+    cd* a = a_.data();
+    // Row r, column c.
+    auto at = [&](int r, int c) -> cd& { return a[r * stride + c - r + kl]; };
+    for (int k = 0; k < n; ++k) {
+        const int last_row = std::min(n - 1, k + kl);
+        const int last_col = std::min(n - 1, k + 2 * kl);
         int best = k;
-        double best_size = size_of(u(k, k));
+        double best_size = size_of(at(k, k));
         for (int r = k + 1; r <= last_row; ++r) {
-            const double a = size_of(u(r, k));
-            if (a > best_size) {
+            const double sz = size_of(at(r, k));
+            if (sz > best_size) {
                 best = r;
-                best_size = a;
+                best_size = sz;
             }
         }
         if (!(best_size > 0) || !std::isfinite(best_size))
             return false;
         pivot_[static_cast<std::size_t>(k)] = best;
+        cd* rk = &at(k, k); // row k from column k on
         if (best != k) {
-            for (int c = k; c <= last_col; ++c)
-                std::swap(u(k, c), u(best, c));
+            cd* rb = &at(best, k);
+            for (int c = 0; c <= last_col - k; ++c)
+                std::swap(rk[c], rb[c]);
         }
-        const cd inv = inverse_of(u(k, k));
-        u(k, k) = inv;
-        cd* mk = &m_[static_cast<std::size_t>(k) * (kl + 1)];
+        const cd inv = inverse_of(rk[0]);
+        rk[0] = inv;
+        cd* mk = m_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(kl + 1);
         for (int r = k + 1; r <= last_row; ++r) {
-            const cd m = mul(u(r, k), inv);
+            cd* rr = &at(r, k);
+            const cd m = mul(rr[0], inv);
             mk[r - k] = m;
-            u(r, k) = cd{};
+            rr[0] = cd{};
             if (m == cd{})
                 continue;
-            for (int c = k + 1; c <= last_col; ++c)
-                u(r, c) -= mul(m, u(k, c));
+            for (int c = 1; c <= last_col - k; ++c)
+                rr[c] -= mul(m, rk[c]);
         }
     }
     std::fill(v_.begin(), v_.end(), cd{});

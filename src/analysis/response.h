@@ -53,8 +53,21 @@ private:
     void lu_solve(std::vector<std::complex<double>>& b);
     bool solve(double hz, ResponsePoint& p, bool with_delay);
 
+    // How each element's admittance is found: a lossless capacitor,
+    // inductor or parallel LC is a susceptance w c - 1 / (w l), a lossless
+    // series LC -1 / (w l - 1 / (w c)), any other the complex way.
+    enum class ArmForm { Susceptance, SeriesReactance, General };
+    struct Arm {
+        ArmForm form = ArmForm::General;
+        double c = 0;     // farads (0: none)
+        double inv_l = 0; // 1 / henries (0: none)
+        double l = 0;     // series LC: henries
+        double inv_c = 0; // series LC: 1 / farads
+    };
+
     const Network& net_;
     Terminations t_;
+    std::vector<Arm> arms_;
     int n_ = 0;
     int kl_ = 0; // the band: no element joins nodes further apart in the order
     int w_ = 1;  // stored columns of a row: kl_ below, 2 kl_ above (pivoting fills them)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tvx {
 
@@ -9,64 +10,159 @@ namespace {
 
 // The half-power points: "3 dB" down is 10 log10(2) = 3.0103 dB.
 const double edge_drop_db = 10 * std::log10(2.0);
-constexpr int summary_grid = 4001;
-constexpr int band_grid = 1201;
 
-// Where g(u) is largest inside [a, b] by golden-section search.
+// Where g(u) is largest inside [a, b], by Brent's method (parabolas
+// through three points, golden sections where they fail): a dozen solves
+// where the golden sections alone take fifty.  Closer than about 1e-8 of u
+// the function is flat to rounding anyway.
 template <class G>
-double golden_max(G g, double a, double b)
+double brent_max(G g, double a, double b)
 {
-    const double r = (std::sqrt(5.0) - 1) / 2;
-    double x1 = b - r * (b - a);
-    double x2 = a + r * (b - a);
-    double g1 = g(x1);
-    double g2 = g(x2);
-    for (int i = 0; i < 80 && b - a > 1e-13 * std::max(1.0, std::fabs(a)); ++i) {
-        if (g1 < g2) {
-            a = x1;
-            x1 = x2;
-            g1 = g2;
-            x2 = a + r * (b - a);
-            g2 = g(x2);
+    const double golden = (3 - std::sqrt(5.0)) / 2;
+    const double tol = 1e-9 * std::max(1.0, std::fabs(a));
+    double x = a + golden * (b - a);
+    double w = x;
+    double v = x;
+    double fx = -g(x);
+    double fw = fx;
+    double fv = fx;
+    double d = 0;
+    double e = 0;
+    for (int i = 0; i < 100; ++i) {
+        const double m = (a + b) / 2;
+        const double t1 = tol * 0.5 + 1e-12 * std::fabs(x);
+        if (std::fabs(x - m) <= 2 * t1 - (b - a) / 2)
+            break;
+        bool parabola = false;
+        if (std::fabs(e) > t1) {
+            double r = (x - w) * (fx - fv);
+            double q = (x - v) * (fx - fw);
+            double p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0)
+                p = -p;
+            q = std::fabs(q);
+            if (std::fabs(p) < std::fabs(0.5 * q * e) && p > q * (a - x) && p < q * (b - x)) {
+                e = d;
+                d = p / q;
+                const double u = x + d;
+                if (u - a < 2 * t1 || b - u < 2 * t1)
+                    d = x < m ? t1 : -t1;
+                parabola = true;
+            }
+        }
+        if (!parabola) {
+            e = (x < m ? b : a) - x;
+            d = golden * e;
+        }
+        const double u = std::fabs(d) >= t1 ? x + d : x + (d > 0 ? t1 : -t1);
+        const double fu = -g(u);
+        if (fu <= fx) {
+            (u < x ? b : a) = x;
+            v = w;
+            fv = fw;
+            w = x;
+            fw = fx;
+            x = u;
+            fx = fu;
         } else {
-            b = x2;
-            x2 = x1;
-            g2 = g1;
-            x1 = b - r * (b - a);
-            g1 = g(x1);
+            (u < x ? a : b) = u;
+            if (fu <= fw || w == x) {
+                v = w;
+                fv = fw;
+                w = u;
+                fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u;
+                fv = fu;
+            }
+        }
+    }
+    return x;
+}
+
+// Where h(u) = 0 between a and b, h(a) and h(b) of opposite signs (or
+// zero), by regula falsi with the Illinois halving: a few solves where
+// halving the bracket takes forty.
+template <class H>
+double find_root(H h, double a, double b, double ha, double hb)
+{
+    if (ha == 0)
+        return a;
+    if (hb == 0)
+        return b;
+    int side = 0;
+    for (int i = 0; i < 100 && b - a > 1e-14 * std::max(1.0, std::fabs(a)); ++i) {
+        double c = (a * hb - b * ha) / (hb - ha);
+        if (!(c > a && c < b))
+            c = (a + b) / 2;
+        const double hc = h(c);
+        if (hc == 0)
+            return c;
+        if ((hc > 0) == (ha > 0)) {
+            a = c;
+            ha = hc;
+            if (side == -1)
+                hb /= 2;
+            side = -1;
+        } else {
+            b = c;
+            hb = hc;
+            if (side == 1)
+                ha /= 2;
+            side = 1;
         }
     }
     return (a + b) / 2;
 }
 
-// Where h(u) = 0 between a and b, h(a) and h(b) of opposite signs.
-template <class H>
-double bisect(H h, double a, double b)
-{
-    const bool a_above = h(a) >= 0;
-    for (int i = 0; i < 80 && b - a > 1e-14 * std::max(1.0, std::fabs(a)); ++i) {
-        const double m = (a + b) / 2;
-        if ((h(m) >= 0) == a_above)
-            a = m;
-        else
-            b = m;
-    }
-    return (a + b) / 2;
-}
-
-// Log-frequency grid points and a quantity on them.
+// A response traced on log frequency: |S21| and |S11| in dB at each point.
 struct Trace {
     std::vector<double> u; // ln(hz)
-    std::vector<double> v;
+    std::vector<double> s21;
+    std::vector<double> s11;
 };
 
-template <class Q>
-Trace trace_of(NodalSolver& s, double from_hz, double to_hz, int n, Q q)
+// The response from from_hz to to_hz on a logarithmic grid of base points,
+// each step then cut wherever the phase of S21 turns fast across it, as it
+// does through every resonance: the group delay at both ends and the phase
+// change tell how fast, and a step turns it by at most max_turn radians.
+// So a narrow pass band or a sharp spike is traced closely, and the plain
+// stretches between take few solves.
+Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base)
 {
+    constexpr double max_turn = 0.1;
+    constexpr int most_cuts = 256;
+    const std::vector<double> f = log_sweep(from_hz, to_hz, base);
+    std::vector<ResponsePoint> p;
+    p.reserve(f.size());
+    for (double hz : f)
+        p.push_back(s.at(hz, true));
     Trace t;
-    for (double f : log_sweep(from_hz, to_hz, n)) {
-        t.u.push_back(std::log(f));
-        t.v.push_back(q(s.at(f)));
+    auto add = [&](double u, const ResponsePoint& r) {
+        t.u.push_back(u);
+        t.s21.push_back(r.s21_db);
+        t.s11.push_back(r.s11_db);
+    };
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const double u0 = std::log(f[i]);
+        add(u0, p[i]);
+        if (i + 1 == p.size())
+            break;
+        const double u1 = std::log(f[i + 1]);
+        const double du = u1 - u0;
+        const double turn_a = 2 * std::numbers::pi * f[i] * std::fabs(p[i].delay_s) * du;
+        const double turn_b = 2 * std::numbers::pi * f[i + 1] * std::fabs(p[i + 1].delay_s) * du;
+        const double jump =
+            std::fabs(std::remainder(p[i + 1].s21_deg - p[i].s21_deg, 360.0)) * std::numbers::pi / 180;
+        const double turn = std::max({turn_a, turn_b, jump});
+        const int cuts = std::isfinite(turn)
+                             ? std::clamp(static_cast<int>(std::ceil(turn / max_turn)), 1, most_cuts)
+                             : most_cuts;
+        for (int k = 1; k < cuts; ++k) {
+            const double u = u0 + du * k / cuts;
+            add(u, s.at(std::exp(u), false));
+        }
     }
     return t;
 }
@@ -77,23 +173,32 @@ struct Extremum {
     bool maximum = false;
 };
 
-// The local extrema of a trace strictly inside it, each refined between its
-// neighbours.  Steps smaller than min_step count as flat (rounding noise).
+// The local extrema of v strictly inside the trace, each refined between
+// its neighbours.  Steps smaller than min_step count as flat (rounding
+// noise).
 template <class Q>
-std::vector<Extremum> extrema_of(NodalSolver& s, const Trace& t, Q q, double min_step, double floor)
+std::vector<Extremum> extrema_of(NodalSolver& s, const std::vector<double>& u, const std::vector<double>& v,
+                                 Q q, double min_step, double floor)
 {
     std::vector<Extremum> out;
-    for (std::size_t j = 1; j + 1 < t.v.size(); ++j) {
-        const double a = t.v[j] - t.v[j - 1];
-        const double b = t.v[j + 1] - t.v[j];
+    for (std::size_t j = 1; j + 1 < v.size(); ++j) {
+        const double a = v[j] - v[j - 1];
+        const double b = v[j + 1] - v[j];
         const bool is_max = a > 0 && b <= 0;
         const bool is_min = a < 0 && b >= 0;
-        if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || t.v[j] < floor)
+        if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || v[j] < floor)
             continue;
         const double sign = is_max ? 1.0 : -1.0;
-        auto g = [&](double u) { return sign * q(s.at(std::exp(u))); };
-        const double u = golden_max(g, t.u[j - 1], t.u[j + 1]);
-        out.push_back({u, q(s.at(std::exp(u))), is_max});
+        auto g = [&](double x) { return sign * q(s.at(std::exp(x), false)); };
+        const double x = brent_max(g, u[j - 1], u[j + 1]);
+        double best = q(s.at(std::exp(x), false));
+        double at = x;
+        // The grid point itself when the search ends a hair off it.
+        if (sign * v[j] > sign * best) {
+            best = v[j];
+            at = u[j];
+        }
+        out.push_back({at, best, is_max});
     }
     return out;
 }
@@ -122,13 +227,43 @@ double round_up_2(double x)
     return std::ceil(x / p - 1e-3) * p;
 }
 
-double s21_db(const ResponsePoint& p)
+double s21_of(const ResponsePoint& p)
 {
     return p.s21_db;
 }
-double s11_db(const ResponsePoint& p)
+double s11_of(const ResponsePoint& p)
 {
     return p.s11_db;
+}
+
+// The largest |S21| of a trace, refined about its largest grid points (a
+// few, as the peaks of a lossy filter differ by little).
+void peak_of(NodalSolver& s, const Trace& t, double& peak_db, double& peak_hz)
+{
+    const std::size_t n = t.s21.size();
+    std::vector<std::size_t> tops;
+    for (std::size_t j = 0; j < n; ++j) {
+        const bool left = j == 0 || t.s21[j] >= t.s21[j - 1];
+        const bool right = j + 1 == n || t.s21[j] >= t.s21[j + 1];
+        if (left && right)
+            tops.push_back(j);
+    }
+    std::sort(tops.begin(), tops.end(), [&](std::size_t a, std::size_t b) { return t.s21[a] > t.s21[b]; });
+    if (tops.size() > 3)
+        tops.resize(3);
+    peak_db = t.s21[tops.front()];
+    peak_hz = std::exp(t.u[tops.front()]);
+    for (std::size_t j : tops) {
+        if (j == 0 || j + 1 == n)
+            continue;
+        const double u =
+            brent_max([&](double x) { return s.at(std::exp(x), false).s21_db; }, t.u[j - 1], t.u[j + 1]);
+        const double db = s.at(std::exp(u), false).s21_db;
+        if (db > peak_db) {
+            peak_hz = std::exp(u);
+            peak_db = db;
+        }
+    }
 }
 
 } // namespace
@@ -137,33 +272,21 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
 {
     Summary sum;
     NodalSolver s(net, t);
-    const Trace grid = trace_of(s, from_hz, to_hz, summary_grid, s21_db);
-    const std::size_t n = grid.v.size();
-
-    const std::size_t top =
-        static_cast<std::size_t>(std::max_element(grid.v.begin(), grid.v.end()) - grid.v.begin());
-    sum.peak_hz = std::exp(grid.u[top]);
-    sum.peak_db = grid.v[top];
-    if (top > 0 && top + 1 < n) {
-        const double u =
-            golden_max([&](double x) { return s.at(std::exp(x)).s21_db; }, grid.u[top - 1], grid.u[top + 1]);
-        const double db = s.at(std::exp(u)).s21_db;
-        if (db > sum.peak_db) {
-            sum.peak_hz = std::exp(u);
-            sum.peak_db = db;
-        }
-    }
+    const Trace grid = adaptive_trace(s, from_hz, to_hz, 401);
+    const std::size_t n = grid.s21.size();
+    peak_of(s, grid, sum.peak_db, sum.peak_hz);
 
     const double threshold = sum.peak_db - edge_drop_db;
-    auto above = [&](double u) { return s.at(std::exp(u)).s21_db - threshold; };
-    double band_start = grid.v[0] >= threshold ? grid.u[0] : 0;
-    bool in_band = grid.v[0] >= threshold;
+    auto above = [&](double u) { return s.at(std::exp(u), false).s21_db - threshold; };
+    double band_start = grid.s21[0] >= threshold ? grid.u[0] : 0;
+    bool in_band = grid.s21[0] >= threshold;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const bool a = grid.v[i] >= threshold;
-        const bool b = grid.v[i + 1] >= threshold;
+        const bool a = grid.s21[i] >= threshold;
+        const bool b = grid.s21[i + 1] >= threshold;
         if (a == b)
             continue;
-        const double u = bisect(above, grid.u[i], grid.u[i + 1]);
+        const double u =
+            find_root(above, grid.u[i], grid.u[i + 1], grid.s21[i] - threshold, grid.s21[i + 1] - threshold);
         sum.edges_hz.push_back(std::exp(u));
         if (b) {
             band_start = u;
@@ -183,19 +306,46 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
     for (const auto& [lo, hi] : sum.bands_hz) {
         if (!(hi > lo))
             continue;
-        const Trace t21 = trace_of(s, lo, hi, band_grid, s21_db);
-        const Trace t11 = trace_of(s, lo, hi, band_grid, s11_db);
-        for (const Extremum& e : extrema_of(s, t21, s21_db, 1e-9, threshold))
+        // The band's own points of the trace, from edge to edge; a band that
+        // few of them cover is traced again on its own.
+        const double ulo = std::log(lo);
+        const double uhi = std::log(hi);
+        std::vector<double> u;
+        std::vector<double> v21;
+        std::vector<double> v11;
+        auto add = [&](double x, const ResponsePoint& r) {
+            u.push_back(x);
+            v21.push_back(r.s21_db);
+            v11.push_back(r.s11_db);
+        };
+        std::size_t inside = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            inside += grid.u[j] > ulo && grid.u[j] < uhi ? 1 : 0;
+        if (inside < 200) {
+            for (double f : log_sweep(lo, hi, 401))
+                add(std::log(f), s.at(f, false));
+        } else {
+            add(ulo, s.at(lo, false));
+            for (std::size_t j = 0; j < n; ++j) {
+                if (grid.u[j] > ulo && grid.u[j] < uhi) {
+                    u.push_back(grid.u[j]);
+                    v21.push_back(grid.s21[j]);
+                    v11.push_back(grid.s11[j]);
+                }
+            }
+            add(uhi, s.at(hi, false));
+        }
+        for (const Extremum& e : extrema_of(s, u, v21, s21_of, 1e-9, threshold))
             ripples.push_back(e);
         // Reflections below -120 dB are lost in rounding noise.
-        for (const Extremum& e : extrema_of(s, t11, s11_db, 1e-6, -120.0)) {
+        for (const Extremum& e : extrema_of(s, u, v11, s11_of, 1e-6, -120.0)) {
             if (e.maximum)
                 reflections.push_back(e);
         }
-        for (std::size_t j = 0; j < t11.v.size(); ++j) {
-            if (t11.v[j] > worst_anywhere) {
-                worst_anywhere = t11.v[j];
-                worst_anywhere_u = t11.u[j];
+        for (std::size_t j = 0; j < v11.size(); ++j) {
+            if (v11[j] > worst_anywhere) {
+                worst_anywhere = v11[j];
+                worst_anywhere_u = u[j];
             }
         }
     }
@@ -229,31 +379,44 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
     // A wide look, and a close one around the design frequency so that a
     // narrow pass band is not stepped over.
     NodalSolver s(net, t);
-    Trace coarse = trace_of(s, fo / wide, fo * wide, 6001, s21_db);
-    const Trace close = trace_of(s, fo / 1.5, fo * 1.5, 3001, s21_db);
+    const Trace coarse = adaptive_trace(s, fo / wide, fo * wide, 361);
+    const Trace close = adaptive_trace(s, fo / 1.5, fo * 1.5, 201);
     Trace all;
     {
         std::vector<std::pair<double, double>> pts;
-        for (std::size_t i = 0; i < coarse.u.size(); ++i)
-            pts.push_back({coarse.u[i], coarse.v[i]});
-        for (std::size_t i = 0; i < close.u.size(); ++i)
-            pts.push_back({close.u[i], close.v[i]});
+        for (const Trace* tr : {&coarse, &close}) {
+            for (std::size_t i = 0; i < tr->u.size(); ++i)
+                pts.push_back({tr->u[i], tr->s21[i]});
+        }
         std::sort(pts.begin(), pts.end());
         for (const auto& [u, v] : pts) {
             all.u.push_back(u);
-            all.v.push_back(v);
+            all.s21.push_back(v);
         }
     }
-    const double peak = *std::max_element(all.v.begin(), all.v.end());
+    double peak = 0;
+    double peak_hz = 0;
+    peak_of(s, all, peak, peak_hz);
     const double threshold = peak - edge_drop_db;
-    auto above = [&](double u) { return s.at(std::exp(u)).s21_db - threshold; };
+    auto above = [&](double u) { return s.at(std::exp(u), false).s21_db - threshold; };
     double lowest = 0;
     double highest = 0;
     bool any = false;
+    // Only the lowest and the highest crossing count.
+    std::size_t first = all.u.size();
+    std::size_t last = all.u.size();
     for (std::size_t i = 0; i + 1 < all.u.size(); ++i) {
-        if ((all.v[i] >= threshold) == (all.v[i + 1] >= threshold))
+        if ((all.s21[i] >= threshold) == (all.s21[i + 1] >= threshold))
             continue;
-        const double f = std::exp(bisect(above, all.u[i], all.u[i + 1]));
+        if (first == all.u.size())
+            first = i;
+        last = i;
+    }
+    for (std::size_t i : {first, last}) {
+        if (i == all.u.size())
+            continue;
+        const double f = std::exp(
+            find_root(above, all.u[i], all.u[i + 1], all.s21[i] - threshold, all.s21[i + 1] - threshold));
         if (!any)
             lowest = f;
         highest = f;
@@ -267,8 +430,8 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
         // A side that stays in the pass band (below a low-pass, above a
         // high-pass) is shown for about a decade from a round value; a stop
         // band for a factor of 3 at least.
-        const bool low_side_passes = all.v.front() >= threshold;
-        const bool high_side_passes = all.v.back() >= threshold;
+        const bool low_side_passes = all.s21.front() >= threshold;
+        const bool high_side_passes = all.s21.back() >= threshold;
         r.from_hz = low_side_passes ? nearest_125(lowest / 10) : round_down_2(lowest / 3);
         r.to_hz = high_side_passes ? nearest_125(highest * 10) : round_up_2(highest * 3);
         return r;
