@@ -26,7 +26,7 @@ int finish(const CommandOutput& out)
     return out.status;
 }
 
-int run(const CommandArgs& args)
+int run(CommandArgs args)
 {
     switch (args.command) {
     case Command::Interactive: return status_ok;
@@ -41,12 +41,18 @@ int run(const CommandArgs& args)
     const char* name = args.command == Command::Check ? "check" : "spice";
     std::string bytes;
     std::string why;
-    if (!platform::read_whole_file(args.file, bytes, why, largest_netlist))
+    // "-" is the netlist on standard input, shown under that name.
+    const bool from_stdin = args.file == "-";
+    const bool read = from_stdin ? platform::read_standard_input(bytes, why, largest_netlist)
+                                 : platform::read_whole_file(args.file, bytes, why, largest_netlist);
+    if (from_stdin)
+        args.file = "standard input";
+    if (!read)
         return finish(
             {status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
-    if (!args.svg.empty() && platform::same_file(args.svg, args.file))
+    if (!args.svg.empty() && !from_stdin && platform::same_file(args.svg, args.file))
         return finish({status_bad_input,
                        "",
                        "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n",

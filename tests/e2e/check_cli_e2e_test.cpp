@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -102,6 +105,92 @@ TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.lines) << r.err;
     }
     EXPECT_FALSE(exists(dir + "/out.svg"));
+}
+
+// The netlist from whatever a user names: a FIFO no program writes, a
+// socket or a device is refused at once (never a wait on the open), a FIFO
+// with a writer and "-" (standard input from a pipe or a file) are read to
+// their end.  Each run is in a child the alarm ends, so a hang fails.
+TEST_F(CheckCli, FifosSocketsDevicesAndStandardInput)
+{
+    ASSERT_EQ(::mkfifo((dir + "/idle.fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir + "/fed.fifo").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sock_path = dir + "/net.sock";
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    std::copy(sock_path.begin(), sock_path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    const std::string lp = fixture("lowpass_bw3_10mhz.ckt");
+    const std::string trovex = TROVEX_BIN;
+    struct Case {
+        std::string name;
+        std::vector<std::string> args; // to trovex, or a shell line when it starts with "sh"
+        int status;
+        std::string says; // the start of the message, or a line of the output
+    };
+    const Case cases[] = {
+        {"FIFO without a writer",
+         {"check", "idle.fifo"},
+         2,
+         "trovex check: idle.fifo: it is a FIFO with no program writing to it\n"},
+        {"spice on it", {"spice", "idle.fifo"}, 2, "trovex spice: idle.fifo: it is a FIFO"},
+        {"socket", {"check", "net.sock"}, 2, "trovex check: net.sock: it is a socket, not a netlist file\n"},
+        {"device",
+         {"spice", "/dev/zero"},
+         2,
+         "trovex spice: /dev/zero: it is a device, not a netlist file\n"},
+        {"standard input from /dev/null",
+         {"check", "-"},
+         2,
+         "trovex check: standard input: it is a device, not a netlist file\n"},
+        {"FIFO with a writer that starts late",
+         {"sh", "-c", "(sleep 0.3; cat '" + lp + "') > fed.fifo & '" + trovex + "' check fed.fifo"},
+         0,
+         "fed.fifo: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"},
+        {"standard input from a pipe",
+         {"sh", "-c", "cat '" + lp + "' | '" + trovex + "' check -"},
+         0,
+         "standard input: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"},
+        {"standard input from a file",
+         {"sh", "-c", "'" + trovex + "' spice - < '" + lp + "'"},
+         0,
+         "* trovex spice: standard input"},
+        {"a bad netlist on standard input",
+         {"sh", "-c", "echo CKT | '" + trovex + "' check -"},
+         2,
+         "trovex check: standard input:1: the circuit block holds no elements\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildResult child = run_in_child(
+            [&](std::string& report) {
+                const ProgramRun r =
+                    c.args[0] == "sh"
+                        ? run_without_terminal("/bin/sh", {c.args.begin() + 1, c.args.end()}, dir)
+                        : run(c.args, dir);
+                report = std::to_string(r.status) + "\n" + r.out + "\x01" + r.err;
+            },
+            5);
+        ASSERT_TRUE(child.exited) << "still waiting after 5 s";
+        const std::size_t nl = child.report.find('\n');
+        const std::size_t split = child.report.find('\x01');
+        ASSERT_TRUE(nl != std::string::npos && split != std::string::npos) << child.report;
+        const std::string out = child.report.substr(nl + 1, split - nl - 1);
+        const std::string err = child.report.substr(split + 1);
+        EXPECT_EQ(std::stoi(child.report.substr(0, nl)), c.status) << err;
+        if (c.status == 0) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(out.substr(0, c.says.size()), c.says) << out.substr(0, 300);
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(err.substr(0, c.says.size()), c.says);
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+    ::close(sock);
 }
 
 TEST_F(CheckCli, SvgPictureAndUnwritableSvg)
