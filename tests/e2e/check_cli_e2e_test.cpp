@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -110,7 +111,7 @@ TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
 // The netlist from whatever a user names: a FIFO no program writes, a
 // socket or a device is refused at once (never a wait on the open), a FIFO
 // with a writer and "-" (standard input from a pipe or a file) are read to
-// their end.  Each run is in a child the alarm ends, so a hang fails.
+// their end.
 TEST_F(CheckCli, FifosSocketsDevicesAndStandardInput)
 {
     ASSERT_EQ(::mkfifo((dir + "/idle.fifo").c_str(), 0600), 0);
@@ -165,29 +166,21 @@ TEST_F(CheckCli, FifosSocketsDevicesAndStandardInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChildResult child = run_in_child(
-            [&](std::string& report) {
-                const ProgramRun r =
-                    c.args[0] == "sh"
-                        ? run_without_terminal("/bin/sh", {c.args.begin() + 1, c.args.end()}, dir)
-                        : run(c.args, dir);
-                report = std::to_string(r.status) + "\n" + r.out + "\x01" + r.err;
-            },
-            5);
-        ASSERT_TRUE(child.exited) << "still waiting after 5 s";
-        const std::size_t nl = child.report.find('\n');
-        const std::size_t split = child.report.find('\x01');
-        ASSERT_TRUE(nl != std::string::npos && split != std::string::npos) << child.report;
-        const std::string out = child.report.substr(nl + 1, split - nl - 1);
-        const std::string err = child.report.substr(split + 1);
-        EXPECT_EQ(std::stoi(child.report.substr(0, nl)), c.status) << err;
+        // Under timeout(1), which kills a run still waiting after 5 s.
+        std::vector<std::string> args = {"-s", "KILL", "5"};
+        if (c.args[0] != "sh")
+            args.push_back(trovex);
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun r = run_without_terminal("timeout", args, dir);
+        ASSERT_NE(r.status, 128 + SIGKILL) << "still waiting after 5 s";
+        EXPECT_EQ(r.status, c.status) << r.err;
         if (c.status == 0) {
-            EXPECT_EQ(err, "");
-            EXPECT_EQ(out.substr(0, c.says.size()), c.says) << out.substr(0, 300);
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.substr(0, c.says.size()), c.says) << r.out.substr(0, 300);
         } else {
-            EXPECT_EQ(out, "");
-            EXPECT_EQ(err.substr(0, c.says.size()), c.says);
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.substr(0, c.says.size()), c.says);
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
     }
     ::close(sock);
