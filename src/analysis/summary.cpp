@@ -368,6 +368,66 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
     return sum;
 }
 
+BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz, double hi_hz)
+{
+    NodalSolver s(net, t);
+    const double lo = lo_hz > 0 ? lo_hz : hi_hz * 1e-6;
+    // From well below the band's top on a logarithmic trace (its phase cuts
+    // follow the ripple), and the band's bottom on its own when it lies far
+    // below that.
+    const double start = std::max(lo, hi_hz * 1e-3);
+    Trace tr = adaptive_trace(s, start, hi_hz, 201);
+    if (lo < start) {
+        const ResponsePoint p = s.at(lo, false);
+        tr.u.insert(tr.u.begin(), std::log(lo));
+        tr.s21.insert(tr.s21.begin(), p.s21_db);
+        tr.s11.insert(tr.s11.begin(), p.s11_db);
+    }
+    // The largest of q over the band: the largest grid point, and each
+    // local maximum about as large refined between its neighbours.
+    auto largest = [&](const std::vector<double>& v, auto q, double& best, double& best_u) {
+        const std::size_t n = v.size();
+        std::size_t top = 0;
+        for (std::size_t j = 1; j < n; ++j) {
+            if (v[j] > v[top])
+                top = j;
+        }
+        best = v[top];
+        best_u = tr.u[top];
+        for (std::size_t j = 1; j + 1 < n; ++j) {
+            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - 1.0)
+                continue;
+            const double u =
+                brent_max([&](double x) { return q(s.at(std::exp(x), false)); }, tr.u[j - 1], tr.u[j + 1]);
+            const double val = q(s.at(std::exp(u), false));
+            if (val > best) {
+                best = val;
+                best_u = u;
+            }
+        }
+    };
+    BandFigures b;
+    double v = 0;
+    double u = 0;
+    largest(tr.s11, s11_of, v, u);
+    b.worst_return_loss_db = -v;
+    b.worst_return_loss_hz = std::exp(u);
+    const double gamma = std::min(1.0, std::pow(10.0, v / 20));
+    b.swr = gamma < 1 ? (1 + gamma) / (1 - gamma) : INFINITY;
+    std::vector<double> loss(tr.s21.size());
+    for (std::size_t j = 0; j < loss.size(); ++j)
+        loss[j] = -tr.s21[j];
+    largest(
+        loss, [](const ResponsePoint& p) { return -p.s21_db; }, v, u);
+    b.largest_loss_db = v;
+    b.largest_loss_hz = std::exp(u);
+    if (lo_hz <= 0 && b.worst_return_loss_hz <= lo * (1 + 1e-9))
+        b.worst_return_loss_hz = 0;
+    if (lo_hz <= 0 && b.largest_loss_hz <= lo * (1 + 1e-9))
+        b.largest_loss_hz = 0;
+    return b;
+}
+
 FrequencyRange default_range(const Network& net, const Terminations& t)
 {
     double fo = net.fo_hz;

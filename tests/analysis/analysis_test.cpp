@@ -311,6 +311,71 @@ TEST(CheckRun, TableIsCsvOfTheRequestedPoints)
     EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), 4);
 }
 
+// The pass band the figures are for: a low-pass file's Fo gives 0 to Fo, a
+// high-pass file's Fo and up; --band states it for any file; band-pass,
+// band-reject, narrow band-pass and ARD files get only the hint without it.
+TEST(CheckRun, StatedPassBandFromTheFileOrTheOption)
+{
+    const std::string hint = "No stated pass band: --band F1:F2 (MHz) gives its return loss and loss.\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string bytes;
+        std::string band_line; // "" for none: the hint instead
+    };
+    const Case cases[] = {
+        {"low-pass",
+         {},
+         ladder_file(tvx::LowPass, 5, 10, 0.5),
+         "Pass band          0 to 10.000 MHz (the file's Fo, in whole MHz; --band sets it)\n"},
+        {"high-pass",
+         {},
+         ladder_file(tvx::HighPass, 5, 30, 0.5),
+         "Pass band          30.000 to 100.00 MHz (the file's Fo, in whole MHz, and up)\n"},
+        {"band-pass", {}, ladder_file(tvx::BandPass, 5, 50, 0.1, 10), ""},
+        {"band-reject", {}, ladder_file(tvx::BandReject, 5, 10, 0.1, 4), ""},
+        {"narrow band-pass", {}, fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), ""},
+        {"ARD low-pass", {}, fixture("analysis/lowpass_bw3_10mhz_ard.ckt"), ""},
+        {"band-pass with --band",
+         {"--band", "45.5:54.5"},
+         ladder_file(tvx::BandPass, 5, 50, 0.1, 10),
+         "Pass band          45.500 to 54.500 MHz (given by --band)\n"},
+        {"low-pass with --band=0:9",
+         {"--band=0:9"},
+         ladder_file(tvx::LowPass, 5, 10, 0.5),
+         "Pass band          0 to 9.0000 MHz (given by --band)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"check"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        words.push_back("f.ckt");
+        const tvx::CommandOutput out = tvx::run_check(args_of(words), c.bytes, {});
+        ASSERT_EQ(out.status, 0) << out.err;
+        if (c.band_line.empty()) {
+            EXPECT_EQ(out.out.find("Pass band "), std::string::npos) << out.out;
+            EXPECT_NE(out.out.find("Worst return loss"), std::string::npos);
+            EXPECT_NE(out.out.find(hint), std::string::npos) << out.out;
+        } else {
+            EXPECT_NE(out.out.find(c.band_line), std::string::npos) << out.out;
+            EXPECT_NE(out.out.find("\n  SWR              "), std::string::npos) << out.out;
+            EXPECT_EQ(out.out.find(hint), std::string::npos);
+        }
+    }
+    // A band of the ripple of a 0.5 dB Chebychev: its worst return loss is
+    // that of 0.5 dB of ripple, and its loss the ripple itself.
+    const tvx::CommandOutput lp =
+        tvx::run_check(args_of({"check", "f.ckt"}), ladder_file(tvx::LowPass, 5, 10, 0.5), {});
+    EXPECT_NE(lp.out.find("\n  return loss      9.63"), std::string::npos) << lp.out;
+    EXPECT_NE(lp.out.find("\n  SWR              1.98\n"), std::string::npos) << lp.out;
+    EXPECT_NE(lp.out.find("\n  largest loss     0.500 dB at "), std::string::npos) << lp.out;
+    for (const char* bad :
+         {"--band=5", "--band=9:5", "--band=-1:5", "--band=0:0", "--band=x:5", "--band=1:2e9"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(args_of({"check", bad, "f.ckt"}).command, tvx::Command::Usage);
+    }
+}
+
 TEST(CheckRun, RoundedValuesListedAndShownBesideTheExactOnes)
 {
     const tvx::CommandOutput out =
