@@ -331,7 +331,7 @@ TEST(CheckRun, StatedPassBandFromTheFileOrTheOption)
         {"high-pass",
          {},
          ladder_file(tvx::HighPass, 5, 30, 0.5),
-         "Pass band          30.000 to 100.00 MHz (the file's Fo, in whole MHz, and up)\n"},
+         "Pass band          30.000 to 200.00 MHz (the file's Fo, in whole MHz, and up)\n"},
         {"band-pass", {}, ladder_file(tvx::BandPass, 5, 50, 0.1, 10), ""},
         {"band-reject", {}, ladder_file(tvx::BandReject, 5, 10, 0.1, 4), ""},
         {"narrow band-pass", {}, fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), ""},
