@@ -12,6 +12,7 @@
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
+#include "analysis/touchstone_s2p.h"
 
 namespace tvx {
 
@@ -332,7 +333,13 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     const std::string series = args.values ? eseries_name(*args.values) : "";
 
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
-    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz);
+    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, !args.s2p.empty());
+    if (!args.s2p.empty()) {
+        out.s2p_lines = s2p_lines(exact, p.t,
+                                  {"trovex check " + describe_file(args, p.net),
+                                   "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " +
+                                       ohms_text(p.t.load) + " (" + p.load_note + ")"});
+    }
     std::vector<ResponsePoint> round_pts;
     if (args.values)
         round_pts = analyse(rounded, p.t, hz);

@@ -191,14 +191,14 @@ NodalSolver::NodalSolver(const Network& net, const Terminations& t) : net_(net),
     pivot_.resize(nn);
 }
 
-ResponsePoint NodalSolver::at(double hz, bool with_delay)
+ResponsePoint NodalSolver::at(double hz, bool with_delay, bool with_reverse)
 {
     ResponsePoint p;
     // An exact resonance can leave the equations singular at one frequency;
     // the response there is that of a hair beside it.
     double f = hz;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (solve(f, p, with_delay))
+        if (solve(f, p, with_delay, with_reverse))
             break;
         f = hz * (1 + 1e-9 * (attempt + 1));
     }
@@ -240,7 +240,7 @@ void NodalSolver::lu_solve(std::vector<cd>& rhs)
     }
 }
 
-bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay)
+bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay, bool with_reverse)
 {
     const double w = two_pi * hz;
     const double iw = 1 / w;
@@ -339,6 +339,16 @@ bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay)
     p.s21 = 2.0 * std::sqrt(t_.source / t_.load) * v2;
     p.s11 = 2.0 * v1 - 1.0;
     p.delay_s = 0;
+    if (with_reverse) {
+        // The 1 V source behind the load resistance at port 2 instead.
+        std::fill(x_.begin(), x_.end(), cd{});
+        x_[static_cast<std::size_t>(p2_)] = 1.0 / t_.load;
+        lu_solve(x_);
+        p.s12 = 2.0 * std::sqrt(t_.load / t_.source) * x_[static_cast<std::size_t>(p1_)];
+        p.s22 = 2.0 * x_[static_cast<std::size_t>(p2_)] - 1.0;
+        if (!finite(p.s12) || !finite(p.s22))
+            return false;
+    }
     if (with_delay && v2 != cd{}) {
         // d(Y v)/d(omega) = 0 gives Y dv = -dY v; dY v, element by element.
         std::fill(x_.begin(), x_.end(), cd{});
@@ -384,13 +394,14 @@ double db_of(std::complex<double> x)
     return m2 > 1e-40 ? 10 * std::log10(m2) : -400.0;
 }
 
-std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz)
+std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz,
+                                   bool with_reverse)
 {
     NodalSolver s(net, t);
     std::vector<ResponsePoint> out;
     out.reserve(hz.size());
     for (double f : hz)
-        out.push_back(s.at(f));
+        out.push_back(s.at(f, true, with_reverse));
     return out;
 }
 

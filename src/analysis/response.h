@@ -24,6 +24,9 @@ struct ResponsePoint {
     double s21_deg = 0; // (-180, 180]
     double s11_db = 0;
     double delay_s = 0; // group delay of S21
+    // From port 2, when asked for (0 otherwise).
+    std::complex<double> s12;
+    std::complex<double> s22;
 };
 
 // 20 log10 |x|, never below -400 dB (a transmission zero met exactly).
@@ -45,13 +48,13 @@ public:
     NodalSolver(const Network& net, const Terminations& t);
     // The response at hz; with_delay false leaves delay_s 0 and saves the
     // second solve.
-    ResponsePoint at(double hz, bool with_delay = true);
+    ResponsePoint at(double hz, bool with_delay = true, bool with_reverse = false);
     int band() const { return kl_; }
 
 private:
     std::complex<double>& u(int r, int c) { return a_[static_cast<std::size_t>(r * w_ + c - r + kl_)]; }
     void lu_solve(std::vector<std::complex<double>>& b);
-    bool solve(double hz, ResponsePoint& p, bool with_delay);
+    bool solve(double hz, ResponsePoint& p, bool with_delay, bool with_reverse);
 
     // How each element's admittance is found: a lossless capacitor,
     // inductor or parallel LC is a susceptance w c - 1 / (w l), a lossless
@@ -85,7 +88,9 @@ private:
 
 // S21 and S11 with the source and load as the reference impedances of
 // their ports, and the group delay -d(arg S21)/d(omega).
-std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz);
+// with_reverse: S12 and S22 too, the source moved to port 2.
+std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz,
+                                   bool with_reverse = false);
 ResponsePoint analyse_at(const Network& net, const Terminations& t, double hz);
 
 // n frequencies from f1 to f2, equally spaced on a logarithmic scale.

@@ -30,11 +30,11 @@ int run(CommandArgs args)
 {
     switch (args.command) {
     case Command::Interactive: return status_ok;
-    case Command::Help: return finish({status_ok, main_help_text(), "", {}});
-    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}});
-    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}});
+    case Command::Help: return finish({status_ok, main_help_text(), "", {}, {}});
+    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}, {}});
+    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}, {}});
     case Command::Usage:
-        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}});
+        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}, {}});
     case Command::Check:
     case Command::Spice: break;
     }
@@ -48,25 +48,43 @@ int run(CommandArgs args)
     if (from_stdin)
         args.file = "standard input";
     if (!read)
-        return finish(
-            {status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
+        return finish({status_bad_input,
+                       "",
+                       std::string("trovex ") + name + ": " + args.file + ": " + why + "\n",
+                       {},
+                       {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
+    if (!args.s2p.empty() && !from_stdin && platform::same_file(args.s2p, args.file))
+        return finish({status_bad_input,
+                       "",
+                       "trovex check: --s2p " + args.s2p + " is the netlist " + args.file + " itself\n",
+                       {},
+                       {}});
     if (!args.svg.empty() && !from_stdin && platform::same_file(args.svg, args.file))
         return finish({status_bad_input,
                        "",
                        "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n",
+                       {},
                        {}});
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
     CommandOutput out = run_check(args, bytes, look);
+    if (out.status == status_ok && !args.s2p.empty()) {
+        try {
+            platform::replace_file(args.s2p, out.s2p_lines);
+        } catch (const platform::RuntimeFailure& f) {
+            return finish(
+                {status_output_failed, "", "trovex check: " + args.s2p + ": " + f.what() + "\n", {}, {}});
+        }
+    }
     if (out.status == status_ok && !args.svg.empty()) {
         try {
             platform::replace_file(args.svg, out.svg_lines);
         } catch (const platform::RuntimeFailure& f) {
             return finish(
-                {status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}});
+                {status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}, {}});
         }
     }
     return finish(out);

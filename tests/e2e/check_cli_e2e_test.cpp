@@ -75,8 +75,9 @@ TEST_F(CheckCli, HelpListsEveryOption)
     EXPECT_NE(main_help.out.find("trovex --no-title"), std::string::npos);
     const ProgramRun check_help = run({"check", "--help"});
     EXPECT_EQ(check_help.status, 0);
-    for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F",
-                            "--values SERIES", "--svg FILE", "--table", "--help", "Exit status"})
+    for (const char* opt :
+         {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F", "--values SERIES",
+          "--band F1:F2", "--svg FILE", "--s2p FILE", "--table", "--help", "Exit status"})
         EXPECT_NE(check_help.out.find(opt), std::string::npos) << opt;
 }
 
@@ -216,6 +217,37 @@ TEST_F(CheckCli, SvgNeverReplacesTheNetlistItself)
         EXPECT_EQ(r.err, std::string("trovex check: --svg ") + svg + " is the netlist f.ckt itself\n");
         EXPECT_EQ(read_bytes(dir + "/f.ckt"), netlist);
     }
+}
+
+// The S-parameter file goes through the safe replacement: never over the
+// netlist, an unwritable place is status 1 with the old file kept whole.
+TEST_F(CheckCli, S2pFileNeverSpoilsAFile)
+{
+    const std::string netlist = read_bytes(fixture("lowpass_bw3_10mhz.ckt"));
+    std::ofstream(dir + "/f.ckt", std::ios::binary) << netlist;
+    const ProgramRun same = run({"check", "--s2p", "./f.ckt", "f.ckt"}, dir);
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.err, "trovex check: --s2p ./f.ckt is the netlist f.ckt itself\n");
+    EXPECT_EQ(read_bytes(dir + "/f.ckt"), netlist);
+
+    const ProgramRun no = run({"check", "--s2p", dir + "/no/such/dir/f.s2p", "f.ckt"}, dir);
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.out, "");
+    EXPECT_NE(no.err.find("f.s2p"), std::string::npos);
+
+    std::ofstream(dir + "/old.s2p") << "old\n";
+    ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
+    const ProgramRun locked = run({"check", "--s2p", "old.s2p", "f.ckt"}, dir);
+    ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(locked.status, 1);
+        EXPECT_EQ(read_bytes(dir + "/old.s2p"), "old\n");
+    }
+    const ProgramRun ok = run({"check", "--points", "5", "--s2p", "old.s2p", "f.ckt"}, dir);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    const std::string s2p = read_bytes(dir + "/old.s2p");
+    EXPECT_NE(s2p.find("\r\n# MHZ S DB R 50\r\n"), std::string::npos) << s2p;
+    EXPECT_EQ(std::count(s2p.begin(), s2p.end(), '\n'), 4 + 5);
 }
 
 TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
