@@ -13,6 +13,28 @@ using cd = std::complex<double>;
 
 constexpr double two_pi = 2 * std::numbers::pi;
 
+// 1 / z: see inverse_of.
+inline cd reciprocal(cd z)
+{
+    const double a = z.real();
+    const double b = z.imag();
+    // Within 1e-290 to 1e290 the square of the modulus neither overflows
+    // nor underflows: one division.  Outside, the scaled one.
+    const double m2 = a * a + b * b;
+    if (m2 > 1e-290 && m2 < 1e290) {
+        const double inv = 1 / m2;
+        return {a * inv, -b * inv};
+    }
+    if (std::fabs(a) >= std::fabs(b)) {
+        const double r = b / a;
+        const double d = a + b * r;
+        return {1 / d, -r / d};
+    }
+    const double r = a / b;
+    const double d = a * r + b;
+    return {r / d, -1 / d};
+}
+
 // An admittance and its derivative with respect to omega.
 struct Admittance {
     cd y;
@@ -38,7 +60,7 @@ Admittance inductor_arm(const Reactance& r, double w)
     if (!(r.q > 0)) // 1 / (j w L)
         return {cd(0, -1 / (w * l)), cd(0, 1 / (w * w * l))};
     const double res = two_pi * r.q_hz * l / r.q;
-    const cd y = inverse_of(cd(res, w * l));
+    const cd y = reciprocal(cd(res, w * l));
     return {y, mul(cd(0, -l), square(y))};
 }
 
@@ -51,7 +73,7 @@ Admittance capacitor_arm(const Reactance& r, double w)
     if (!(r.q > 0))
         return {cd(0, w * c), cd(0, c)};
     const double res = 1.0 / (two_pi * r.q_hz * c * r.q);
-    const cd inv = inverse_of(cd(1.0, w * c * res));
+    const cd inv = reciprocal(cd(1.0, w * c * res));
     return {mul(cd(0, w * c), inv), mul(cd(0, c), square(inv))};
 }
 
@@ -65,7 +87,7 @@ Admittance series_lc(const NetElement& e, double w)
     const double rc = e.c.q > 0 ? 1.0 / (two_pi * e.c.q_hz * c * e.c.q) : 0.0;
     const cd z(rl + rc, w * l - 1.0 / (w * c));
     const cd dz(0, l + 1.0 / (w * w * c));
-    const cd y = inverse_of(z);
+    const cd y = reciprocal(z);
     return {y, -mul(dz, square(y))};
 }
 
@@ -189,6 +211,14 @@ NodalSolver::NodalSolver(const Network& net, const Terminations& t) : net_(net),
     v_.resize(nn);
     x_.resize(nn);
     pivot_.resize(nn);
+    constexpr std::size_t ln = lanes;
+    la_.resize(a_.size() * ln);
+    lm_.resize(m_.size() * ln);
+    lv_.resize(nn * ln);
+    lx_.resize(nn * ln);
+    ladm_.resize(adm_.size() * ln);
+    ldadm_.resize(adm_.size() * ln);
+    lpivot_.resize(nn * ln);
 }
 
 ResponsePoint NodalSolver::at(double hz, bool with_delay, bool with_reverse)
@@ -317,7 +347,7 @@ bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay, bool with_
             for (int c = 0; c <= last_col - k; ++c)
                 std::swap(rk[c], rb[c]);
         }
-        const cd inv = inverse_of(rk[0]);
+        const cd inv = reciprocal(rk[0]);
         rk[0] = inv;
         cd* mk = m_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(kl + 1);
         for (int r = k + 1; r <= last_row; ++r) {
@@ -365,23 +395,194 @@ bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay, bool with_
         }
         lu_solve(x_);
         // tau = -d(arg v2)/d(omega) = -Im(dv2 / v2), and dv2 = -x2.
-        p.delay_s = mul(x_[static_cast<std::size_t>(p2_)], inverse_of(v2)).imag();
+        p.delay_s = mul(x_[static_cast<std::size_t>(p2_)], reciprocal(v2)).imag();
     }
     return finite(p.s21) && finite(p.s11) && std::isfinite(p.delay_s);
 }
 
+void NodalSolver::at_lanes(const double* hz, ResponsePoint* out)
+{
+    constexpr int L = lanes;
+    const int n = n_;
+    const int kl = kl_;
+    const int stride = w_;
+    bool ok[L];
+    double w[L];
+    double iw[L];
+    for (int l = 0; l < L; ++l) {
+        ok[l] = true;
+        w[l] = two_pi * hz[l];
+        iw[l] = 1 / w[l];
+    }
+    cd* a = la_.data();
+    std::fill(la_.begin(), la_.end(), cd{});
+    // Row r, column c, lane l.
+    auto at = [&](int r, int c) { return a + static_cast<std::ptrdiff_t>(r * stride + c - r + kl) * L; };
+    const std::size_t count = arms_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Arm& arm = arms_[i];
+        cd* y = &ladm_[i * L];
+        cd* dy = &ldadm_[i * L];
+        for (int l = 0; l < L; ++l) {
+            switch (arm.form) {
+            case ArmForm::Susceptance:
+                y[l] = {0, w[l] * arm.c - iw[l] * arm.inv_l};
+                dy[l] = {0, arm.c + iw[l] * iw[l] * arm.inv_l};
+                break;
+            case ArmForm::SeriesReactance: {
+                const double ix = 1 / (w[l] * arm.l - iw[l] * arm.inv_c);
+                y[l] = {0, -ix};
+                dy[l] = {0, (arm.l + iw[l] * iw[l] * arm.inv_c) * ix * ix};
+                break;
+            }
+            case ArmForm::General: {
+                const Admittance adm = element_admittance(net_.elements[i], w[l]);
+                y[l] = adm.y;
+                dy[l] = adm.dy;
+                break;
+            }
+            }
+            if (!finite(y[l]) || !finite(dy[l])) {
+                ok[l] = false;
+                y[l] = dy[l] = cd{};
+            }
+        }
+        const int ea = ends_[i].first;
+        const int eb = ends_[i].second;
+        for (int l = 0; l < L; ++l) {
+            if (ea >= 0)
+                at(ea, ea)[l] += y[l];
+            if (eb >= 0)
+                at(eb, eb)[l] += y[l];
+            if (ea >= 0 && eb >= 0) {
+                at(ea, eb)[l] -= y[l];
+                at(eb, ea)[l] -= y[l];
+            }
+        }
+    }
+    for (int l = 0; l < L; ++l) {
+        at(p1_, p1_)[l] += 1.0 / t_.source;
+        at(p2_, p2_)[l] += 1.0 / t_.load;
+    }
+    for (int k = 0; k < n; ++k) {
+        const int last_row = std::min(n - 1, k + kl);
+        const int width = std::min(n - 1, k + 2 * kl) - k; // columns after k
+        cd* rk = at(k, k);
+        cd inv[L];
+        for (int l = 0; l < L; ++l) {
+            int best = k;
+            double best_size = size_of(rk[l]);
+            for (int r = k + 1; r <= last_row; ++r) {
+                const double sz = size_of(at(r, k)[l]);
+                if (sz > best_size) {
+                    best = r;
+                    best_size = sz;
+                }
+            }
+            if (!(best_size > 0) || !std::isfinite(best_size)) {
+                ok[l] = false;
+                best = k;
+                rk[l] = 1;
+            }
+            lpivot_[static_cast<std::size_t>(k * L + l)] = best;
+            if (best != k) {
+                cd* rb = at(best, k);
+                for (int c = 0; c <= width; ++c)
+                    std::swap(rk[c * L + l], rb[c * L + l]);
+            }
+            inv[l] = reciprocal(rk[l]);
+            rk[l] = inv[l];
+        }
+        cd* mk = &lm_[static_cast<std::size_t>(k) * static_cast<std::size_t>(kl + 1) * L];
+        for (int r = k + 1; r <= last_row; ++r) {
+            cd* rr = at(r, k);
+            cd m[L];
+            for (int l = 0; l < L; ++l) {
+                m[l] = mul(rr[l], inv[l]);
+                mk[(r - k) * L + l] = m[l];
+                rr[l] = cd{};
+            }
+            for (int c = 1; c <= width; ++c) {
+                for (int l = 0; l < L; ++l)
+                    rr[c * L + l] -= mul(m[l], rk[c * L + l]);
+            }
+        }
+    }
+    auto solve_with = [&](cd* b) {
+        for (int k = 0; k < n; ++k) {
+            const cd* mk = &lm_[static_cast<std::size_t>(k) * static_cast<std::size_t>(kl + 1) * L];
+            for (int l = 0; l < L; ++l) {
+                const int p = lpivot_[static_cast<std::size_t>(k * L + l)];
+                if (p != k)
+                    std::swap(b[k * L + l], b[p * L + l]);
+            }
+            const int last = std::min(n - 1, k + kl);
+            for (int r = k + 1; r <= last; ++r) {
+                for (int l = 0; l < L; ++l)
+                    b[r * L + l] -= mul(mk[(r - k) * L + l], b[k * L + l]);
+            }
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            const cd* row = at(i, i);
+            cd s[L];
+            for (int l = 0; l < L; ++l)
+                s[l] = b[i * L + l];
+            const int last = std::min(n - 1, i + 2 * kl);
+            for (int c = i + 1; c <= last; ++c) {
+                for (int l = 0; l < L; ++l)
+                    s[l] -= mul(row[(c - i) * L + l], b[c * L + l]);
+            }
+            for (int l = 0; l < L; ++l)
+                b[i * L + l] = mul(s[l], row[l]);
+        }
+    };
+    cd* v = lv_.data();
+    std::fill(lv_.begin(), lv_.end(), cd{});
+    for (int l = 0; l < L; ++l)
+        v[p1_ * L + l] = 1.0 / t_.source;
+    solve_with(v);
+    cd* x = lx_.data();
+    std::fill(lx_.begin(), lx_.end(), cd{});
+    for (std::size_t i = 0; i < count; ++i) {
+        const int ea = ends_[i].first;
+        const int eb = ends_[i].second;
+        for (int l = 0; l < L; ++l) {
+            const cd va = ea >= 0 ? v[ea * L + l] : cd{};
+            const cd vb = eb >= 0 ? v[eb * L + l] : cd{};
+            const cd current = mul(ldadm_[i * L + l], va - vb);
+            if (ea >= 0)
+                x[ea * L + l] += current;
+            if (eb >= 0)
+                x[eb * L + l] -= current;
+        }
+    }
+    solve_with(x);
+    const double gain = 2.0 * std::sqrt(t_.source / t_.load);
+    for (int l = 0; l < L; ++l) {
+        ResponsePoint& p = out[l];
+        const cd v1 = v[p1_ * L + l];
+        const cd v2 = v[p2_ * L + l];
+        p = ResponsePoint{};
+        p.s21 = gain * v2;
+        p.s11 = 2.0 * v1 - 1.0;
+        p.delay_s = v2 == cd{} ? 0.0 : mul(x[p2_ * L + l], reciprocal(v2)).imag();
+        if (!ok[l] || !finite(p.s21) || !finite(p.s11) || !std::isfinite(p.delay_s)) {
+            // A singular point: the nudged frequencies of at().
+            p = this->at(hz[l], true, false);
+            continue;
+        }
+        p.hz = hz[l];
+        p.s21_db = db_of(p.s21);
+        p.s11_db = db_of(p.s11);
+        p.s21_deg = std::atan2(p.s21.imag(), p.s21.real()) * 180 / std::numbers::pi;
+        if (p.s21_deg <= -180)
+            p.s21_deg += 360;
+    }
+}
+
 std::complex<double> inverse_of(std::complex<double> z)
 {
-    const double a = z.real();
-    const double b = z.imag();
-    if (std::fabs(a) >= std::fabs(b)) {
-        const double r = b / a;
-        const double d = a + b * r;
-        return {1 / d, -r / d};
-    }
-    const double r = a / b;
-    const double d = a * r + b;
-    return {r / d, -1 / d};
+    return reciprocal(z);
 }
 
 double db_of(std::complex<double> x)
@@ -400,6 +601,15 @@ std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, co
     NodalSolver s(net, t);
     std::vector<ResponsePoint> out;
     out.reserve(hz.size());
+    std::size_t i = 0;
+    if (!with_reverse) {
+        out.resize(hz.size());
+        for (; i + NodalSolver::lanes <= hz.size(); i += NodalSolver::lanes)
+            s.at_lanes(&hz[i], &out[i]);
+        for (; i < hz.size(); ++i)
+            out[i] = s.at(hz[i]);
+        return out;
+    }
     for (double f : hz)
         out.push_back(s.at(f, true, with_reverse));
     return out;

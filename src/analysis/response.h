@@ -32,9 +32,10 @@ struct ResponsePoint {
 // 20 log10 |x|, never below -400 dB (a transmission zero met exactly).
 double db_of(std::complex<double> x);
 
-// 1 / z by the scaled (Smith) division: no overflow or underflow of the
-// squares for any finite z, and none of the library's recovery of infinite
-// and NaN operands; z = 0 gives a value that is not finite.
+// 1 / z without the library's recovery of infinite and NaN operands: from
+// the square of the modulus where it is safely in range, else by the scaled
+// (Smith) division, so no finite z overflows or underflows; z = 0 gives a
+// value that is not finite.
 std::complex<double> inverse_of(std::complex<double> z);
 
 // The nodal equations of one network between its terminations, set up once
@@ -50,6 +51,11 @@ public:
     // second solve.
     ResponsePoint at(double hz, bool with_delay = true, bool with_reverse = false);
     int band() const { return kl_; }
+    // The responses at lanes frequencies at once (with the group delay, not
+    // S12 and S22): the same as at() for each, in fewer cycles, as the
+    // steps of one frequency wait on each other and those of another do not.
+    static constexpr int lanes = 4;
+    void at_lanes(const double* hz, ResponsePoint* out);
 
 private:
     std::complex<double>& u(int r, int c) { return a_[static_cast<std::size_t>(r * w_ + c - r + kl_)]; }
@@ -84,6 +90,14 @@ private:
     std::vector<std::complex<double>> v_;
     std::vector<std::complex<double>> x_;
     std::vector<int> pivot_;
+    // at_lanes: the same, a value per lane.
+    std::vector<std::complex<double>> la_;
+    std::vector<std::complex<double>> lm_;
+    std::vector<std::complex<double>> lv_;
+    std::vector<std::complex<double>> lx_;
+    std::vector<std::complex<double>> ladm_;
+    std::vector<std::complex<double>> ldadm_;
+    std::vector<int> lpivot_;
 };
 
 // S21 and S11 with the source and load as the reference impedances of

@@ -134,10 +134,12 @@ Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base)
     constexpr double max_turn = 0.1;
     constexpr int most_cuts = 256;
     const std::vector<double> f = log_sweep(from_hz, to_hz, base);
-    std::vector<ResponsePoint> p;
-    p.reserve(f.size());
-    for (double hz : f)
-        p.push_back(s.at(hz, true));
+    std::vector<ResponsePoint> p(f.size());
+    std::size_t i0 = 0;
+    for (; i0 + NodalSolver::lanes <= f.size(); i0 += NodalSolver::lanes)
+        s.at_lanes(&f[i0], &p[i0]);
+    for (; i0 < f.size(); ++i0)
+        p[i0] = s.at(f[i0], true);
     Trace t;
     auto add = [&](double u, const ResponsePoint& r) {
         t.u.push_back(u);
