@@ -19,7 +19,7 @@ template <class G>
 double brent_max(G g, double a, double b)
 {
     const double golden = (3 - std::sqrt(5.0)) / 2;
-    const double tol = 1e-9 * std::max(1.0, std::fabs(a));
+    const double tol = 1e-8 * std::max(1.0, std::fabs(a));
     double x = a + golden * (b - a);
     double w = x;
     double v = x;
@@ -131,7 +131,7 @@ struct Trace {
 // stretches between take few solves.
 Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base)
 {
-    constexpr double max_turn = 0.1;
+    constexpr double max_turn = 0.2;
     constexpr int most_cuts = 256;
     const std::vector<double> f = log_sweep(from_hz, to_hz, base);
     std::vector<ResponsePoint> p(f.size());
@@ -309,7 +309,8 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
         if (!(hi > lo))
             continue;
         // The band's own points of the trace, from edge to edge; a band that
-        // few of them cover is traced again on its own.
+        // few of them cover (a narrow one in a wide range) is traced again
+        // on its own.
         const double ulo = std::log(lo);
         const double uhi = std::log(hi);
         std::vector<double> u;
@@ -323,8 +324,11 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
         std::size_t inside = 0;
         for (std::size_t j = 0; j < n; ++j)
             inside += grid.u[j] > ulo && grid.u[j] < uhi ? 1 : 0;
-        if (inside < 200) {
-            for (double f : log_sweep(lo, hi, 401))
+        // Within a budget of solves for them all: a response of many bands
+        // (a long chain near its cutoff) takes fewer points for each.
+        const int own_points = std::clamp(2000 / static_cast<int>(sum.bands_hz.size()), 33, 401);
+        if (static_cast<int>(inside) < own_points / 2) {
+            for (double f : log_sweep(lo, hi, own_points))
                 add(std::log(f), s.at(f, false));
         } else {
             add(ulo, s.at(lo, false));
@@ -397,7 +401,7 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
         best = v[top];
         best_u = tr.u[top];
         for (std::size_t j = 1; j + 1 < n; ++j) {
-            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - 1.0)
+            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - 0.25)
                 continue;
             const double u =
                 brent_max([&](double x) { return q(s.at(std::exp(x), false)); }, tr.u[j - 1], tr.u[j + 1]);
