@@ -129,30 +129,29 @@ struct Trace {
 // change tell how fast, and a step turns it by at most max_turn radians.
 // So a narrow pass band or a sharp spike is traced closely, and the plain
 // stretches between take few solves.
-Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base)
+// The responses at f, four at a time.
+std::vector<ResponsePoint> responses_at(NodalSolver& s, const std::vector<double>& f)
 {
-    constexpr double max_turn = 0.2;
+    std::vector<ResponsePoint> p(f.size());
+    std::size_t i = 0;
+    for (; i + NodalSolver::lanes <= f.size(); i += NodalSolver::lanes)
+        s.at_lanes(&f[i], &p[i]);
+    for (; i < f.size(); ++i)
+        p[i] = s.at(f[i], true);
+    return p;
+}
+
+Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base, double max_turn = 0.2)
+{
     constexpr int most_cuts = 256;
     const std::vector<double> f = log_sweep(from_hz, to_hz, base);
-    std::vector<ResponsePoint> p(f.size());
-    std::size_t i0 = 0;
-    for (; i0 + NodalSolver::lanes <= f.size(); i0 += NodalSolver::lanes)
-        s.at_lanes(&f[i0], &p[i0]);
-    for (; i0 < f.size(); ++i0)
-        p[i0] = s.at(f[i0], true);
-    Trace t;
-    auto add = [&](double u, const ResponsePoint& r) {
-        t.u.push_back(u);
-        t.s21.push_back(r.s21_db);
-        t.s11.push_back(r.s11_db);
-    };
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    const std::vector<ResponsePoint> p = responses_at(s, f);
+    // Where each step is cut, then all the cuts solved together.
+    std::vector<double> cut_u;
+    std::vector<std::size_t> cuts_of(p.size(), 0);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
         const double u0 = std::log(f[i]);
-        add(u0, p[i]);
-        if (i + 1 == p.size())
-            break;
-        const double u1 = std::log(f[i + 1]);
-        const double du = u1 - u0;
+        const double du = std::log(f[i + 1]) - u0;
         const double turn_a = 2 * std::numbers::pi * f[i] * std::fabs(p[i].delay_s) * du;
         const double turn_b = 2 * std::numbers::pi * f[i + 1] * std::fabs(p[i + 1].delay_s) * du;
         const double jump =
@@ -161,10 +160,25 @@ Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base)
         const int cuts = std::isfinite(turn)
                              ? std::clamp(static_cast<int>(std::ceil(turn / max_turn)), 1, most_cuts)
                              : most_cuts;
-        for (int k = 1; k < cuts; ++k) {
-            const double u = u0 + du * k / cuts;
-            add(u, s.at(std::exp(u), false));
-        }
+        for (int k = 1; k < cuts; ++k)
+            cut_u.push_back(u0 + du * k / cuts);
+        cuts_of[i] = static_cast<std::size_t>(cuts - 1);
+    }
+    std::vector<double> cut_f(cut_u.size());
+    for (std::size_t j = 0; j < cut_u.size(); ++j)
+        cut_f[j] = std::exp(cut_u[j]);
+    const std::vector<ResponsePoint> q = responses_at(s, cut_f);
+    Trace t;
+    auto add = [&](double u, const ResponsePoint& r) {
+        t.u.push_back(u);
+        t.s21.push_back(r.s21_db);
+        t.s11.push_back(r.s11_db);
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        add(std::log(f[i]), p[i]);
+        for (std::size_t k = 0; k < cuts_of[i]; ++k, ++next)
+            add(cut_u[next], q[next]);
     }
     return t;
 }
@@ -180,14 +194,14 @@ struct Extremum {
 // noise).
 template <class Q>
 std::vector<Extremum> extrema_of(NodalSolver& s, const std::vector<double>& u, const std::vector<double>& v,
-                                 Q q, double min_step, double floor)
+                                 Q q, double min_step, double floor, bool maxima_only = false)
 {
     std::vector<Extremum> out;
     for (std::size_t j = 1; j + 1 < v.size(); ++j) {
         const double a = v[j] - v[j - 1];
         const double b = v[j + 1] - v[j];
         const bool is_max = a > 0 && b <= 0;
-        const bool is_min = a < 0 && b >= 0;
+        const bool is_min = a < 0 && b >= 0 && !maxima_only;
         if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || v[j] < floor)
             continue;
         const double sign = is_max ? 1.0 : -1.0;
@@ -344,7 +358,7 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
         for (const Extremum& e : extrema_of(s, u, v21, s21_of, 1e-9, threshold))
             ripples.push_back(e);
         // Reflections below -120 dB are lost in rounding noise.
-        for (const Extremum& e : extrema_of(s, u, v11, s11_of, 1e-6, -120.0)) {
+        for (const Extremum& e : extrema_of(s, u, v11, s11_of, 1e-6, -120.0, true)) {
             if (e.maximum)
                 reflections.push_back(e);
         }
@@ -445,8 +459,8 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
     // A wide look, and a close one around the design frequency so that a
     // narrow pass band is not stepped over.
     NodalSolver s(net, t);
-    const Trace coarse = adaptive_trace(s, fo / wide, fo * wide, 361);
-    const Trace close = adaptive_trace(s, fo / 1.5, fo * 1.5, 201);
+    const Trace coarse = adaptive_trace(s, fo / wide, fo * wide, 361, 0.5);
+    const Trace close = adaptive_trace(s, fo / 1.5, fo * 1.5, 201, 0.5);
     Trace all;
     {
         std::vector<std::pair<double, double>> pts;
