@@ -113,6 +113,37 @@ TEST(Response, GroupDelayIsMinusTheSlopeOfThePhase)
     }
 }
 
+// The sweep solves four frequencies side by side: the same numbers to the
+// bit as one at a time, a frequency where a shunt series LC is an exact
+// short (the nudged point beside it) among them, and for a chain numbered
+// in no order along it.
+TEST(Response, FourAtATimeGiveTheSingleSolvesNumbers)
+{
+    const std::string shorted = "CKT\n  IND 1 2 L=1000\n  SLC 2 0 L=1000 C=253.302959\n  CAP 2 3 C=100\n"
+                                "  IND 3 0 L=500\n  DEF2P 1 3\n";
+    const std::string shuffled = "CKT\n  IND 7 3 L=100\n  CAP 3 0 C=50\n  IND 3 9 L=100\n  CAP 9 0 C=50\n"
+                                 "  IND 9 1 L=100\n  PLCQ 1 0 L=300 Q=50 F=10 C=20 Q=500 F=10\n  DEF2P 7 1\n";
+    for (const std::string& file : {ladder_file(tvx::BandPass, 15, 50, 0.1, 10), shorted, shuffled,
+                                    fixture("analysis/nbp_bw15_10mhz_matched_q300.ckt")}) {
+        const tvx::Network net = network_of(file);
+        std::vector<double> hz = tvx::log_sweep(1e6, 100e6, 41);
+        hz.push_back(1 / (2 * M_PI * std::sqrt(1000e-9 * 253.302959e-12)));
+        hz.push_back(10e6);
+        hz.push_back(3e6);
+        const std::vector<tvx::ResponsePoint> all = tvx::analyse(net, {}, hz);
+        ASSERT_EQ(all.size(), hz.size());
+        for (std::size_t i = 0; i < hz.size(); ++i) {
+            const tvx::ResponsePoint one = tvx::analyse_at(net, {}, hz[i]);
+            EXPECT_EQ(all[i].hz, hz[i]);
+            EXPECT_EQ(all[i].s21, one.s21) << hz[i];
+            EXPECT_EQ(all[i].s11, one.s11) << hz[i];
+            EXPECT_EQ(all[i].delay_s, one.delay_s) << hz[i];
+            EXPECT_EQ(all[i].s21_db, one.s21_db) << hz[i];
+            EXPECT_TRUE(std::isfinite(all[i].s21_db) && std::isfinite(all[i].delay_s)) << hz[i];
+        }
+    }
+}
+
 TEST(ESeries, RoundsToTheNearestValueOfEachSeries)
 {
     struct Case {

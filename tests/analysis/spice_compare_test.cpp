@@ -114,6 +114,13 @@ std::vector<Case> cases()
         {"ARD of an elliptic HP", fixture("analysis/elliptic_hp_2zeros_15mhz_ard.ckt")},
         {"low-pass dual", fixture("analysis/lowpass_bw3_10mhz_lpdual50.ckt")},
         {"high-pass dual", fixture("analysis/highpass_ch5_20mhz_hpdual50.ckt")},
+        // No ladder: bridges across sections and a node joined to four
+        // others, numbered out of order, so the band of its matrix is wide.
+        {"bridged mesh (hand-made)", "! Type: BPF  Fo: 10\nCKT\n  IND 1 5 L=800\n  CAP 5 0 C=300\n  CAP 1 9 "
+                                     "C=20\n  SLC 5 9 L=2000 C=150\n"
+                                     "  PLC 9 0 L=400 C=600\n  CAP 9 2 C=40\n  IND 5 2 L=3000\n  CAP 2 0 "
+                                     "C=200\n  PLCQ 1 2 L=5000 Q=80 F=10 "
+                                     "C=5\n  DEF2P 1 2\n"},
     };
 }
 
