@@ -187,14 +187,14 @@ struct Extremum {
     double u = 0;
     double v = 0;
     bool maximum = false;
+    double lo = 0; // the neighbours it lies between
+    double hi = 0;
 };
 
-// The local extrema of v strictly inside the trace, each refined between
-// its neighbours.  Steps smaller than min_step count as flat (rounding
-// noise).
-template <class Q>
-std::vector<Extremum> extrema_of(NodalSolver& s, const std::vector<double>& u, const std::vector<double>& v,
-                                 Q q, double min_step, double floor, bool maxima_only = false)
+// The local extrema of v strictly inside the trace, as the grid shows them.
+// Steps smaller than min_step count as flat (rounding noise).
+std::vector<Extremum> extrema_of(const std::vector<double>& u, const std::vector<double>& v, double min_step,
+                                 double floor, bool maxima_only = false)
 {
     std::vector<Extremum> out;
     for (std::size_t j = 1; j + 1 < v.size(); ++j) {
@@ -204,19 +204,48 @@ std::vector<Extremum> extrema_of(NodalSolver& s, const std::vector<double>& u, c
         const bool is_min = a < 0 && b >= 0 && !maxima_only;
         if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || v[j] < floor)
             continue;
-        const double sign = is_max ? 1.0 : -1.0;
-        auto g = [&](double x) { return sign * q(s.at(std::exp(x), false)); };
-        const double x = brent_max(g, u[j - 1], u[j + 1]);
-        double best = q(s.at(std::exp(x), false));
-        double at = x;
-        // The grid point itself when the search ends a hair off it.
-        if (sign * v[j] > sign * best) {
-            best = v[j];
-            at = u[j];
-        }
-        out.push_back({at, best, is_max});
+        out.push_back({u[j], v[j], is_max, u[j - 1], u[j + 1]});
     }
     return out;
+}
+
+// An extremum refined between its neighbours (the grid point itself when
+// the search ends a hair off it).
+template <class Q>
+void refine(NodalSolver& s, Extremum& e, Q q)
+{
+    const double sign = e.maximum ? 1.0 : -1.0;
+    auto g = [&](double x) { return sign * q(s.at(std::exp(x), false)); };
+    const double x = brent_max(g, e.lo, e.hi);
+    const double best = q(s.at(std::exp(x), false));
+    if (sign * best > sign * e.v) {
+        e.v = best;
+        e.u = x;
+    }
+}
+
+// Only the largest maximum and the smallest minimum count: the extrema whose
+// grid values lie within near_db (or that fraction of the spread) of those
+// are refined.
+template <class Q>
+void refine_extremes(NodalSolver& s, std::vector<Extremum>& es, Q q, double near_db, double fraction)
+{
+    if (es.empty())
+        return;
+    double top = -1e300;
+    double bottom = 1e300;
+    for (const Extremum& e : es) {
+        if (e.maximum)
+            top = std::max(top, e.v);
+        else
+            bottom = std::min(bottom, e.v);
+    }
+    const double spread = top > -1e300 && bottom < 1e300 ? top - bottom : 0.0;
+    const double near = std::max(near_db, fraction * spread);
+    for (Extremum& e : es) {
+        if ((e.maximum && e.v >= top - near) || (!e.maximum && e.v <= bottom + near))
+            refine(s, e, q);
+    }
 }
 
 double round_down_2(double x)
@@ -355,13 +384,11 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
             }
             add(uhi, s.at(hi, false));
         }
-        for (const Extremum& e : extrema_of(s, u, v21, s21_of, 1e-9, threshold))
+        for (const Extremum& e : extrema_of(u, v21, 1e-9, threshold))
             ripples.push_back(e);
         // Reflections below -120 dB are lost in rounding noise.
-        for (const Extremum& e : extrema_of(s, u, v11, s11_of, 1e-6, -120.0, true)) {
-            if (e.maximum)
-                reflections.push_back(e);
-        }
+        for (const Extremum& e : extrema_of(u, v11, 1e-6, -120.0, true))
+            reflections.push_back(e);
         for (std::size_t j = 0; j < v11.size(); ++j) {
             if (v11[j] > worst_anywhere) {
                 worst_anywhere = v11[j];
@@ -369,6 +396,12 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
             }
         }
     }
+    // A step of the traces turns the phase by 0.2 rad at most, which misses
+    // a ripple's peak by about a hundredth of its depth: 5 % of the spread,
+    // or 0.05 dB, covers that.  |S11| in dB is steep between its zeros: its
+    // peaks get 1 dB and a quarter of the spread.
+    refine_extremes(s, ripples, s21_of, 0.05, 0.05);
+    refine_extremes(s, reflections, s11_of, 1.0, 0.25);
     sum.extrema = static_cast<int>(ripples.size());
     if (ripples.size() >= 2) {
         auto [lo, hi] = std::minmax_element(ripples.begin(), ripples.end(),
@@ -405,7 +438,8 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
     }
     // The largest of q over the band: the largest grid point, and each
     // local maximum about as large refined between its neighbours.
-    auto largest = [&](const std::vector<double>& v, auto q, double& best, double& best_u) {
+    auto largest = [&](const std::vector<double>& v, auto q, double near_db, double fraction, double& best,
+                       double& best_u) {
         const std::size_t n = v.size();
         std::size_t top = 0;
         for (std::size_t j = 1; j < n; ++j) {
@@ -414,8 +448,10 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
         }
         best = v[top];
         best_u = tr.u[top];
+        // As for the ripple: the maxima near the largest.
+        const double near = std::max(near_db, fraction * (v[top] - *std::min_element(v.begin(), v.end())));
         for (std::size_t j = 1; j + 1 < n; ++j) {
-            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - 0.25)
+            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - near)
                 continue;
             const double u =
                 brent_max([&](double x) { return q(s.at(std::exp(x), false)); }, tr.u[j - 1], tr.u[j + 1]);
@@ -429,7 +465,7 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
     BandFigures b;
     double v = 0;
     double u = 0;
-    largest(tr.s11, s11_of, v, u);
+    largest(tr.s11, s11_of, 1.0, 0.25, v, u);
     b.worst_return_loss_db = -v;
     b.worst_return_loss_hz = std::exp(u);
     const double gamma = std::min(1.0, std::pow(10.0, v / 20));
@@ -438,7 +474,7 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
     for (std::size_t j = 0; j < loss.size(); ++j)
         loss[j] = -tr.s21[j];
     largest(
-        loss, [](const ResponsePoint& p) { return -p.s21_db; }, v, u);
+        loss, [](const ResponsePoint& p) { return -p.s21_db; }, 0.05, 0.05, v, u);
     b.largest_loss_db = v;
     b.largest_loss_hz = std::exp(u);
     if (lo_hz <= 0 && b.worst_return_loss_hz <= lo * (1 + 1e-9))
