@@ -191,13 +191,13 @@ int main(int argc, char** argv)
     const tvx::Terminations t;
     const double f1 = 1e6;
     const double f2 = 100e6;
-    std::printf(
-        "Medians of %d runs.  analysis: in-process analyse (S21, S11, group delay) against the numpy\n"
-        "ABCD peer's compute time (S21 dB and phase, S11 dB); whole: trovex check --table against\n"
-        "ngspice -b on the deck of trovex spice (its own analysis time in brackets).\n\n",
-        runs);
-    std::printf("%-12s %7s | %9s %9s %6s | %9s %9s %9s %6s\n", "network", "points", "analysis", "numpy",
-                "ratio", "check", "ngspice", "(own)", "ratio");
+    std::printf("Medians of %d runs.  analysis: in-process analyse (S21, S11, group delay), and without the\n"
+                "delay, against the numpy ABCD peer's compute time (S21 dB and phase, S11 dB): the ratio is\n"
+                "numpy / no delay.  whole: trovex check --table against ngspice -b on the deck of trovex\n"
+                "spice (its own analysis time in brackets), the ratio ngspice / check.\n\n",
+                runs);
+    std::printf("%-12s %7s | %9s %9s %9s %6s | %9s %9s %9s %6s\n", "network", "points", "analysis",
+                "no delay", "numpy", "ratio", "check", "ngspice", "(own)", "ratio");
     std::map<std::string, double> analysis_ms; // name + points
     for (const Design& d : filters) {
         const tvx::NetlistRead r = tvx::read_netlist(d.bytes);
@@ -219,7 +219,22 @@ int main(int argc, char** argv)
                 ours.push_back(ms_since(t0));
                 sink += pts[hz.size() / 2].s21_db;
             }
+            // Without the group delay, the same quantities as the peer's.
+            std::vector<double> plain;
+            std::vector<tvx::ResponsePoint> pts(hz.size());
+            tvx::NodalSolver solver(r.net, t);
+            for (int i = 0; i < n; ++i) {
+                const auto t0 = clock_type::now();
+                std::size_t k = 0;
+                for (; k + tvx::NodalSolver::lanes <= hz.size(); k += tvx::NodalSolver::lanes)
+                    solver.at_lanes(&hz[k], &pts[k], false);
+                for (; k < hz.size(); ++k)
+                    pts[k] = solver.at(hz[k], false);
+                plain.push_back(ms_since(t0));
+                sink += pts[hz.size() / 2].s21_db;
+            }
             const double mine = median(ours);
+            const double mine_plain = median(plain);
             analysis_ms[d.name + std::to_string(points)] = mine;
             double numpy_ms = -1;
             if (have_numpy) {
@@ -238,9 +253,9 @@ int main(int argc, char** argv)
             if (have_ngspice && spawn_ms({trovex, "spice", "--points", p, "--from", mhz1, "--to", mhz2, ckt},
                                          dir + "/deck.cir") >= 0)
                 spice = repeat({"ngspice", "-b", dir + "/deck.cir"}, out_path, n, true);
-            std::printf("%-12s %7d | %7.2fms %7.2fms %6.2f | %7.1fms %7.1fms %7.1fms %6.2f   (%.1f)\n",
-                        d.name.c_str(), points, mine, numpy_ms, numpy_ms > 0 ? numpy_ms / mine : 0.0,
-                        check.ms, spice.ms, spice.inner_ms,
+            std::printf("%-12s %7d | %7.2fms %7.2fms %7.2fms %6.2f | %7.1fms %7.1fms %7.1fms %6.2f  (%.1f)\n",
+                        d.name.c_str(), points, mine, mine_plain, numpy_ms,
+                        numpy_ms > 0 ? numpy_ms / mine_plain : 0.0, check.ms, spice.ms, spice.inner_ms,
                         check.ms > 0 && spice.ms > 0 ? spice.ms / check.ms : 0.0, sink / n);
         }
     }

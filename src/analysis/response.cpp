@@ -400,7 +400,7 @@ bool NodalSolver::solve(double hz, ResponsePoint& p, bool with_delay, bool with_
     return finite(p.s21) && finite(p.s11) && std::isfinite(p.delay_s);
 }
 
-void NodalSolver::at_lanes(const double* hz, ResponsePoint* out)
+void NodalSolver::at_lanes(const double* hz, ResponsePoint* out, bool with_delay)
 {
     constexpr int L = lanes;
     const int n = n_;
@@ -543,7 +543,7 @@ void NodalSolver::at_lanes(const double* hz, ResponsePoint* out)
     solve_with(v);
     cd* x = lx_.data();
     std::fill(lx_.begin(), lx_.end(), cd{});
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; with_delay && i < count; ++i) {
         const int ea = ends_[i].first;
         const int eb = ends_[i].second;
         for (int l = 0; l < L; ++l) {
@@ -556,7 +556,8 @@ void NodalSolver::at_lanes(const double* hz, ResponsePoint* out)
                 x[eb * L + l] -= current;
         }
     }
-    solve_with(x);
+    if (with_delay)
+        solve_with(x);
     const double gain = 2.0 * std::sqrt(t_.source / t_.load);
     for (int l = 0; l < L; ++l) {
         ResponsePoint& p = out[l];
@@ -565,10 +566,10 @@ void NodalSolver::at_lanes(const double* hz, ResponsePoint* out)
         p = ResponsePoint{};
         p.s21 = gain * v2;
         p.s11 = 2.0 * v1 - 1.0;
-        p.delay_s = v2 == cd{} ? 0.0 : mul(x[p2_ * L + l], reciprocal(v2)).imag();
+        p.delay_s = v2 == cd{} || !with_delay ? 0.0 : mul(x[p2_ * L + l], reciprocal(v2)).imag();
         if (!ok[l] || !finite(p.s21) || !finite(p.s11) || !std::isfinite(p.delay_s)) {
             // A singular point: the nudged frequencies of at().
-            p = this->at(hz[l], true, false);
+            p = this->at(hz[l], with_delay, false);
             continue;
         }
         p.hz = hz[l];

@@ -51,11 +51,11 @@ public:
     // second solve.
     ResponsePoint at(double hz, bool with_delay = true, bool with_reverse = false);
     int band() const { return kl_; }
-    // The responses at lanes frequencies at once (with the group delay, not
-    // S12 and S22): the same as at() for each, in fewer cycles, as the
-    // steps of one frequency wait on each other and those of another do not.
+    // The responses at lanes frequencies at once (not S12 and S22): the same
+    // as at() for each, in fewer cycles, as the steps of one frequency wait
+    // on each other and those of another do not.
     static constexpr int lanes = 4;
-    void at_lanes(const double* hz, ResponsePoint* out);
+    void at_lanes(const double* hz, ResponsePoint* out, bool with_delay = true);
 
 private:
     std::complex<double>& u(int r, int c) { return a_[static_cast<std::size_t>(r * w_ + c - r + kl_)]; }
