@@ -289,8 +289,8 @@ std::string lines_text(const std::vector<std::string>& lines)
 
 std::string csv_cells(const ResponsePoint& p)
 {
-    return printed("%.4f", p.s21_db) + "," + printed("%.3f", p.s21_deg) + "," + printed("%.4f", p.s11_db) +
-           "," + printed("%.5f", p.delay_s * 1e9);
+    return fixed(p.s21_db, 4) + "," + fixed(p.s21_deg, 3) + "," + fixed(p.s11_db, 4) + "," +
+           fixed(p.delay_s * 1e9, 5);
 }
 
 } // namespace
@@ -360,7 +360,7 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
                 "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
         out.out = head + "\n";
         for (std::size_t i = 0; i < exact.size(); ++i) {
-            out.out += printed("%.6f", exact[i].hz / 1e6) + "," + csv_cells(exact[i]);
+            out.out += fixed(exact[i].hz / 1e6, 6) + "," + csv_cells(exact[i]);
             if (args.values)
                 out.out += "," + csv_cells(round_pts[i]);
             out.out += "\n";

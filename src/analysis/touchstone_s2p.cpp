@@ -12,7 +12,7 @@ namespace {
 std::string db_angle(std::complex<double> s)
 {
     const double deg = std::atan2(s.imag(), s.real()) * 180 / std::numbers::pi;
-    return printed(" %.4f", db_of(s)) + printed(" %.3f", deg <= -180 ? deg + 360 : deg);
+    return " " + fixed(db_of(s), 4) + " " + fixed(deg <= -180 ? deg + 360 : deg, 3);
 }
 
 // A resistance as the option and [Reference] lines take it.
@@ -53,7 +53,7 @@ std::vector<std::string> s2p_lines(const std::vector<ResponsePoint>& pts, const 
         out.push_back("[Network Data]");
     }
     for (const ResponsePoint& p : pts)
-        out.push_back(printed("%.6f", p.hz / 1e6) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) +
+        out.push_back(fixed(p.hz / 1e6, 6) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) +
                       db_angle(p.s22));
     if (!same)
         out.push_back("[End]");

@@ -410,6 +410,23 @@ TEST(CheckRun, StatedPassBandFromTheFileOrTheOption)
     }
 }
 
+// The table's fast fixed-point text has printf's digits: ties of the exact
+// binary value, carries, large and tiny values, and no negative zero.
+TEST(CheckRun, TableDigitsAreThoseOfPrintf)
+{
+    for (double v : {0.0, -0.0, 0.00005, -0.00004, 0.125, 0.375, 2.5, -2.5, 9.99995, -9.99995, 1e-300,
+                     -1e-300, 123456.789012345, -400.0, 1e15, 0.1 + 0.2, -179.9995, 3.0103}) {
+        for (int decimals : {3, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << v << " with " << decimals);
+            const std::string fmt = "%." + std::to_string(decimals) + "f";
+            EXPECT_EQ(tvx::fixed(v, decimals), tvx::printed(fmt.c_str(), v));
+            EXPECT_NE(tvx::fixed(v, decimals).rfind("-0.", 0) == 0 &&
+                          tvx::fixed(v, decimals).find_first_not_of("-0.") == std::string::npos,
+                      true);
+        }
+    }
+}
+
 TEST(CheckRun, RoundedValuesListedAndShownBesideTheExactOnes)
 {
     const tvx::CommandOutput out =
