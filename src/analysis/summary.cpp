@@ -130,14 +130,14 @@ struct Trace {
 // So a narrow pass band or a sharp spike is traced closely, and the plain
 // stretches between take few solves.
 // The responses at f, four at a time.
-std::vector<ResponsePoint> responses_at(NodalSolver& s, const std::vector<double>& f)
+std::vector<ResponsePoint> responses_at(NodalSolver& s, const std::vector<double>& f, bool with_delay)
 {
     std::vector<ResponsePoint> p(f.size());
     std::size_t i = 0;
     for (; i + NodalSolver::lanes <= f.size(); i += NodalSolver::lanes)
-        s.at_lanes(&f[i], &p[i]);
+        s.at_lanes(&f[i], &p[i], with_delay);
     for (; i < f.size(); ++i)
-        p[i] = s.at(f[i], true);
+        p[i] = s.at(f[i], with_delay);
     return p;
 }
 
@@ -145,7 +145,7 @@ Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base, dou
 {
     constexpr int most_cuts = 256;
     const std::vector<double> f = log_sweep(from_hz, to_hz, base);
-    const std::vector<ResponsePoint> p = responses_at(s, f);
+    const std::vector<ResponsePoint> p = responses_at(s, f, true);
     // Where each step is cut, then all the cuts solved together.
     std::vector<double> cut_u;
     std::vector<std::size_t> cuts_of(p.size(), 0);
@@ -167,7 +167,7 @@ Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base, dou
     std::vector<double> cut_f(cut_u.size());
     for (std::size_t j = 0; j < cut_u.size(); ++j)
         cut_f[j] = std::exp(cut_u[j]);
-    const std::vector<ResponsePoint> q = responses_at(s, cut_f);
+    const std::vector<ResponsePoint> q = responses_at(s, cut_f, false);
     Trace t;
     auto add = [&](double u, const ResponsePoint& r) {
         t.u.push_back(u);
@@ -371,8 +371,10 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
         // (a long chain near its cutoff) takes fewer points for each.
         const int own_points = std::clamp(2000 / static_cast<int>(sum.bands_hz.size()), 33, 401);
         if (static_cast<int>(inside) < own_points / 2) {
-            for (double f : log_sweep(lo, hi, own_points))
-                add(std::log(f), s.at(f, false));
+            const std::vector<double> f = log_sweep(lo, hi, own_points);
+            const std::vector<ResponsePoint> pts = responses_at(s, f, false);
+            for (std::size_t j = 0; j < f.size(); ++j)
+                add(std::log(f[j]), pts[j]);
         } else {
             add(ulo, s.at(lo, false));
             for (std::size_t j = 0; j < n; ++j) {
