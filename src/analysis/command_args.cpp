@@ -233,6 +233,8 @@ std::string spice_help_text()
            "                    as for \"trovex check\"\n"
            "  --help            this text\n"
            "\n"
+           "FILE \"-\" reads the netlist from standard input.\n"
+           "\n"
            "Exit status: 0 done; 1 standard output could not be written; 2 a wrong\n"
            "command line, or a file that cannot be read as a netlist.\n";
 }
