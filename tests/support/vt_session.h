@@ -75,6 +75,10 @@ struct VtSession {
     // sixels).  Set: these bytes are the answer instead; "" never answers.
     std::optional<std::string> device_attributes;
     int attribute_requests = 0; // how many such requests the program sent
+    // The same for the cursor position request (ESC [ 6 n): unset, libvterm
+    // answers "ESC [ row ; col R"; set, these bytes; "" never answers.
+    std::optional<std::string> cursor_position;
+    int position_requests = 0;
 
     VtSession() = default;
     VtSession(const VtSession&) = delete;
