@@ -256,7 +256,7 @@ void show_enlarge_message(TerminalBackend& t)
 
 void suspend(TerminalBackend& t)
 {
-    if (t.picture != nullptr)
+    if (t.picture != nullptr && t.device)
         write_raw(picture_clear_bytes(*t.device, t.target));
     endwin();
     std::signal(SIGTSTP, SIG_DFL);
@@ -430,6 +430,31 @@ void present_picture(TerminalBackend& t)
     t.full_repaint = false;
 }
 
+// Without the picture library the picture's words are all that can be
+// shown: each text run as plain text at its place.
+void present_picture_as_text(TerminalBackend& t)
+{
+    if (!t.full_repaint && t.picture->version == t.picture_version)
+        return;
+    attrset(A_NORMAL);
+    erase();
+    const Canvas& c = *t.picture;
+    const int aw = std::min(t.cols, screen_cols), ah = std::min(t.rows, screen_rows);
+    const int ox = (t.cols - aw) / 2, oy = (t.rows - ah) / 2;
+    for (const TextRun& run : c.texts) {
+        if (c.width <= 0 || c.height <= 0 || run.x1 < 0 || run.y1 < 0 || run.x0 >= c.width ||
+            run.y0 >= c.height)
+            continue;
+        const int col = std::clamp(run.x0 * aw / c.width, 0, aw - 1);
+        const int row = std::clamp((run.y0 + run.y1) / 2 * ah / c.height, 0, ah - 1);
+        mvaddnstr(oy + row, ox + col, run.text.c_str(), aw - col);
+    }
+    curs_set(0);
+    refresh();
+    t.picture_version = c.version;
+    t.full_repaint = false;
+}
+
 } // namespace
 
 int reply_wait_left(int since_request_ms, int since_last_byte_ms, bool begun, bool answered)
@@ -535,7 +560,7 @@ void terminal_stop(TerminalBackend& t)
     if (!t.active)
         return;
     t.active = false;
-    if (t.picture != nullptr)
+    if (t.picture != nullptr && t.device)
         write_raw(picture_clear_bytes(*t.device, t.target));
     t.picture = nullptr;
     attrset(A_NORMAL);
@@ -552,6 +577,10 @@ void TerminalBackend::present(const Console& con)
 {
     if (!active)
         return;
+    if (picture != nullptr && picture_as_text) {
+        present_picture_as_text(*this);
+        return;
+    }
     if (picture != nullptr) {
         present_picture(*this);
         return;
@@ -629,8 +658,16 @@ bool TerminalBackend::graphics_begin(Console& con, const Canvas& canvas)
 {
     if (!active)
         return false;
-    if (!device)
-        device = make_picture_device(environ);
+    PictureLoad load = PictureLoad::ok;
+    if (!device && !picture_as_text)
+        device = make_picture_device(environ, &load);
+    if (load == PictureLoad::no_library)
+        picture_as_text = true; // and goes on without the picture
+    if (picture_as_text) {
+        picture = &canvas;
+        full_repaint = true;
+        return true;
+    }
     if (!device)
         return false;
     // ncurses' own output (the alternate screen, a clear) goes out first.
@@ -655,7 +692,8 @@ void TerminalBackend::graphics_end(Console&)
     set_restore_sequences("");
     if (!active)
         return;
-    write_raw(picture_clear_bytes(*device, target));
+    if (device)
+        write_raw(picture_clear_bytes(*device, target));
     // ncurses must not trust what it last drew: everything is repainted.
     clearok(curscr, TRUE);
     full_repaint = true;

@@ -30,6 +30,7 @@ struct TerminalBackend : Backend {
     // Graphics mode: the canvas shown in place of the cells, and how.
     const Canvas* picture = nullptr;
     PictureDevicePtr device;
+    bool picture_as_text = false; // no picture library: the canvas's texts alone, as plain text
     PictureTarget target{};
     unsigned picture_version = 0;
     bool attributes_asked = false;   // the device attributes request went out
