@@ -485,6 +485,27 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
     return true;
 }
 
+bool vt_open_screen(VtSession& s, int cols, int rows)
+{
+    if (s.term || cols <= 0 || rows <= 0 || cols > 1000 || rows > 1000)
+        return false;
+    s.cols = cols;
+    s.rows = rows;
+    s.term = vterm_new(rows, cols);
+    vterm_set_utf8(s.term, 1);
+    vterm_output_set_callback(s.term, on_output, &s);
+    s.screen = vterm_obtain_screen(s.term);
+    vterm_screen_set_callbacks(s.screen, &screen_callbacks, &s);
+    vterm_screen_reset(s.screen, 1);
+    return true;
+}
+
+void vt_feed(VtSession& s, const std::string& bytes)
+{
+    if (s.term)
+        take_in(s, bytes.data(), bytes.size());
+}
+
 std::size_t vt_pump(VtSession& s, int timeout_ms)
 {
     if (s.fd < 0 || !s.term)

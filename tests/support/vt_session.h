@@ -125,6 +125,11 @@ struct VtCell {
 bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args, int cols,
               int rows, const std::string& cwd, const std::vector<std::string>& extra_env = {});
 
+// A screen with no program behind it, for output made in the test itself:
+// vt_feed renders bytes on it as the terminal would.
+bool vt_open_screen(VtSession& s, int cols, int rows);
+void vt_feed(VtSession& s, const std::string& bytes);
+
 // Waits up to timeout_ms for output, then takes in everything available.
 // Returns the number of bytes taken in.
 std::size_t vt_pump(VtSession& s, int timeout_ms);
