@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include "platform/line_art.h"
 #include "platform/terminal_colours.h"
 
 #include <chafa.h>
@@ -32,22 +33,11 @@ namespace platform {
     X(chafa_canvas_config_set_cell_geometry)                                                                 \
     X(chafa_canvas_config_set_canvas_mode)                                                                   \
     X(chafa_canvas_config_set_pixel_mode)                                                                    \
-    X(chafa_canvas_config_set_symbol_map)                                                                    \
     X(chafa_canvas_config_set_dither_mode)                                                                   \
-    X(chafa_canvas_config_set_optimizations)                                                                 \
-    X(chafa_symbol_map_new)                                                                                  \
-    X(chafa_symbol_map_unref)                                                                                \
-    X(chafa_symbol_map_add_by_tags)                                                                          \
-    X(chafa_symbol_map_add_by_range)                                                                         \
     X(chafa_canvas_new)                                                                                      \
     X(chafa_canvas_unref)                                                                                    \
     X(chafa_canvas_draw_all_pixels)                                                                          \
     X(chafa_canvas_print)                                                                                    \
-    X(chafa_canvas_get_char_at)                                                                              \
-    X(chafa_canvas_set_char_at)                                                                              \
-    X(chafa_canvas_get_raw_colors_at)                                                                        \
-    X(chafa_canvas_set_raw_colors_at)                                                                        \
-    X(chafa_canvas_set_colors_at)                                                                            \
     X(g_string_free)
 
 struct ChafaRoutines {
@@ -62,9 +52,6 @@ struct PictureDevice {
 };
 
 namespace {
-
-// chafa's symbol cells are 8 x 8 pixels.
-constexpr int chafa_cell_pixels = 8;
 
 constexpr char kitty_delete_all[] = "\x1b_Ga=d\x1b\\";
 
@@ -102,43 +89,6 @@ ChafaCanvasMode canvas_mode(const PictureDevice& device, int colours)
     return CHAFA_CANVAS_MODE_FGBG; // the terminal's own foreground on its background
 }
 
-ChafaSymbolTags symbol_tags(SymbolSet set)
-{
-    const auto base = static_cast<int>(CHAFA_SYMBOL_TAG_SPACE) | static_cast<int>(CHAFA_SYMBOL_TAG_SOLID);
-    switch (set) {
-    case SymbolSet::blocks:
-        return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD);
-    case SymbolSet::half_blocks: return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF);
-    case SymbolSet::ascii: break;
-    }
-    return CHAFA_SYMBOL_TAG_SPACE; // and '#', added by hand
-}
-
-// Gives a cell a PC colour pair.  In the indexed modes the terminal's colour
-// numbers are set directly (chafa 1.12 maps colours wrongly for 8-colour
-// canvases), as the text screen numbers them.
-void set_cell_colours(const ChafaRoutines& c, ChafaCanvas* canvas, ChafaCanvasMode mode, int x, int y, int fg,
-                      int bg)
-{
-    switch (mode) {
-    case CHAFA_CANVAS_MODE_INDEXED_240:
-        c.chafa_canvas_set_raw_colors_at(canvas, x, y, pc_to_xterm256[static_cast<std::size_t>(fg)],
-                                         pc_to_xterm256[static_cast<std::size_t>(bg)]);
-        return;
-    case CHAFA_CANVAS_MODE_INDEXED_16:
-        c.chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 16), ansi_colour(bg, 16));
-        return;
-    case CHAFA_CANVAS_MODE_INDEXED_8:
-        c.chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 8), ansi_colour(bg, 8));
-        return;
-    default:
-        c.chafa_canvas_set_colors_at(canvas, x, y,
-                                     static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(fg)]),
-                                     static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(bg)]));
-        return;
-    }
-}
-
 // Shown colour numbers as chafa's unassociated RGBA.  Without colours the
 // background is black and everything drawn white, for chafa's foreground
 // and background.
@@ -161,7 +111,6 @@ std::vector<std::uint8_t> to_rgba(const std::vector<std::uint8_t>& colours, Chaf
 struct ChafaDrawing {
     const ChafaRoutines& c;
     ChafaCanvasConfig* config = c.chafa_canvas_config_new();
-    ChafaSymbolMap* symbols = c.chafa_symbol_map_new();
     ChafaCanvas* canvas = nullptr;
     explicit ChafaDrawing(const ChafaRoutines& routines) : c(routines) {}
     ChafaDrawing(const ChafaDrawing&) = delete;
@@ -170,7 +119,6 @@ struct ChafaDrawing {
     {
         if (canvas != nullptr)
             c.chafa_canvas_unref(canvas);
-        c.chafa_symbol_map_unref(symbols);
         c.chafa_canvas_config_unref(config);
     }
     // Makes the canvas from the configuration and draws rgba (w x h) on it;
@@ -237,57 +185,69 @@ void append_utf8(std::string& out, char32_t u)
     }
 }
 
-// The cells of a symbol canvas as few bytes as we can: each row from a
-// cursor move, a colour set only where the pen changes (a blank needs only
-// its background, a full block only its foreground), each colour in its
-// shortest form, and one reset at the end (by the caller).
-std::string print_cells(const PictureDevice& device, ChafaCanvas* canvas, ChafaCanvasMode mode,
+// One cell of a symbol picture: its character and its colours as the
+// terminal numbers them (a palette index, packed RGB in the direct mode, or
+// -1 for the terminal's own).
+struct SymbolCell {
+    char32_t ch = U' ';
+    std::int32_t fg = -1, bg = -1;
+};
+
+// A PC colour as the terminal numbers it in the canvas mode.
+std::int32_t raw_colour(ChafaCanvasMode mode, int pc)
+{
+    switch (mode) {
+    case CHAFA_CANVAS_MODE_INDEXED_240: return pc_to_xterm256[static_cast<std::size_t>(pc & 15)];
+    case CHAFA_CANVAS_MODE_INDEXED_16: return ansi_colour(pc & 15, 16);
+    case CHAFA_CANVAS_MODE_INDEXED_8: return ansi_colour(pc & 15, 8);
+    case CHAFA_CANVAS_MODE_TRUECOLOR:
+        return static_cast<std::int32_t>(pc_colour_rgb[static_cast<std::size_t>(pc & 15)]);
+    default: return -1;
+    }
+}
+
+// The cells as few bytes as we can: each row from a cursor move, a colour
+// set only where the pen changes (a blank needs only its background, a
+// full block only its foreground), each colour in its shortest form, and
+// one reset at the end (by the caller).
+std::string print_cells(const PictureDevice& device, const std::vector<SymbolCell>& cells, bool direct,
                         const CellRect& where)
 {
-    const bool coloured = mode != CHAFA_CANVAS_MODE_FGBG;
-    const bool direct = mode == CHAFA_CANVAS_MODE_TRUECOLOR;
     constexpr std::int32_t unknown = -2; // what the pen holds before the first cell
     std::int32_t pen_fg = unknown, pen_bg = unknown;
     std::string out;
     for (int r = 0; r < where.rows; ++r) {
         out += cursor_to(device, where.col, where.row + r);
         for (int x = 0; x < where.cols; ++x) {
-            const char32_t ch = device.c.chafa_canvas_get_char_at(canvas, x, r);
-            if (coloured) {
-                gint fg = -1, bg = -1;
-                device.c.chafa_canvas_get_raw_colors_at(canvas, x, r, &fg, &bg);
-                const bool needs_fg = ch != U' ' && fg != pen_fg;
-                const bool needs_bg = ch != U'\u2588' && bg != pen_bg;
-                std::string params;
-                if (needs_fg)
-                    params = colour_parameters(fg, true, direct);
-                if (needs_bg)
-                    params += (params.empty() ? "" : ";") + colour_parameters(bg, false, direct);
-                if (!params.empty())
-                    out += "\x1b[" + params + "m";
-                if (needs_fg)
-                    pen_fg = fg;
-                if (needs_bg)
-                    pen_bg = bg;
-            }
-            append_utf8(out, ch);
+            const SymbolCell& cell = cells[static_cast<std::size_t>(r * where.cols + x)];
+            const bool needs_fg = cell.ch != U' ' && cell.fg != pen_fg;
+            const bool needs_bg = cell.ch != U'\u2588' && cell.bg != pen_bg;
+            std::string params;
+            if (needs_fg)
+                params = colour_parameters(cell.fg, true, direct);
+            if (needs_bg)
+                params += (params.empty() ? "" : ";") + colour_parameters(cell.bg, false, direct);
+            if (!params.empty())
+                out += "\x1b[" + params + "m";
+            if (needs_fg)
+                pen_fg = cell.fg;
+            if (needs_bg)
+                pen_bg = cell.bg;
+            append_utf8(out, cell.ch);
         }
     }
     return out;
 }
 
-// Symbol mode: the canvas pooled onto the symbols' sub-cell grid (so every
-// cell's pattern is exact), small text as text cells, one row at a time at
-// its place on the screen.  Quadrants split a cell in 2 x 2, half blocks in
-// 1 x 2; ASCII has no shapes to split a cell with, so a cell is one pixel:
-// a blank in its colour, or '#' where there are no colours.
+// Symbol mode: the canvas pooled onto 8 x 16 pixels a cell (every stroke
+// kept), each cell the symbol that best fits its strokes (line_art_cells),
+// in the strokes' colour on the picture's background; small text as text
+// cells; one row at a time at its place on the screen.
 std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, const PictureTarget& target,
                            const CellRect& where)
 {
-    const int sx = target.symbols == SymbolSet::blocks ? 2 : 1;
-    const int sy = target.symbols == SymbolSet::ascii ? 1 : 2;
-    const int gw = where.cols * sx, gh = where.rows * sy;
-    std::vector<std::uint8_t> grid = pool_canvas(canvas, gw, gh);
+    const int pw = where.cols * art_cell_width, ph = where.rows * art_cell_height;
+    std::vector<std::uint8_t> full = pool_canvas(canvas, pw, ph);
 
     std::vector<CellText> cell_texts;
     for (const TextRun& run : canvas.texts) {
@@ -298,44 +258,29 @@ std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, co
         auto col_of = [&](int x) { return std::clamp(x * where.cols / canvas.width, 0, where.cols - 1); };
         auto row_of = [&](int y) { return std::clamp(y * where.rows / canvas.height, 0, where.rows - 1); };
         const int c0 = col_of(run.x0), c1 = col_of(run.x1), r0 = row_of(run.y0), r1 = row_of(run.y1);
-        for (int gy = r0 * sy; gy < (r1 + 1) * sy; ++gy)
-            for (int gx = c0 * sx; gx < (c1 + 1) * sx; ++gx)
-                grid[static_cast<std::size_t>(gy * gw + gx)] = static_cast<std::uint8_t>(canvas.bk_colour);
+        for (int y = r0 * art_cell_height; y < (r1 + 1) * art_cell_height; ++y)
+            for (int x = c0 * art_cell_width; x < (c1 + 1) * art_cell_width; ++x)
+                full[static_cast<std::size_t>(y * pw + x)] = static_cast<std::uint8_t>(canvas.bk_colour);
         cell_texts.push_back(CellText{&run, c0, row_of((run.y0 + run.y1) / 2)});
     }
 
-    // Each grid pixel becomes a block of chafa's 8 x 8 cell pixels, so chafa
-    // has nothing to scale.
-    const int pw = where.cols * chafa_cell_pixels, ph = where.rows * chafa_cell_pixels;
-    std::vector<std::uint8_t> full(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
-    for (int y = 0; y < ph; ++y)
-        for (int x = 0; x < pw; ++x)
-            full[static_cast<std::size_t>(y * pw + x)] = grid[static_cast<std::size_t>(
-                (y * sy / chafa_cell_pixels) * gw + x * sx / chafa_cell_pixels)];
-
-    const ChafaRoutines& c = device.c;
-    ChafaDrawing d(c);
+    const ArtSymbols set = target.symbols == SymbolSet::blocks        ? ArtSymbols::quadrants
+                           : target.symbols == SymbolSet::half_blocks ? ArtSymbols::console
+                                                                      : ArtSymbols::ascii;
+    const std::vector<ArtCell> art = line_art_cells(full, where.cols, where.rows, canvas.bk_colour, set);
     const ChafaCanvasMode mode = canvas_mode(device, target.colours);
-    c.chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
-    c.chafa_canvas_config_set_canvas_mode(d.config, mode);
-    c.chafa_canvas_config_set_pixel_mode(d.config, CHAFA_PIXEL_MODE_SYMBOLS);
-    c.chafa_symbol_map_add_by_tags(d.symbols, symbol_tags(target.symbols));
-    if (target.symbols == SymbolSet::ascii)
-        c.chafa_symbol_map_add_by_range(d.symbols, '#', '#');
-    c.chafa_canvas_config_set_symbol_map(d.config, d.symbols);
-    c.chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
-    c.chafa_canvas_config_set_optimizations(d.config, CHAFA_OPTIMIZATION_ALL);
-    if (!d.draw(to_rgba(full, mode, canvas.bk_colour), pw, ph))
-        return {};
-
+    const std::int32_t bk = raw_colour(mode, canvas.bk_colour);
+    std::vector<SymbolCell> cells(art.size());
+    for (std::size_t i = 0; i < art.size(); ++i)
+        cells[i] = SymbolCell{art[i].ch, raw_colour(mode, art[i].colour), bk};
     for (const CellText& t : cell_texts) {
         for (std::size_t k = 0; k < t.run->text.size() && t.col + static_cast<int>(k) < where.cols; ++k) {
             const int x = t.col + static_cast<int>(k);
-            c.chafa_canvas_set_char_at(d.canvas, x, t.row, static_cast<unsigned char>(t.run->text[k]));
-            set_cell_colours(c, d.canvas, mode, x, t.row, t.run->colour & 15, canvas.bk_colour & 15);
+            cells[static_cast<std::size_t>(t.row * where.cols + x)] =
+                SymbolCell{static_cast<unsigned char>(t.run->text[k]), raw_colour(mode, t.run->colour), bk};
         }
     }
-    return print_cells(device, d.canvas, mode, where);
+    return print_cells(device, cells, mode == CHAFA_CANVAS_MODE_TRUECOLOR, where);
 }
 
 // Pixel modes: the canvas pooled to the picture's size in pixels, then one

@@ -4,6 +4,10 @@
 
 #include "shell/title_screen.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace platform;
 using namespace vt;
@@ -106,6 +110,184 @@ FrameFigures title_frame_figures(const TitleCanvas& title, const SymbolCase& k, 
     f.least = least_frame_bytes(screen, title_cells, f.pen_changes);
     f.colour_changes = sgr_count(frame);
     return f;
+}
+
+namespace {
+
+// The Linux console's VGA font (8 x 16, with its Unicode table), the face
+// the cells are drawn back in.
+constexpr const char* console_font = "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
+
+struct ConsoleFont {
+    bool loaded = false;
+    std::vector<std::uint8_t> glyphs;         // 16 bytes each, a bit a pixel
+    std::map<char32_t, std::size_t> glyph_of; // code point to glyph
+};
+
+// Reads a PSF 1 font with its Unicode table.
+ConsoleFont read_console_font()
+{
+    ConsoleFont f;
+    gzFile in = gzopen(console_font, "rb");
+    if (in == nullptr)
+        return f;
+    std::vector<std::uint8_t> data;
+    std::uint8_t buf[4096];
+    for (int n; (n = gzread(in, buf, sizeof buf)) > 0;)
+        data.insert(data.end(), buf, buf + n);
+    gzclose(in);
+    if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04 || data[3] != glyph_height)
+        return f;
+    const std::size_t count = (data[2] & 1) ? 512 : 256;
+    const std::size_t table = 4 + count * glyph_height;
+    if (data.size() < table)
+        return f;
+    f.glyphs.assign(data.begin() + 4, data.begin() + static_cast<std::ptrdiff_t>(table));
+    std::size_t glyph = 0;
+    bool in_sequence = false;
+    for (std::size_t i = table; i + 1 < data.size() && glyph < count; i += 2) {
+        const char32_t u = data[i] | data[i + 1] << 8;
+        if (u == 0xFFFF) {
+            ++glyph;
+            in_sequence = false;
+        } else if (u == 0xFFFE) {
+            in_sequence = true;
+        } else if (!in_sequence) {
+            f.glyph_of.emplace(u, glyph);
+        }
+    }
+    f.loaded = true;
+    return f;
+}
+
+const ConsoleFont& the_font()
+{
+    static const ConsoleFont font = read_console_font();
+    return font;
+}
+
+// A character's ink, glyph_pixels x glyph_height: the block elements as
+// their shapes say (quadrants are not in the console's font), everything
+// else from the font; nothing for a character it lacks.
+std::vector<bool> glyph_ink(char32_t ch)
+{
+    std::vector<bool> ink(glyph_pixels * glyph_height, false);
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                ink[static_cast<std::size_t>(y * glyph_pixels + x)] = true;
+    };
+    constexpr int hw = glyph_pixels / 2, hh = glyph_height / 2;
+    if (ch >= 0x2596 && ch <= 0x259F) {
+        // Quadrants: which of upper left, upper right, lower left, lower right.
+        static constexpr int quads[10] = {0b0010, 0b0001, 0b1000, 0b1011, 0b1001,
+                                          0b1110, 0b1101, 0b0100, 0b0110, 0b0111};
+        const int q = quads[ch - 0x2596];
+        if (q & 0b1000)
+            fill(0, 0, hw, hh);
+        if (q & 0b0100)
+            fill(hw, 0, glyph_pixels, hh);
+        if (q & 0b0010)
+            fill(0, hh, hw, glyph_height);
+        if (q & 0b0001)
+            fill(hw, hh, glyph_pixels, glyph_height);
+        return ink;
+    }
+    switch (ch) {
+    case U' ': return ink;
+    case U'\u2580': fill(0, 0, glyph_pixels, hh); return ink;
+    case U'\u2584': fill(0, hh, glyph_pixels, glyph_height); return ink;
+    case U'\u2588': fill(0, 0, glyph_pixels, glyph_height); return ink;
+    case U'\u258C': fill(0, 0, hw, glyph_height); return ink;
+    case U'\u2590': fill(hw, 0, glyph_pixels, glyph_height); return ink;
+    default: break;
+    }
+    const ConsoleFont& font = the_font();
+    const auto it = font.glyph_of.find(ch);
+    if (it == font.glyph_of.end())
+        return ink;
+    for (int y = 0; y < glyph_height; ++y) {
+        const std::uint8_t row = font.glyphs[it->second * glyph_height + static_cast<std::size_t>(y)];
+        for (int x = 0; x < glyph_pixels; ++x)
+            ink[static_cast<std::size_t>(y * glyph_pixels + x)] = (row >> (7 - x)) & 1;
+    }
+    return ink;
+}
+
+int shown_index(const VtColour& c)
+{
+    return c.is_indexed ? c.index : (c.is_default ? -1 : (c.r << 16 | c.g << 8 | c.b) + 1000);
+}
+
+} // namespace
+
+bool console_font_found()
+{
+    return the_font().loaded;
+}
+
+std::vector<bool> cells_as_pixels(const VtSession& s, const CellRect& where, int rows)
+{
+    const int w = where.cols * glyph_pixels, h = rows * glyph_height;
+    const VtCell corner = vt_cell(s, where.row + where.rows - 1, where.col);
+    const int background = shown_index(corner.attrs.reverse ? corner.fg : corner.bg);
+    std::vector<bool> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < where.cols; ++c) {
+            const VtCell cell = vt_cell(s, where.row + r, where.col + c);
+            const int fg = shown_index(cell.attrs.reverse ? cell.bg : cell.fg);
+            const int bg = shown_index(cell.attrs.reverse ? cell.fg : cell.bg);
+            const std::vector<bool> ink = glyph_ink(cell.chars.empty() ? U' ' : cell.chars[0]);
+            for (int y = 0; y < glyph_height; ++y)
+                for (int x = 0; x < glyph_pixels; ++x) {
+                    const int colour = ink[static_cast<std::size_t>(y * glyph_pixels + x)] ? fg : bg;
+                    out[static_cast<std::size_t>((r * glyph_height + y) * w + c * glyph_pixels + x)] =
+                        colour != background;
+                }
+        }
+    return out;
+}
+
+std::vector<bool> canvas_on_grid(const Canvas& canvas, int w, int h)
+{
+    std::vector<bool> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            if (shown_colour(canvas, x, y) != canvas.bk_colour) {
+                const int gx = x * w / canvas.width, gy = y * h / canvas.height;
+                out[static_cast<std::size_t>(gy * w + gx)] = true;
+            }
+    return out;
+}
+
+namespace {
+
+// Each set pixel's share of set pixels of `other` within t (Chebyshev).
+double matched_share(const std::vector<bool>& from, const std::vector<bool>& other, int w, int h, int t)
+{
+    std::size_t set = 0, matched = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!from[static_cast<std::size_t>(y * w + x)])
+                continue;
+            ++set;
+            bool near = false;
+            for (int yy = std::max(0, y - t); yy <= std::min(h - 1, y + t) && !near; ++yy)
+                for (int xx = std::max(0, x - t); xx <= std::min(w - 1, x + t) && !near; ++xx)
+                    near = other[static_cast<std::size_t>(yy * w + xx)];
+            matched += near;
+        }
+    return set == 0 ? 0.0 : static_cast<double>(matched) / static_cast<double>(set);
+}
+
+} // namespace
+
+double drawing_overlap(const std::vector<bool>& shown, const std::vector<bool>& drawn, int w, int h,
+                       int tolerance)
+{
+    const double precision = matched_share(shown, drawn, w, h, tolerance);
+    const double recall = matched_share(drawn, shown, w, h, tolerance);
+    return precision + recall == 0.0 ? 0.0 : 2.0 * precision * recall / (precision + recall);
 }
 
 #endif // TROVEX_HAVE_VTERM

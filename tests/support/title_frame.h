@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The title as drawn on the 640x480 canvas at start-up.
 struct TitleCanvas {
@@ -47,5 +48,27 @@ struct FrameFigures {
 };
 // The title frame for one case, rendered on an 80x25 screen.
 FrameFigures title_frame_figures(const TitleCanvas& title, const SymbolCase& k, vt::VtSession& screen);
+
+// A cell as the Linux console's font draws it: 8 x 16 pixels.
+constexpr int glyph_pixels = 8;
+constexpr int glyph_height = 16;
+// The title's rows that hold only the picture (the name and the ladder):
+// the credit and the prompt below them are text cells.
+constexpr int picture_rows = 20;
+
+// Whether the console font the cells are drawn back in could be read.
+bool console_font_found();
+// The first `rows` rows of the cells of `where` drawn back as pixels, each
+// cell's glyph (from the Linux console's VGA font) in its colours: true
+// where a pixel shows a colour other than the picture's background.
+std::vector<bool> cells_as_pixels(const vt::VtSession& s, const platform::CellRect& where, int rows);
+// The canvas reduced to w x h pixels: true where any canvas pixel of the
+// block is drawn (not background), so that every stroke is kept.
+std::vector<bool> canvas_on_grid(const platform::Canvas& canvas, int w, int h);
+// How well two drawings of w x h pixels agree, 0 to 1: the F-measure of
+// shown pixels within `tolerance` pixels of a drawn one (precision) and of
+// drawn pixels within it of a shown one (recall).
+double drawing_overlap(const std::vector<bool>& shown, const std::vector<bool>& drawn, int w, int h,
+                       int tolerance);
 
 #endif // TROVEX_HAVE_VTERM
