@@ -8,7 +8,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trovex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The TroVex developers")
-set(CPACK_PACKAGE_CONTACT "The TroVex developers")
+set(CPACK_PACKAGE_CONTACT "The TroVex developers <maintainers@users.noreply.c-seed-eb75da90.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "passive LC filter synthesis and coil turns in a text terminal")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "trovex designs Butterworth, Chebychev, narrow band-pass, Bessel,\n"

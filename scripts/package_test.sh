@@ -70,6 +70,7 @@ else
     MANWIDTH=80 man trovex 2>&1 | grep -q "trovex check \[options\] FILE" || fail "man trovex shows no page"
 fi
 [ -f /usr/share/doc/trovex/README.md ] || fail "no README in /usr/share/doc/trovex"
+[ -f /usr/share/doc/trovex/copyright ] || fail "no copyright file in /usr/share/doc/trovex"
 echo "package test: trovex --version, trovex check, coilwind and man ran from the installed paths"
 
 $SUDO dpkg --purge trovex

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install of this build under a prefix of its own into a staging
-# DESTDIR: exactly the programs, the man pages and the README land there,
+# DESTDIR: exactly the programs, the man pages, the README and the licence land there,
 # and the installed programs and pages work from another directory.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
@@ -13,7 +13,9 @@ root="$stage$prefix"
 
 expected="./bin/coilwind
 ./bin/trovex
+./share/doc/trovex/LICENSE
 ./share/doc/trovex/README.md
+./share/doc/trovex/copyright
 ./share/man/man1/coilwind.1.gz
 ./share/man/man1/trovex.1.gz"
 found="$(cd "$root" && find . -type f -o -type l | LC_ALL=C sort)"
