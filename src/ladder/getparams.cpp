@@ -1,13 +1,13 @@
 #include "ladder/getparams.h"
 
 #include "ladder/results.h"
+#include "ladder/scaling.h"
 #include "numeric/fixed_format.h"
 #include "order/calcorder.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/requirements.h"
 
-#include <numbers>
 #include <string>
 
 namespace tvx {
@@ -50,9 +50,8 @@ double read_mhz_field(Ui& ui, DesignState& ds, int x, int y, int w, bool allow_n
 {
     FieldSpec f = mhz_field(ds.help_key, x, y, w);
     if (allow_normalised)
-        f.limits.also = -1;
-    const double v = ask_real(ui, f);
-    return v == -1 ? 1e-6 / (2 * std::numbers::pi) : v;
+        f.limits.also = normalised_entry;
+    return entered_mhz(ask_real(ui, f));
 }
 
 } // namespace

@@ -48,8 +48,7 @@ OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::s
     }
     const double atten = ask_real_below(ui, "Desired attenuation", entry_width, topic, Limits{});
 
-    const double x = frequency_ratio(ds.ftype, ds.freq, rejection);
-    const OrderResult r = calc_order(x, atten, ds.ripple, ripple_bw);
+    const OrderResult r = required_order(ds.ftype, centre, ds.bw, rejection, atten, ds.ripple, ripple_bw);
     ds.poles = static_cast<std::int16_t>(r.n);
     if (order_limit_exceeded(r, atten)) {
         platform::write_line(

@@ -350,13 +350,18 @@ void begin_replace(TextOut& f, const std::string& path)
 
 void write_text_line(TextOut& f, std::string_view line)
 {
+    write_text_bytes(f, with_crlf(line));
+}
+
+void write_text_bytes(TextOut& f, std::string_view bytes)
+{
     if (f.fd < 0)
         throw RuntimeFailure(fail_file_not_open, "file not open");
     if (f.in_place) {
-        f.pending += with_crlf(line);
+        f.pending += bytes;
         return;
     }
-    if (!write_all(f.fd, with_crlf(line))) {
+    if (!write_all(f.fd, bytes)) {
         const int err = errno;
         abandon_replace(f);
         fail(fail_disk_write, "cannot write " + f.name, err);
