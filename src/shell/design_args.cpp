@@ -10,6 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace tvx {
 
@@ -179,6 +180,13 @@ bool to_whole(const std::string& text, int& n)
         ++first;
     auto [ptr, ec] = std::from_chars(first, last, n);
     return first != last && ec == std::errc() && ptr == last;
+}
+
+std::string number_text(double v)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
 DesignArgs refused(std::string why)
@@ -453,8 +461,8 @@ bool complete(Parse& p)
         if (!a.stop_mhz)
             return missing("--stop");
         if (*a.pass_mhz == *a.stop_mhz)
-            return conflict("--stop takes a stop-band edge other than the pass-band edge, not \"" +
-                            shown(std::to_string(*a.stop_mhz)) + "\" (no filter has equal edges)");
+            return conflict("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
+                            number_text(*a.stop_mhz) + "\" (no filter has equal edges)");
         const bool estimate = a.attenuation_db || a.ripple_db;
         if (a.zeros && estimate)
             return conflict(
@@ -485,8 +493,14 @@ bool complete(Parse& p)
         a.table.path = "-";
     }
     const int on_stdout = int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout());
-    if (on_stdout > 1)
-        return conflict("only one output can go to standard output");
+    if (on_stdout > 1) {
+        std::string names;
+        for (const auto& [t, name] :
+             {std::pair{&a.netlist, "-o -"}, {&a.table, "--table"}, {&a.json, "--json"}})
+            if (t->to_stdout())
+                names += names.empty() ? name : std::string(" and ") + name;
+        return conflict(names + ": only one output can go to standard output (give the others =FILE)");
+    }
     const OutputTarget* files[] = {&a.netlist, &a.table, &a.json};
     for (int i = 0; i < 3; ++i)
         for (int j = i + 1; j < 3; ++j)

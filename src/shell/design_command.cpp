@@ -29,6 +29,9 @@ constexpr const char* cannot_compute = " This design cannot be computed.";
 // The shortest text that reads back as v.
 std::string number(double v)
 {
+    // Whole numbers as scripts and people write them: 10000000, not 1e+07.
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return std::to_string(static_cast<long long>(v));
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "null";
