@@ -290,7 +290,7 @@ bool whole_in(Parse& p, const std::string& opt, const std::string& value, int lo
     return true;
 }
 
-bool output_to(Parse& p, const std::string& opt, const std::string& value, OutputTarget& t)
+bool output_to(Parse& p, const std::string& opt, const std::string& value, DesignOutput& t)
 {
     if (value.empty()) {
         p.error = opt + " needs a file name (or - for standard output)";
@@ -501,7 +501,7 @@ bool complete(Parse& p)
                 names += names.empty() ? name : std::string(" and ") + name;
         return conflict(names + ": only one output can go to standard output (give the others =FILE)");
     }
-    const OutputTarget* files[] = {&a.netlist, &a.table, &a.json};
+    const DesignOutput* files[] = {&a.netlist, &a.table, &a.json};
     for (int i = 0; i < 3; ++i)
         for (int j = i + 1; j < 3; ++j)
             if (files[i]->wanted && files[j]->wanted && !files[i]->to_stdout() &&

@@ -14,7 +14,7 @@ namespace tvx {
 enum class DesignWhat { Run, Help, ClassHelp, Refused };
 
 // Where an output goes: nowhere, standard output ("-"), or a file.
-struct OutputTarget {
+struct DesignOutput {
     bool wanted = false;
     std::string path; // "-" for standard output
     bool to_stdout() const { return wanted && path == "-"; }
@@ -52,7 +52,7 @@ struct DesignArgs {
     std::optional<int> zeros;
     std::optional<double> rejection_db;
 
-    OutputTarget netlist, table, json;
+    DesignOutput netlist, table, json;
 };
 
 // args: the arguments after "design".

@@ -342,7 +342,7 @@ std::string element_json(const LadderElement& e)
 int write_outputs(const DesignArgs& a, const DesignOutcome& o)
 {
     struct Pending {
-        const OutputTarget* target;
+        const DesignOutput* target;
         std::string bytes;
     };
     const std::vector<Pending> outputs{
