@@ -41,7 +41,7 @@ OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::s
         ds.freq = ds.bw;
     }
     const double rejection = ask_mhz(ui, topic, "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
-    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, topic, Limits{0, 3});
+    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, topic, ripple_limits);
     if (ds.ripple > 0) {
         platform::write_line(ui.con, "Do you specify ripple BW or 3 dB (R/3)");
         ripple_bw = ask_line(ui) == 'R';

@@ -331,7 +331,7 @@ bool take_option(Parse& p, const std::string& opt, const std::string& value)
                            a.ripple_db);
         if (p.class_name == Chebychev)
             return real_in(p, opt, value, Limits{0, 3, true}, "a ripple above 0 and up to 3 dB", a.ripple_db);
-        return real_in(p, opt, value, Limits{0, 3}, "a ripple from 0 to 3 dB", a.ripple_db);
+        return real_in(p, opt, value, ripple_limits, "a ripple from 0 to 3 dB", a.ripple_db);
     }
     if (opt == "--edge") {
         const std::string v = folded(value);

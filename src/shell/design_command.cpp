@@ -7,6 +7,7 @@
 #include "ladder/describe.h"
 #include "ladder/loss.h"
 #include "ladder/nbp.h"
+#include "ladder/prototype.h"
 #include "ladder/result_text.h"
 #include "ladder/scaling.h"
 #include "netlist/netlist_text.h"
@@ -122,8 +123,7 @@ DesignOutcome ladder_design(const DesignArgs& a)
     std::vector<std::string> notes;
     if (a.poles) {
         ds.poles = static_cast<std::int16_t>(*a.poles);
-        // The screen asks the edge only above 0.001 dB.
-        ds.ripple_bw = ds.ripple > 0.001 && a.ripple_edge;
+        ds.ripple_bw = asks_ripple_edge(ds.ripple) && a.ripple_edge;
         req.push_back(num("poles", ds.poles));
     } else {
         ds.ripple_bw = ds.ripple > 0 && a.ripple_edge;
@@ -176,13 +176,7 @@ DesignOutcome ladder_design(const DesignArgs& a)
             return refusal("--match takes " + below + " in --z, not \"" + number(ds.zsrc) + "\"");
         narrow_band_match(nb, ds.omega, ds.zsrc, ds.zsrc);
     } else if (a.rs) {
-        auto usable = [&](double ohms) {
-            NarrowBand trial = nb;
-            if (!matchable(nb.r, ohms))
-                return false;
-            narrow_band_match(trial, ds.omega, ohms, ohms);
-            return narrow_band_finite(trial);
-        };
+        auto usable = [&](double ohms) { return matching_usable(nb, ds.omega, ohms); };
         if (!usable(*a.rs))
             return refusal("--rs takes " + below + ", not \"" + number(*a.rs) + "\"");
         NarrowBand trial = nb;
