@@ -2,6 +2,7 @@
 
 #include "design/design_state.h"
 #include "elliptic/elliptic_ladder.h"
+#include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
 #include "elliptic/synthesis.h"
 #include "ladder/describe.h"
@@ -10,6 +11,7 @@
 #include "ladder/prototype.h"
 #include "ladder/result_text.h"
 #include "ladder/scaling.h"
+#include "ladder/written_values.h"
 #include "netlist/netlist_text.h"
 #include "numeric/fixed_format.h"
 #include "order/order_calc.h"
@@ -24,8 +26,6 @@
 namespace tvx {
 
 namespace {
-
-constexpr const char* cannot_compute = " This design cannot be computed.";
 
 // The shortest text that reads back as v.
 std::string number(double v)
@@ -71,18 +71,8 @@ DesignOutcome not_computable()
 {
     DesignOutcome o;
     o.status = status_cannot_compute;
-    o.message = "trovex design:" + std::string(cannot_compute);
+    o.message = "trovex design:" + std::string(cannot_compute_text);
     return o;
-}
-
-// Every value a writer shows is a finite number.
-bool ladder_values_finite(const Ladder& d)
-{
-    for (const LadderElement& e : d.elements)
-        for (double v : {e.c, e.l, e.c_designed, e.q_l, e.q_c, e.q_freq, e.zero_hz})
-            if (!std::isfinite(v))
-                return false;
-    return std::isfinite(d.stated_load) && std::isfinite(d.design_ohms) && std::isfinite(d.inductor);
 }
 
 // The outputs of a designed ladder.
@@ -90,7 +80,8 @@ DesignOutcome written(const DesignArgs& a, const std::string& type_name, const s
                       const std::vector<JsonField>& results, const Ladder& d,
                       std::vector<std::string> netlist)
 {
-    if (!ladder_values_finite(d))
+    // The screens' rule: a design whose values its own texts would spoil.
+    if (!ladder_writable(d))
         return not_computable();
     DesignOutcome o;
     o.netlist = std::move(netlist);
@@ -170,6 +161,10 @@ DesignOutcome ladder_design(const DesignArgs& a)
         return refusal("--inductor takes an inductance above 0 nH that gives finite values, not \"" +
                        number(nh) + "\"");
     req.push_back(num("inductor_h", nh * 1e-9));
+    // Checked where the screen checks it: as designed, once matched, and
+    // with the Q the file states.
+    if (!ladder_writable(describe_narrow_band(nb, 0, ds.freq)))
+        return not_computable();
     const std::string below = "an impedance above 0 and below " + ohms_text(nb.r) + " ohms (the filter's)";
     if (a.match) {
         if (!matchable(nb.r, ds.zsrc))
@@ -188,6 +183,8 @@ DesignOutcome ladder_design(const DesignArgs& a)
         nb = trial;
     }
     if (nb.matched) {
+        if (!ladder_writable(describe_narrow_band(nb, default_unloaded_q, ds.freq)))
+            return not_computable();
         req.push_back(num("rs_ohms", nb.rs));
         req.push_back(num("rl_ohms", nb.rl));
     }
@@ -242,6 +239,8 @@ DesignOutcome elliptic_design(const DesignArgs& a)
     std::vector<JsonField> req{num("pass_edge_hz", ds.freq), num("stop_edge_hz", *a.stop_mhz * 1e6)};
     int m = 0;
     double rejection = a.rejection_db.value_or(0);
+    std::vector<JsonField> results;
+    std::vector<std::string> notes;
     if (a.zeros) {
         m = *a.zeros;
     } else {
@@ -250,6 +249,20 @@ DesignOutcome elliptic_design(const DesignArgs& a)
             return refusal("--ripple and --attenuation: no estimate is possible for these entries (" +
                            number(*a.ripple_db) + " dB, " + number(*a.attenuation_db) + " dB); give --zeros");
         m = suggested_zeros(e.order);
+        results.push_back(num("estimated_zeros", m));
+        // The estimate can fall short; the degree equation says how many are
+        // needed, and the design takes that many.
+        const ExactEllipticOrder exact = exact_elliptic_order(fp, fs, *a.attenuation_db, *a.ripple_db);
+        if (exact.ok) {
+            results.push_back(num("exact_minimum_zeros", exact.zeros));
+            if (exact.zeros > m) {
+                notes.push_back("trovex design: the estimate suggests " + std::to_string(m) +
+                                " zeroes; the exact minimum for these entries is " +
+                                std::to_string(exact.zeros) + " zeroes, designed with " +
+                                std::to_string(exact.zeros));
+                m = exact.zeros;
+            }
+        }
         if (m > max_zeros)
             return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(m) +
                            " zeros, more than the 15 a design takes");
@@ -266,14 +279,17 @@ DesignOutcome elliptic_design(const DesignArgs& a)
         return not_computable();
     ds.ftype = d.low_pass ? LowPass : HighPass;
     const Ladder lad = elliptic_ladder(d);
-    const std::vector<JsonField> results{
-        num("zeros", m),
-        num("order", 2 * m + 1),
-        num("passband_ripple_db", d.ripple),
-        num("minimum_q", d.min_q),
-        num("three_db_hz", d.three_db * 1000),
-    };
-    return written(a, d.low_pass ? "lowpass" : "highpass", req, results, lad, elliptic_netlist(ds, d, fp));
+    results.insert(results.end(), {
+                                      num("zeros", m),
+                                      num("order", 2 * m + 1),
+                                      num("passband_ripple_db", d.ripple),
+                                      num("minimum_q", d.min_q),
+                                      num("three_db_hz", d.three_db * 1000),
+                                  });
+    DesignOutcome o =
+        written(a, d.low_pass ? "lowpass" : "highpass", req, results, lad, elliptic_netlist(ds, d, fp));
+    o.notes = notes;
+    return o;
 }
 
 const char* kind_name(Part p)

@@ -68,6 +68,7 @@ struct DesignCase {
     std::vector<KeyStep> script;
     std::vector<KeyStep> after; // what the screen asks after the file is written
     std::string fixture;        // the netlist computed on its own, "" for none
+    std::string note;           // what the command tells on standard error, "" for nothing
 };
 
 std::ostream& operator<<(std::ostream& os, const DesignCase& c)
@@ -128,11 +129,12 @@ EllipticKeys elliptic(double fp, double fs, int zeros, double rejection, double 
     return k;
 }
 
-EllipticKeys estimated(EllipticKeys k, double attenuation, double ripple)
+EllipticKeys estimated(EllipticKeys k, double attenuation, double ripple, int suggests = 0)
 {
     k.estimate = true;
     k.estimate_attenuation_db = attenuation;
     k.estimate_ripple_db = ripple;
+    k.estimate_suggests = suggests;
     return k;
 }
 
@@ -146,64 +148,75 @@ std::vector<DesignCase> design_cases()
          {"butterworth", "lowpass", "--freq", "10", "--poles", "3", "--z", "50"},
          l(0, 10, 3, 0, false, 1, 50, 50),
          {},
-         "lowpass_bw3_10mhz.ckt"},
+         "lowpass_bw3_10mhz.ckt",
+         ""},
         {"ButterworthLowPassNormalised",
-         {"butterworth", "lp", "--freq", "-1", "--poles", "4", "--z", "1"},
-         l(0, -1, 4, 0, false, 1, 1, 1),
+         {"butterworth", "lp", "--freq", "-1", "--poles", "4", "--z", "50"},
+         l(0, -1, 4, 0, false, 1, 50, 50),
          {},
+         "",
          ""},
         {"ChebychevHighPassRippleEdge",
          {"chebychev", "highpass", "--freq", "14.2", "--poles", "4", "--ripple", "0.5", "--edge", "ripple",
           "--z", "50"},
          l(1, 14.2, 4, 0.5, true, 1, 50, 50),
          {},
+         "",
          ""},
         {"ChebychevBandPassOddUnequalLoad",
          {"chebychev", "bandpass", "--freq", "10", "--bandwidth", "1", "--poles", "5", "--ripple", "0.1",
           "--z", "50", "--zload", "75"},
          l(2, 10, 5, 0.1, false, 1, 50, 75),
          {},
+         "",
          ""},
         {"ChebychevBandReject",
          {"chebychev", "bandstop", "--freq", "14.2", "--poles", "5", "--ripple", "0.5", "--z", "50",
           "--zload", "75"},
          l(3, 14.2, 5, 0.5, false, 1, 50, 75),
          {},
+         "",
          ""},
         {"ButterworthBandPassEven",
          {"butterworth", "bandpass", "--freq", "21", "--bandwidth", "3", "--poles", "4", "--z", "75"},
          l(2, 21, 4, 0, false, 3, 75, 75),
          {},
+         "",
          ""},
         {"OrderCalculationLowPass",
          {"butterworth", "lowpass", "--freq", "10", "--rejection", "20", "--attenuation", "40", "--z", "50",
           "--zload", "100"},
          ladder_design_script(order_calc(ladder(0, 10, 0, 0, false, 1, 50, 100), 20, 40, 7, false)),
          {},
+         "",
          ""},
         {"OrderCalculationEvenRaisedToOdd",
          {"chebychev", "lowpass", "--freq", "10", "--rejection", "20", "--ripple", "0.1", "--edge", "ripple",
           "--attenuation", "40", "--odd", "--z", "50", "--zload", "60"},
          ladder_design_script(order_calc(ladder(0, 10, 0, 0.1, true, 1, 50, 60), 20, 40, 6, true)),
          {},
+         "",
          ""},
         {"OrderCalculationEvenKept",
          {"chebychev", "lowpass", "--freq", "10", "--rejection", "20", "--ripple", "0.1", "--edge", "ripple",
           "--attenuation", "40", "--z", "50"},
          ladder_design_script(order_calc(ladder(0, 10, 0, 0.1, true, 1, 50, 50), 20, 40, 6, false)),
          {},
+         "",
          ""},
         {"OrderCalculationBandPass",
          {"chebychev", "bp", "--freq", "100", "--bandwidth", "10", "--rejection", "30", "--ripple", "0.1",
           "--edge", "ripple", "--attenuation", "40", "--z", "50"},
          ladder_design_script(order_calc(ladder(2, 100, 0, 0.1, true, 10, 50, 50), 30, 40, 5, false)),
          {},
+         "",
          ""},
         {"OrderCalculationHighPass3dB",
          {"chebychev", "hp", "--freq", "10", "--rejection", "5", "--ripple", "0.2", "--attenuation", "30",
           "--z", "50"},
          ladder_design_script(order_calc(ladder(1, 10, 0, 0.2, false, 1, 50, 50), 5, 30, 4, false)),
          {},
+         "",
          ""},
         {"NarrowBandMatchedToDefault",
          {"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "50", "--inductor", "1000",
@@ -211,7 +224,8 @@ std::vector<DesignCase> design_cases()
          narrow_band_design_script(
              narrow(ladder(4, 10, 3, 0, false, 1, 50, 50), 1000, NarrowKeys::to_default, 0, 0, 0)),
          narrow_band_after_output(),
-         "narrowbp_bw3_10mhz_1000nh_matched50.ckt"},
+         "narrowbp_bw3_10mhz_1000nh_matched50.ckt",
+         ""},
         {"NarrowBandOwnMatchingAndQ",
          {"chebychev", "narrowband", "--freq", "14",  "--bandwidth", "0.5",        "--poles",
           "4",         "--ripple",   "0.1",    "--z", "50",          "--inductor", "470",
@@ -219,6 +233,7 @@ std::vector<DesignCase> design_cases()
          narrow_band_design_script(
              narrow(ladder(4, 14, 4, 0.1, false, 0.5, 50, 50), 470, NarrowKeys::own, 50, 75, 180)),
          narrow_band_after_output(),
+         "",
          ""},
         {"NarrowBandUnmatchedOrderCalculation",
          {"butterworth", "nbp", "--freq", "10", "--bandwidth", "1", "--rejection", "4", "--attenuation", "40",
@@ -226,58 +241,91 @@ std::vector<DesignCase> design_cases()
          narrow_band_design_script(narrow(order_calc(ladder(4, 10, 0, 0, false, 1, 50, 50), 4, 40, 4, false),
                                           680, NarrowKeys::none, 0, 0, 250)),
          narrow_band_after_output(),
+         "",
          ""},
         {"BesselLowPass5",
          {"bessel", "lowpass", "--freq", "10", "--poles", "5", "--z", "50"},
          time_domain_design_script(timed(2, 0, 10, 5, 1, 50)),
          {},
-         "bessel_lowpass_n5_10mhz.ckt"},
+         "bessel_lowpass_n5_10mhz.ckt",
+         ""},
         {"LinearPhase005HighPass",
          {"linear-phase-0.05", "highpass", "--freq", "7", "--poles", "4", "--z", "75"},
          time_domain_design_script(timed(3, 1, 7, 4, 1, 75)),
          {},
+         "",
          ""},
         {"LinearPhase05BandPass",
          {"Linear-Phase-0.5", "bandpass", "--freq", "30", "--bandwidth", "2", "--poles", "6", "--z", "50"},
          time_domain_design_script(timed(4, 2, 30, 6, 2, 50)),
          {},
+         "",
          ""},
         {"Gaussian6BandPass",
          {"gaussian-6db", "bp", "--freq", "14", "--bandwidth", "2", "--poles", "4", "--z", "50"},
          time_domain_design_script(timed(5, 2, 14, 4, 2, 50)),
          {},
-         "gaussian6_bandpass_n4_14mhz_2mhz.ckt"},
+         "gaussian6_bandpass_n4_14mhz_2mhz.ckt",
+         ""},
         {"Gaussian12LowPass",
          {"gaussian12", "lowpass", "--freq", "3.5", "--poles", "3", "--z", "50"},
          time_domain_design_script(timed(6, 0, 3.5, 3, 1, 50)),
          {},
+         "",
          ""},
         {"Gaussian12HighPass10",
          {"gaussian-12db", "highpass", "--freq", "50", "--poles", "10", "--z", "50"},
          time_domain_design_script(timed(6, 1, 50, 10, 1, 50)),
          {},
+         "",
          ""},
         {"EllipticLowPass4Zeros",
          {"elliptic", "--pass", "10", "--stop", "12", "--zeros", "4", "--rejection", "70", "--z", "50"},
          elliptic_design_script(elliptic(10, 12, 4, 70, 50)),
          {},
-         "elliptic_lp_4z_10_12mhz_70db.ckt"},
+         "elliptic_lp_4z_10_12mhz_70db.ckt",
+         ""},
         {"EllipticHighPass3Zeros",
          {"cauer", "highpass", "--pass", "15", "--stop", "10", "--zeros", "3", "--rejection", "50", "--z",
           "50"},
          elliptic_design_script(elliptic(15, 10, 3, 50, 50)),
          {},
+         "",
          ""},
         {"EllipticEstimateGivesTheRejection",
          {"elliptic", "--pass", "10", "--stop", "15", "--attenuation", "60", "--ripple", "0.1", "--z", "50"},
          elliptic_design_script(estimated(elliptic(10, 15, 4, 0, 50), 60, 0.1)),
          {},
+         "",
+         ""},
+        // The estimate suggests 3 zeros; the exact minimum, 4, is what the
+        // command designs, and what the user types after the screen says so.
+        {"EllipticEstimateShortOfTheExactMinimum",
+         {"elliptic", "--pass", "12", "--stop", "10", "--attenuation", "60", "--ripple", "0.1", "--z", "50"},
+         elliptic_design_script(estimated(elliptic(12, 10, 4, 0, 50), 60, 0.1, 3)),
+         {},
+         "",
+         "trovex design: the estimate suggests 3 zeroes; the exact minimum for these entries is 4 zeroes, "
+         "designed with 4\n"},
+        // Just inside the rule that a design's texts must not spoil its values.
+        {"LowPassInto1e6Ohms",
+         {"butterworth", "lowpass", "--freq", "10", "--poles", "3", "--z", "1e6"},
+         l(0, 10, 3, 0, false, 1, 1e6, 1e6),
+         {},
+         "",
+         ""},
+        {"EllipticLowPassInto1000Ohms",
+         {"elliptic", "--pass", "10", "--stop", "12", "--zeros", "4", "--rejection", "70", "--z", "1000"},
+         elliptic_design_script(elliptic(10, 12, 4, 70, 1000)),
+         {},
+         "",
          ""},
         {"EllipticEstimateWithoutAttenuation",
          {"elliptic", "--pass", "10", "--stop", "20", "--attenuation", "0", "--ripple", "0.5", "--rejection",
           "40", "--z", "50"},
          elliptic_design_script(estimated(elliptic(10, 20, 1, 40, 50), 0, 0.5)),
          {},
+         "",
          ""},
     };
 }
@@ -299,7 +347,7 @@ TEST_P(DesignCommand, WritesTheFileTheDialogueSaves)
     args.insert(args.end(), {"-o", "out.ckt"});
     const ProgramRun r = design(args, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.note);
     EXPECT_EQ(r.out, "");
     const std::string from_command = read_bytes(dir + "/out.ckt");
     ASSERT_FALSE(from_command.empty());
@@ -349,35 +397,41 @@ std::vector<DesignCase> table_cases()
           "--zload", "75"},
          ladder_design_script(ladder(3, 14.2, 5, 0.5, false, 1, 50, 75)),
          {},
-         "bandreject_cheb05_3db_n5_14m2_50to75.prn"},
+         "bandreject_cheb05_3db_n5_14m2_50to75.prn",
+         ""},
         {"NarrowBandFixture",
          {"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "4", "--z", "50", "--inductor", "680",
           "--q", "250"},
          narrow_band_design_script(
              narrow(ladder(4, 10, 4, 0, false, 1, 50, 50), 680, NarrowKeys::none, 0, 0, 250)),
          narrow_band_after_output(),
-         "narrowbp_bw4_10mhz_680nh.prn"},
+         "narrowbp_bw4_10mhz_680nh.prn",
+         ""},
         {"NarrowBandMatched",
          {"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "50", "--inductor", "1000",
           "--match"},
          narrow_band_design_script(
              narrow(ladder(4, 10, 3, 0, false, 1, 50, 50), 1000, NarrowKeys::to_default, 0, 0, 0)),
          narrow_band_after_output(),
+         "",
          ""},
         {"EllipticHighPassFixture",
-         {"elliptic", "--pass", "12", "--stop", "10", "--attenuation", "60", "--ripple", "0.1", "--z", "50"},
-         elliptic_design_script(estimated(elliptic(12, 10, 3, 0, 50), 60, 0.1)),
+         {"elliptic", "--pass", "12", "--stop", "10", "--zeros", "3", "--rejection", "60", "--z", "50"},
+         elliptic_design_script(elliptic(12, 10, 3, 60, 50)),
          {},
-         "elliptic_hp_3z_12_10mhz_60db.prn"},
+         "elliptic_hp_3z_12_10mhz_60db.prn",
+         ""},
         {"HighPassChebychev",
          {"chebychev", "hp", "--freq", "14.2", "--poles", "4", "--ripple", "0.5", "--z", "50"},
          ladder_design_script(ladder(1, 14.2, 4, 0.5, false, 1, 50, 50)),
          {},
+         "",
          ""},
         {"BesselBandPass",
          {"bessel", "bp", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "50"},
          time_domain_design_script(timed(2, 2, 10, 3, 1, 50)),
          {},
+         "",
          ""},
     };
 }
@@ -537,19 +591,40 @@ TEST_F(DesignRefusal, OneLineStatusTwoNothingWritten)
     }
 }
 
-// A design the synthesis cannot compute: status 3 with the dialogue's
-// message, and the file that was there is left as it was.
-TEST_F(TempDir, DesignThatCannotBeComputedIsStatusThree)
+// Designs the screens refuse with " This design cannot be computed.":
+// elements the synthesis cannot compute, and values their own texts would
+// spoil (checked as the screens check them, the narrow band-pass as
+// designed and with the Q the file states).  Status 3 with that message,
+// and the file that was there is left as it was.
+TEST_F(TempDir, DesignsThatCannotBeComputedAreStatusThree)
 {
+    const std::vector<std::vector<std::string>> cases = {
+        {"elliptic", "--pass", "1", "--stop", "100000", "--zeros", "15", "--rejection", "40", "--z", "50"},
+        {"elliptic", "--pass", "10", "--stop", "12", "--zeros", "4", "--rejection", "70", "--z", "1e300"},
+        {"elliptic", "--pass", "10", "--stop", "12", "--zeros", "4", "--rejection", "70", "--z", "1e-300"},
+        {"butterworth", "lowpass", "--freq", "10", "--poles", "3", "--z", "1e300"},
+        {"butterworth", "lowpass", "--freq", "10", "--poles", "3", "--z", "1e7"},
+        {"butterworth", "highpass", "--freq", "1e9", "--poles", "3", "--z", "50"},
+        {"butterworth", "bandpass", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "1e300"},
+        {"butterworth", "bandreject", "--freq", "1e9", "--poles", "3", "--z", "50"},
+        {"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "50", "--inductor", "1e7"},
+        {"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "50", "--inductor", "1000",
+         "--match", "--q", "0.3"},
+        {"bessel", "lowpass", "--freq", "10", "--poles", "5", "--z", "1e300"},
+    };
     write_bytes(dir + "/old.ckt", "old\r\n");
-    const ProgramRun r = design({"elliptic", "--pass", "1", "--stop", "100000", "--zeros", "15",
-                                 "--rejection", "40", "--z", "50", "-o", "old.ckt", "--json=d.json"},
-                                dir);
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "trovex design: This design cannot be computed.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(read_bytes(dir + "/old.ckt"), "old\r\n");
-    EXPECT_EQ(dir_entries(dir), std::vector<std::string>{"old.ckt"});
+    for (std::vector<std::string> args : cases) {
+        std::string shown;
+        for (const std::string& a : args)
+            shown += " " + a;
+        args.insert(args.end(), {"-o", "old.ckt", "--json=d.json"});
+        const ProgramRun r = design(args, dir);
+        EXPECT_EQ(r.status, 3) << shown;
+        EXPECT_EQ(r.err, "trovex design: This design cannot be computed.\n") << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(read_bytes(dir + "/old.ckt"), "old\r\n") << shown;
+        EXPECT_EQ(dir_entries(dir), std::vector<std::string>{"old.ckt"}) << shown;
+    }
 }
 
 // An output that cannot be written: status 1, and neither the other file

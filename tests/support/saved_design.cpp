@@ -258,8 +258,8 @@ std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k)
         s.push_back({" What is required ultimate attenuation (min) in dB? ",
                      number(k.estimate_attenuation_db) + "\r"});
         s.push_back({" How much passband ripple is acceptable? ", number(k.estimate_ripple_db) + "\r"});
-        // The number typed is the one the estimate suggests.
-        s.push_back({" There are " + std::to_string(k.zeros) + " zeroes, minimum. ", ""});
+        const int suggested = k.estimate_suggests != 0 ? k.estimate_suggests : k.zeros;
+        s.push_back({" There are " + std::to_string(suggested) + " zeroes, minimum. ", ""});
     } else {
         s.push_back({"Do you want an ESTIMATION of order? (Y/N)", "n\r"});
     }

@@ -118,11 +118,12 @@ struct EllipticKeys {
     int zeros = 2;
     double rejection_db = 40; // ultimate rejection, asked unless the estimate's attenuation is above 0
     double ohms = 50;         // Rs = Rl
-    // The order estimate: its entries; zeros must then be the number it
-    // suggests, which is typed.
+    // The order estimate: its entries, and the number of zeros it suggests
+    // (0: zeros); zeros is the number typed.
     bool estimate = false;
     double estimate_attenuation_db = 0;
     double estimate_ripple_db = 0;
+    int estimate_suggests = 0;
 };
 
 // From " Input passband edge (MHz)" to the save question, the pause of four
