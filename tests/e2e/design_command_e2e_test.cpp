@@ -660,6 +660,31 @@ TEST_F(TempDir, SeveralOutputsAtOnce)
     EXPECT_EQ(run({}).out, run({"--table"}).out);
 }
 
+// What the command writes, trovex check reads: one design of each class,
+// with the response the design asks for.
+TEST_F(TempDir, EveryClassIsReadByCheck)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"chebychev", "lowpass", "--freq", "14.2", "--poles", "5", "--ripple", "0.5", "--z", "50"},
+         "Ripple             0.500 dB"},
+        {{"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--z", "50", "--inductor", "1000",
+          "--match"},
+         "-3 dB points       9.5307, 10.536 MHz"},
+        {{"bessel", "lowpass", "--freq", "10", "--poles", "5", "--z", "50"}, "-3 dB points       10.044 MHz"},
+        {{"elliptic", "--pass", "10", "--stop", "15", "--zeros", "2", "--rejection", "40", "--z", "50"},
+         "Ripple             0.046 dB"},
+    };
+    for (const auto& [args, figure] : cases) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"-o", "f.ckt"});
+        ASSERT_EQ(design(a, dir).status, 0) << args[0];
+        const ProgramRun c = run_without_terminal(TROVEX_BIN, {"check", "f.ckt"}, dir);
+        EXPECT_EQ(c.status, 0) << args[0] << ": " << c.err;
+        EXPECT_EQ(c.err, "") << args[0];
+        EXPECT_NE(c.out.find(figure), std::string::npos) << args[0] << "\n" << c.out;
+    }
+}
+
 // The value of `key` in the n-th element line of a JSON text (0-based).
 double element_value(const std::string& json, int n, const std::string& key)
 {
