@@ -685,6 +685,34 @@ TEST_F(TempDir, EveryClassIsReadByCheck)
     }
 }
 
+// A design and its response from one line: the netlist on standard output
+// into trovex check reading standard input.  A refused design sends
+// nothing down the pipe and keeps its status.
+TEST(DesignPipeline, IntoCheckFromStandardInput)
+{
+    const std::string trovex = TROVEX_BIN;
+    const ProgramRun r =
+        run_without_terminal("bash", {"-c", "set -o pipefail; '" + trovex +
+                                                "' design chebychev lowpass --freq 14.2 --poles 5 --ripple "
+                                                "0.5 --edge ripple --z 50 -o - | '" +
+                                                trovex + "' check -"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(
+        r.out.find("standard input: Touchstone netlist, LPF, Fo 14 MHz, 5 elements between ports 1 and 3"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Ripple             0.500 dB"), std::string::npos) << r.out;
+
+    const ProgramRun refused =
+        run_without_terminal("bash", {"-c", "set -o pipefail; '" + trovex +
+                                                "' design chebychev lowpass --freq 14.2 --poles 16 --ripple "
+                                                "0.5 --z 50 -o - | cat"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "trovex design: --poles takes a whole number from 1 to 15, not \"16\"\n");
+}
+
 // The value of `key` in the n-th element line of a JSON text (0-based).
 double element_value(const std::string& json, int n, const std::string& key)
 {
