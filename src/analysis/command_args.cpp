@@ -167,6 +167,9 @@ std::string main_help_text()
            "                                    graphics title screen\n"
            "       trovex check [options] FILE  the response of a netlist: summary and plot\n"
            "       trovex spice [options] FILE  the netlist as a SPICE deck on standard output\n"
+           "       trovex design CLASS [TYPE] [options]\n"
+           "                                    a filter designed from arguments, written as the\n"
+           "                                    screens write it (\"trovex design --help\")\n"
            "       trovex --version             the name and version number\n"
            "       trovex --help                this text\n"
            "\n"
@@ -175,7 +178,8 @@ std::string main_help_text()
            "\"trovex spice --help\" list the options of each command.\n"
            "\n"
            "Exit status: 0 done; 1 an output file or standard output could not be\n"
-           "written; 2 a wrong command line, or a file that cannot be read as a netlist.\n";
+           "written; 2 a wrong command line, or a file that cannot be read as a netlist;\n"
+           "3 (design) a design that cannot be computed.\n";
 }
 
 std::string version_line()
