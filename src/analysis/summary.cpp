@@ -486,12 +486,53 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
     return b;
 }
 
+double natural_hz(const Network& net, const Terminations& t)
+{
+    const double r = t.source > 0 && t.load > 0 ? std::sqrt(t.source * t.load) : 50.0;
+    double resonances = 0;
+    int n_resonances = 0;
+    double corners = 0;
+    int n_corners = 0;
+    for (const NetElement& e : net.elements) {
+        const bool l = e.l.present && e.l.value > 0;
+        const bool c = e.c.present && e.c.value > 0;
+        if (l && c) {
+            resonances += std::log(1 / (2 * std::numbers::pi * std::sqrt(e.l.value * e.c.value)));
+            ++n_resonances;
+        }
+        if (l) {
+            corners += std::log(r / (2 * std::numbers::pi * e.l.value));
+            ++n_corners;
+        }
+        if (c) {
+            corners += std::log(1 / (2 * std::numbers::pi * r * e.c.value));
+            ++n_corners;
+        }
+    }
+    if (n_resonances > 0)
+        return std::exp(resonances / n_resonances);
+    return n_corners > 0 ? std::exp(corners / n_corners) : 0.0;
+}
+
 FrequencyRange default_range(const Network& net, const Terminations& t)
 {
-    double fo = net.fo_hz;
-    if (!(fo > 0) && net.sweep_to_hz > 0)
-        fo = (net.sweep_from_hz + net.sweep_to_hz) / 2;
-    if (!(fo > 0))
+    // The file's Fo, else the middle of its sweep, where it lies within a
+    // decade of the network's own natural frequency (a file states Fo in
+    // whole MHz, 0 below 0.5 MHz); else that natural frequency.
+    constexpr double fits = 10;
+    const double natural = natural_hz(net, t);
+    auto fitting = [&](double f) {
+        return f > 0 && (!(natural > 0) || std::fabs(std::log(f / natural)) <= std::log(fits));
+    };
+    const double mid_sweep = net.sweep_to_hz > 0 ? (net.sweep_from_hz + net.sweep_to_hz) / 2 : 0.0;
+    double fo = 0;
+    if (fitting(net.fo_hz))
+        fo = net.fo_hz;
+    else if (fitting(mid_sweep))
+        fo = mid_sweep;
+    else if (natural > 0)
+        fo = natural;
+    else
         fo = 1e6; // nothing says where the filter works: look over 1 kHz to 1 GHz
     constexpr double wide = 1000;
     // A wide look, and a close one around the design frequency so that a

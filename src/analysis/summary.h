@@ -50,10 +50,19 @@ struct FrequencyRange {
     double to_hz = 0;
 };
 
+// Where the response of the network lives, from its elements alone: the
+// geometric mean of the resonances of its LC arms when it has any (the
+// centre of a band, or the traps beside a cut-off), else that of the
+// corners of its inductors and capacitors against the terminations
+// (R / 2 pi L, 1 / 2 pi R C), about which the natural frequencies of a
+// ladder lie.  0 for a network of no L or C.
+double natural_hz(const Network& net, const Terminations& t);
+
 // The whole pass band and at least a factor of 3 of stop band beyond each
 // edge that has one (about a decade on a side that stays in the pass band,
 // as below a low-pass), found around the design frequency of the file's
-// type comment or else the middle of its sweep.
+// type comment or else the middle of its sweep, where that fits the
+// network's natural frequency, else around that natural frequency.
 FrequencyRange default_range(const Network& net, const Terminations& t);
 
 } // namespace tvx

@@ -98,6 +98,87 @@ TEST(Summary, DefaultRangeCoversPassBandAndStopBand)
     }
 }
 
+// A file whose Fo says nothing of where the network works: Fo 0 (a design
+// below 0.5 MHz, the sweep 0 too below 50 kHz) or an Fo far off.  Its range
+// is found from the elements, and is that of the same design at 10 MHz
+// scaled down; the -3 dB points lie within 1 % of the design's.
+TEST(Summary, DefaultRangeOfAFileWhoseFoIsNoGuide)
+{
+    struct Case {
+        const char* name;
+        int ftype;
+        double bw; // of a band-pass, a fraction of the centre
+        double ripple;
+    };
+    const Case cases[] = {
+        {"low-pass", tvx::LowPass, 0, 0},
+        {"high-pass", tvx::HighPass, 0, 0},
+        {"Chebychev low-pass", tvx::LowPass, 0, 0.5},
+        {"narrow band-pass", tvx::BandPass, 0.01, 0},
+        {"band-reject", tvx::BandReject, 0, 0},
+    };
+    auto range_of = [](const std::string& bytes) { return tvx::default_range(network_of(bytes), {}); };
+    // The design at mhz against the same at 10 MHz.
+    auto check_at = [](const Case& c, double mhz, const tvx::FrequencyRange& normal, std::size_t edges) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(mhz) + " MHz");
+        const tvx::Network net = network_of(ladder_file(c.ftype, 5, mhz, c.ripple, mhz * c.bw));
+        const tvx::FrequencyRange r = tvx::default_range(net, {});
+        // Ten, a hundred ... times lower: that design's range as many times
+        // lower.
+        const double scale = mhz / 10;
+        if (mhz != 0.3) {
+            EXPECT_NEAR(r.from_hz, normal.from_hz * scale, normal.from_hz * scale * 1e-6);
+            EXPECT_NEAR(r.to_hz, normal.to_hz * scale, normal.to_hz * scale * 1e-6);
+        }
+        const tvx::Summary s = tvx::summarise(net, {}, r.from_hz, r.to_hz);
+        EXPECT_NEAR(s.peak_db, 0, 1e-6);
+        ASSERT_EQ(s.edges_hz.size(), edges);
+        EXPECT_LE(r.from_hz, s.edges_hz.front() / 3 * (1 + 1e-3));
+        EXPECT_GE(r.to_hz, s.edges_hz.back() * 3 * (1 - 1e-3));
+        const double f0 = mhz * 1e6;
+        if (edges == 1) {
+            // A Chebychev low-pass's half-power point lies above its ripple
+            // edge by cosh(acosh(1 / eps) / n).
+            const double eps = std::sqrt(std::pow(10, c.ripple / 10) - 1);
+            const double cut = c.ripple > 0 ? f0 * std::cosh(std::acosh(1 / eps) / 5) : f0;
+            EXPECT_NEAR(s.edges_hz[0], cut, f0 * 0.01);
+        } else {
+            EXPECT_NEAR(s.edges_hz[0] * s.edges_hz[1], f0 * f0, f0 * f0 * 0.01);
+            if (c.ftype == tvx::BandPass) {
+                EXPECT_NEAR(s.edges_hz[1] - s.edges_hz[0], f0 * c.bw, f0 * c.bw * 0.01);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        const tvx::FrequencyRange normal = range_of(ladder_file(c.ftype, 5, 10, c.ripple, 10 * c.bw));
+        const std::size_t edges = c.ftype == tvx::LowPass || c.ftype == tvx::HighPass ? 1 : 2;
+        for (double mhz : {0.3, 0.1, 0.001, 1e-5})
+            check_at(c, mhz, normal, edges);
+    }
+    // Fo far from the network, or none at all, and no sweep: the range of
+    // the file with its right Fo; the elliptic low-pass at 0.1 MHz as that
+    // at 10 MHz.
+    const std::string lp = ladder_file(tvx::LowPass, 5, 10, 0.5);
+    const std::string fo_line = "Fo:  10";
+    const std::string sweep_line = "SWEEP   7.5  12.5   0.1";
+    ASSERT_NE(lp.find(fo_line), std::string::npos) << lp;
+    ASSERT_NE(lp.find(sweep_line), std::string::npos) << lp;
+    const tvx::FrequencyRange right = range_of(lp);
+    for (const char* fo : {"Fo: 100000", "Fo:   0", "Fo: 0.001"}) {
+        SCOPED_TRACE(fo);
+        std::string off = lp;
+        off.replace(off.find(fo_line), fo_line.size(), fo);
+        off.replace(off.find(sweep_line), sweep_line.size(), "SWEEP   0.0   0.0   0.0");
+        const tvx::FrequencyRange r = range_of(off);
+        EXPECT_EQ(r.from_hz, right.from_hz);
+        EXPECT_EQ(r.to_hz, right.to_hz);
+    }
+    const tvx::FrequencyRange ell = range_of(netfiles::elliptic_file(10, 12, 2, 40));
+    const tvx::FrequencyRange ell_low = range_of(netfiles::elliptic_file(0.1, 0.12, 2, 40));
+    EXPECT_NEAR(ell_low.from_hz, ell.from_hz / 100, ell.from_hz * 1e-8);
+    EXPECT_NEAR(ell_low.to_hz, ell.to_hz / 100, ell.to_hz * 1e-8);
+}
+
 TEST(Response, GroupDelayIsMinusTheSlopeOfThePhase)
 {
     for (const std::string& file :

@@ -12,13 +12,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/saved_design.h"
+#include "support/spice_check.h"
 #include "support/vt_session.h"
 #include "version.h"
 
@@ -270,6 +274,122 @@ TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
     EXPECT_NE(sim.out.find("vdb(s21)"), std::string::npos) << sim.out.substr(0, 2000);
     EXPECT_NE(sim.out.find("vdb(s11)"), std::string::npos);
     EXPECT_NE(sim.out.find("No. of Data Rows : 40"), std::string::npos);
+}
+
+// A number as printed and half a unit of its last digit.
+struct Printed {
+    double value = 0;
+    double half_unit = 0;
+};
+
+// The numbers of the line of out that begins with key.
+std::vector<Printed> numbers_of_line(const std::string& out, const std::string& key)
+{
+    std::vector<Printed> nums;
+    const std::size_t at = out.find("\n" + key);
+    if (at == std::string::npos)
+        return nums;
+    const std::size_t end = out.find('\n', at + 1);
+    const std::string line = out.substr(at + 1 + key.size(), end - at - 1 - key.size());
+    for (std::size_t i = 0; i < line.size();) {
+        const char* start = line.c_str() + i;
+        char* stop = nullptr;
+        const double v = std::strtod(start, &stop);
+        if (stop == start || !(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-')) {
+            ++i;
+            continue;
+        }
+        const std::string text(start, static_cast<const char*>(stop));
+        const std::size_t dot = text.find('.');
+        const int decimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+        nums.push_back({v, 0.5 * std::pow(10.0, -decimals)});
+        i += text.size();
+    }
+    return nums;
+}
+
+// Designs below 0.5 MHz are saved with Fo 0 (it is in whole MHz), below
+// about 40 kHz with a sweep of 0 as well: check finds where they work from
+// their elements.  The -3 dB points it prints are the designed ones within
+// 1 % (or the printed digits) and those ngspice finds in the saved file;
+// the range holds the pass band and a factor of 3 of stop band beyond each
+// edge, and the largest |S21| is that of the pass band.
+TEST_F(CheckCli, LowFrequencyDesignsSavedWithFoZero)
+{
+    struct Case {
+        std::vector<std::string> design;
+        std::vector<double> edges_mhz; // as designed; none: between the elliptic's edges
+    };
+    // The half-power points of a band-pass ladder lie geometrically about its
+    // centre, the bandwidth apart.
+    auto band = [](double f0, double bw) {
+        const double lo = std::sqrt(bw * bw / 4 + f0 * f0) - bw / 2;
+        return std::vector<double>{lo, lo + bw};
+    };
+    const Case cases[] = {
+        {{"butterworth", "lowpass", "--freq", "0.00001", "--poles", "3"}, {1e-5}},
+        {{"butterworth", "highpass", "--freq", "0.001", "--poles", "3"}, {1e-3}},
+        {{"chebychev", "lowpass", "--freq", "0.002", "--ripple", "0.5", "--edge", "3db", "--poles", "5"},
+         {0.002}},
+        {{"butterworth", "bandpass", "--freq", "0.0001", "--bandwidth", "0.00001", "--poles", "4"},
+         band(1e-4, 1e-5)},
+        {{"butterworth", "lowpass", "--freq", "0.3", "--poles", "5"}, {0.3}},
+        {{"butterworth", "bandpass", "--freq", "0.455", "--bandwidth", "0.01", "--poles", "3"},
+         band(0.455, 0.01)},
+        {{"elliptic", "--pass", "0.1", "--stop", "0.12", "--zeros", "2", "--rejection", "40"}, {}},
+    };
+    auto check_design = [&](const Case& c) {
+        std::vector<std::string> args = {"design"};
+        args.insert(args.end(), c.design.begin(), c.design.end());
+        std::string name;
+        for (const std::string& w : c.design)
+            name += w + " ";
+        SCOPED_TRACE(name);
+        args.insert(args.end(), {"--z", "50", "-o", "f.ckt"});
+        const ProgramRun d = run(args, dir);
+        ASSERT_EQ(d.status, 0) << d.err;
+        const std::string bytes = read_bytes(dir + "/f.ckt");
+        ASSERT_NE(bytes.find("Fo:   0"), std::string::npos) << bytes;
+
+        const ProgramRun r = run({"check", "f.ckt"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<Printed> range = numbers_of_line(r.out, "Range   ");
+        const std::vector<Printed> peak = numbers_of_line(r.out, "Largest |S21|  ");
+        const std::vector<Printed> edges = numbers_of_line(r.out, "-3 dB points  ");
+        ASSERT_GE(range.size(), 2u) << r.out;
+        ASSERT_FALSE(peak.empty()) << r.out;
+        ASSERT_FALSE(edges.empty()) << r.out;
+        EXPECT_GT(peak[0].value, -0.01) << r.out;
+        EXPECT_LE(range[0].value, edges.front().value / 3 + edges.front().half_unit) << r.out;
+        EXPECT_GE(range[1].value, edges.back().value * 3 - edges.back().half_unit) << r.out;
+        if (c.edges_mhz.empty()) {
+            ASSERT_EQ(edges.size(), 1u) << r.out;
+            EXPECT_GT(edges[0].value, 0.1);
+            EXPECT_LT(edges[0].value, 0.12);
+        } else {
+            ASSERT_EQ(edges.size(), c.edges_mhz.size()) << r.out;
+            for (std::size_t i = 0; i < edges.size(); ++i)
+                EXPECT_NEAR(edges[i].value, c.edges_mhz[i],
+                            std::max(0.01 * c.edges_mhz[i], edges[i].half_unit))
+                    << r.out;
+        }
+
+        const spice::Response sim =
+            spice::simulate_netlist(bytes, spice::Terminations{50, 50},
+                                    {spice::log_sweep(range[0].value * 1e6, range[1].value * 1e6, 400)});
+        ASSERT_TRUE(sim) << sim.error;
+        const spice::Edges se = spice::band_edges(sim, 10 * std::log10(2.0));
+        std::vector<double> spice_edges;
+        for (const std::optional<double>& e : {se.lower_hz, se.upper_hz}) {
+            if (e)
+                spice_edges.push_back(*e / 1e6);
+        }
+        ASSERT_EQ(spice_edges.size(), edges.size()) << r.out;
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            EXPECT_NEAR(edges[i].value, spice_edges[i], std::max(1e-3 * spice_edges[i], edges[i].half_unit));
+    };
+    for (const Case& c : cases)
+        check_design(c);
 }
 
 #ifdef TROVEX_HAVE_VTERM
