@@ -12,11 +12,7 @@
 
 #include <cstdio>
 
-#ifdef TROVEX_HAVE_VTERM
 #include "shell/title_screen.h"
-#endif
-
-#ifdef TROVEX_HAVE_VTERM
 
 #include <algorithm>
 #include <chrono>
@@ -286,13 +282,3 @@ int main(int argc, char** argv)
                     verdict(peak < aim_peak_kb));
     return 0;
 }
-
-#else
-
-int main()
-{
-    std::fprintf(stderr, "trovex_bench needs libvterm, which this build did not find\n");
-    return 1;
-}
-
-#endif // TROVEX_HAVE_VTERM

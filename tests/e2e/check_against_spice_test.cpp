@@ -5,8 +5,6 @@
 // degree wherever |S21| is above -80 dB; below it both are.  |S11| is
 // compared where it is above -100 dB.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,5 +135,3 @@ TEST(CheckAgainstSpice, EveryNetlistFixture)
 }
 
 } // namespace
-
-#endif

@@ -148,8 +148,6 @@ TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
     EXPECT_NE(sim.out.find("No. of Data Rows : 40"), std::string::npos);
 }
 
-#ifdef TROVEX_HAVE_VTERM
-
 // A Butterworth low-pass designed and saved in the interactive program,
 // then checked.
 TEST_F(CheckCli, NetlistSavedByTheProgramIsChecked)
@@ -168,7 +166,5 @@ TEST_F(CheckCli, NetlistSavedByTheProgramIsChecked)
         << r.out;
     EXPECT_NE(r.out.find("-3 dB points       21.000 MHz"), std::string::npos) << r.out;
 }
-
-#endif
 
 } // namespace

@@ -5,8 +5,6 @@
 // the conversions worked out for it apart from the program
 // (fixtures/convert/make_conversions.py).
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/saved_design.h"
 #include "support/trovex_e2e.h"
 
@@ -296,5 +294,3 @@ TEST_F(ConvertOutputE2e, ConversionThatCannotWriteEndsThroughTheErrorReport)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

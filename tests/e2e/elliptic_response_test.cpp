@@ -5,8 +5,6 @@
 // unrounded ladder of the synthesis, written here at full precision, is
 // simulated the same way.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "design/design_state.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/synthesis.h"
@@ -299,5 +297,3 @@ TEST(EllipticResponseRefused, FifteenZerosWideTransitionForAVisibleRipple)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM
