@@ -71,17 +71,29 @@ TEST(Getbesparams, ScreenTextsPositionsAndColours)
     s.script(BandPass, "14\r5\r1\r50\rn");
     EXPECT_FALSE(s.run()); // waits for the second attempt's frequency
     EXPECT_NE(s.row(3).find("Filter Requirements"), std::string::npos);
-    EXPECT_EQ(s.at(20, 2, 33), " Transitional Gaussian to -12 dB ");
-    EXPECT_EQ(s.at(15, 5, 34), "LowPass     HighPass    BandPass  ");
-    EXPECT_EQ(s.at(2, 7, 17), "Center Freq(MHz):");
-    EXPECT_EQ(s.at(30, 7, 10), "Poles:    ");
-    EXPECT_EQ(s.at(50, 7, 11), std::string(11, ' ')); // no ripple here
-    EXPECT_EQ(s.at(2, 8, 10), "Bandwidth:");
-    EXPECT_EQ(s.at(25, 9, 2), "Z:");
-    EXPECT_EQ(s.at(25, 13, 12), " OK? (y/n)N ");
-    EXPECT_EQ(s.at(15, 14, 20), " Minimum of 3 poles ");
-    EXPECT_EQ(s.at(2, 15, 64), " All filters must have 10 or less poles, and equal terminations.");
-    EXPECT_EQ(s.at(8, 17, 48), " For all blocks, enter the value and hit return.");
+    // The whole interior after the refused attempt: the class's title, its
+    // three response types, the labels (no ripple here) and the notes.
+    EXPECT_TRUE(s.region_at(1, 1,
+                            {
+                                "                                                                    ",
+                                "                    Transitional Gaussian to -12 dB                 ",
+                                "    Use arrows to select the desired option and hit return          ",
+                                "                                                                    ",
+                                "              LowPass     HighPass    BandPass                      ",
+                                "                                                                    ",
+                                " Center Freq(MHz):           Poles:                                 ",
+                                " Bandwidth:                                                         ",
+                                "                        Z:                                          ",
+                                "                                                                    ",
+                                "                                                                    ",
+                                "                                                                    ",
+                                "                         OK? (y/n)N                                 ",
+                                "               Minimum of 3 poles                                   ",
+                                "  All filters must have 10 or less poles, and equal terminations.   ",
+                                "                                                                    ",
+                                "        For all blocks, enter the value and hit return.             ",
+                                "                                                                    ",
+                            }));
     for (auto [x, y] : {std::pair{2, 7}, {30, 7}, {2, 8}, {25, 9}, {26, 13}})
         EXPECT_EQ(s.attr_at(x, y), 0x71) << x << ',' << y;
     EXPECT_EQ(s.attr_at(3, 15), 0x1E);

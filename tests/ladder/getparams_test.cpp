@@ -125,19 +125,23 @@ TEST(Getparams, ScreenTextsPositionsAndColours)
     s.script(LowPass, "10\r3\r0.5\rr\r50\r75\ry");
     ASSERT_TRUE(s.run());
     EXPECT_NE(s.row(3).find("Filter Requirements"), std::string::npos);
-    EXPECT_EQ(s.at(2, 7, 18), "Cutoff Freq(MHz): ");
-    EXPECT_EQ(s.at(20, 7, 3), "10 ");
-    EXPECT_EQ(s.at(30, 7, 8), "Poles: 3");
-    EXPECT_EQ(s.at(50, 7, 11), "Ripple: 0.5");
-    EXPECT_EQ(s.at(15, 9, 11), "Zsource: 50");
-    EXPECT_EQ(s.at(35, 9, 11), "Zload:   75");
-    EXPECT_EQ(s.at(5, 11, 53), " Enter 0 in 'poles' to calculate the number required.");
-    EXPECT_EQ(s.at(25, 13, 10), " OK? (y/n)");
-    EXPECT_EQ(s.at(35, 13, 1), "Y"); // the answer, upper-cased
-    // The answers are typed over the prompts' trailing blanks.
-    EXPECT_EQ(s.at(5, 14, 44), "Do you specify 3 dB or ripple width? (r/3)r ");
-    EXPECT_EQ(s.at(8, 17, 48), " For all blocks, enter the value and hit return.");
-    EXPECT_EQ(s.at(2, 8, 10), std::string(10, ' ')); // no bandwidth for a low-pass
+    // The window's rows 7 to 17 across its whole interior: no bandwidth for
+    // a low-pass, the OK answer upper-cased, and the answers typed over the
+    // prompts' trailing blanks.
+    EXPECT_TRUE(s.region_at(1, 7,
+                            {
+                                " Cutoff Freq(MHz): 10        Poles: 3            Ripple: 0.5        ",
+                                "                                                                    ",
+                                "              Zsource: 50         Zload:   75                       ",
+                                "                                                                    ",
+                                "     Enter 0 in 'poles' to calculate the number required.           ",
+                                "                                                                    ",
+                                "                         OK? (y/n)Y                                 ",
+                                "    Do you specify 3 dB or ripple width? (r/3)r                     ",
+                                "                                                                    ",
+                                "                                                                    ",
+                                "        For all blocks, enter the value and hit return.             ",
+                            }));
 
     for (auto [x, y] : {std::pair{2, 7}, {20, 7}, {30, 7}, {15, 9}, {35, 9}, {44, 9}, {26, 13}, {5, 14}})
         EXPECT_EQ(s.attr_at(x, y), 0x71) << x << ',' << y;

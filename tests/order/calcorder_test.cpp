@@ -85,14 +85,26 @@ TEST(Calcorder, PromptsTakeALineEachWithTheFieldBelow)
     OrderDialogue s(LowPass, 10);
     EXPECT_FALSE(s.run("20\r0.1\rr\r40"));
     EXPECT_NE(s.row(8).find("Calculate Filter Order"), std::string::npos);
-    EXPECT_EQ(s.at(1, 1, 49), "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
-    EXPECT_EQ(s.at(1, 2, 4), " 20 ");
-    EXPECT_EQ(s.at(1, 3, 34), " Enter the allowed ripple (0 to 3)");
-    EXPECT_EQ(s.at(1, 4, 5), " 0.1 ");
-    EXPECT_EQ(s.at(1, 5, 38), "Do you specify ripple BW or 3 dB (R/3)");
-    EXPECT_EQ(s.at(1, 6, 2), "r ");
-    EXPECT_EQ(s.at(1, 7, 19), "Desired attenuation");
-    EXPECT_EQ(s.at(1, 8, 4), " 40 ");
+    // The window at (5, 8), 73 by 15: each prompt takes a line, its answer
+    // the line below.
+    EXPECT_TRUE(s.region(5, 8,
+                         {
+                             "╔════════════════════════Calculate Filter Order═════════════════════════╗",
+                             "║Rejection point (LP/HP) or bandwidth (BP/NBP/BR)                       ║",
+                             "║ 20                                                                    ║",
+                             "║ Enter the allowed ripple (0 to 3)                                     ║",
+                             "║ 0.1                                                                   ║",
+                             "║Do you specify ripple BW or 3 dB (R/3)                                 ║",
+                             "║r                                                                      ║",
+                             "║Desired attenuation                                                    ║",
+                             "║ 40                                                                    ║",
+                             "║                                                                       ║",
+                             "║                                                                       ║",
+                             "║                                                                       ║",
+                             "║                                                                       ║",
+                             "║                                                                       ║",
+                             "╚═══════════════════════════════════════════════════════════════════════╝",
+                         }));
     EXPECT_EQ(s.attr(6, 9), 0x1E);
     EXPECT_EQ(s.attr(7, 16), 0x1E);
 }

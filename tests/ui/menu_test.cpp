@@ -43,10 +43,21 @@ TEST(Menus, SupermenuWelcomeAndInstructions)
 {
     ScriptedScreen s;
     EXPECT_FALSE(returns_before_keys_run_out([&] { supermenu(s.ui); }));
-    // Window at (5, 6): interior (1, 1) is screen (6, 7).
-    EXPECT_EQ(s.text(15, 8, 21), "   Welcome to Trovex ");
+    // Window at (5, 6), 70 wide: its title on the frame, the welcome in
+    // yellow, the instructions in light green.
+    EXPECT_TRUE(s.region(5, 6,
+                         {
+                             "╔════════════════ TroVex -- The Filter Design System ════════════════╗",
+                             "║                                                                    ║",
+                             "║            Welcome to Trovex                                       ║",
+                             "║                                                                    ║",
+                             "║           The Filter Designer's System                             ║",
+                             "║                                                                    ║",
+                             "║  Move the highlight bar with the arrow keys to choose the option,  ║",
+                             "║  then hit return to start.                                         ║",
+                             "║                                                                    ║",
+                         }));
     EXPECT_EQ(s.attr(15, 8) & 0x0F, 14);
-    EXPECT_EQ(s.text(8, 12, 64), "Move the highlight bar with the arrow keys to choose the option,");
     EXPECT_EQ(s.attr(8, 12), 0x1A);
     EXPECT_FALSE(s.con.cursor_visible);
 }
@@ -166,28 +177,60 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     try {
         mainmenu(t.ui, t.ds);
     } catch (const platform::ScriptExhausted&) {}
-    // Window at (5, 3): interior (1, 1) is screen (6, 4).
-    EXPECT_EQ(t.text(32, 3, 16), "TroVex Main Menu"); // centred on the frame: 5 + (70 - 16) / 2
-    EXPECT_EQ(t.text(6, 4, 68), std::string(68, ' '));
-    EXPECT_EQ(t.text(6, 5, 66), "         TroVex synthesizes many types of filters from the user's ");
-    EXPECT_EQ(t.text(6, 6, 65), " requirements.  As you proceed through the menus, various options");
-    EXPECT_EQ(t.text(6, 7, 19), " become available. ");
-    EXPECT_EQ(t.attr(7, 5), 0x1E);
-    EXPECT_EQ(t.text(8, 10, 58), "Select option with the up and down arrows, then hit return");
-    EXPECT_EQ(t.attr(8, 10), 0x1A);
-    const char* items[] = {
-        " Butterworth/Chebychev Ladder Filters ",
-        " Elliptic LP/HP Synthesis ",
-        " Bessel Filters ",
-        " Linear Phase to 0.05 degree Filters ",
-        " Linear Phase to 0.5  degree Filters ",
-        " Gaussian to - 6 dB Filters ",
-        " Gaussian to -12 dB Filters ",
-    };
-    for (int i = 0; i < 7; ++i) {
-        const std::string item = items[i];
-        EXPECT_EQ(t.text(8, 13 + i, static_cast<int>(item.size())), item);
-        EXPECT_EQ(t.attr(8, 13 + i), i == 6 ? menu_highlight_attr : menu_item_attr) << item;
-    }
+    // Window at (5, 3), 70 by 20, the title centred on the frame: 5 + (70 -
+    // 16) / 2.  Yellow on blue (y), the instruction light green (g), the
+    // items white on blue (w) and the bar on the last one (h); the frame
+    // (f) and its title (t) in the window's colour.
+    EXPECT_TRUE(t.region(5, 3,
+                         {
+                             "╔══════════════════════════TroVex Main Menu══════════════════════════╗",
+                             "║                                                                    ║",
+                             "║         TroVex synthesizes many types of filters from the user's   ║",
+                             "║ requirements.  As you proceed through the menus, various options   ║",
+                             "║ become available.                                                  ║",
+                             "║                                                                    ║",
+                             "║                                                                    ║",
+                             "║  Select option with the up and down arrows, then hit return        ║",
+                             "║                                                                    ║",
+                             "║                                                                    ║",
+                             "║   Butterworth/Chebychev Ladder Filters                             ║",
+                             "║   Elliptic LP/HP Synthesis                                         ║",
+                             "║   Bessel Filters                                                   ║",
+                             "║   Linear Phase to 0.05 degree Filters                              ║",
+                             "║   Linear Phase to 0.5  degree Filters                              ║",
+                             "║   Gaussian to - 6 dB Filters                                       ║",
+                             "║   Gaussian to -12 dB Filters                                       ║",
+                             "║                                                                    ║",
+                             "║                                                                    ║",
+                             "╚════════════════════════════════════════════════════════════════════╝",
+                         },
+                         {
+                             "fffffffffffffffffffffffffffttttttttttttttttfffffffffffffffffffffffffff",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyggggggggggggggggggggggggggggggggggggggggggggggggggggggggggyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyhhhhhhhhhhhhhhhhhhhhhhhhhhhhyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+                         },
+                         {{'f', 0x48},
+                          {'t', 0x74},
+                          {'y', 0x1E},
+                          {'g', 0x1A},
+                          {'w', menu_item_attr},
+                          {'h', menu_highlight_attr}}));
     EXPECT_FALSE(t.con.cursor_visible);
 }
