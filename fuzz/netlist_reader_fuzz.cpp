@@ -44,32 +44,51 @@ std::vector<std::string> input_lines(std::string_view bytes)
 // upper-case units are only written there) is a finite number; comment
 // lines, and words copied from the input as they stand ("L= LPF" in a line
 // the converter passes on), are not checked.
-void check_output(const tvx::ConversionResult& r, const std::set<std::string>& input_words)
+void check_output_line(const std::string& line, const std::set<std::string>& input_words)
 {
-    for (const std::string& line : r.lines) {
-        if (line.size() > tvx::token_slots * (tvx::max_netlist_line + 1) + 64)
-            fail("an output line longer than its twenty slots", line);
-        if (!line.empty() && line[0] == '*')
-            continue;
-        for (const char* key : {"L= ", "C= "}) {
-            for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
-                const std::size_t from = at + 3;
-                const std::size_t to = line.find_first_of(" ", from);
-                const std::string value =
-                    line.substr(from, to == std::string::npos ? std::string::npos : to - from);
-                if (value.size() < 2 || (value.compare(value.size() - 2, 2, "NH") != 0 &&
-                                         value.compare(value.size() - 2, 2, "PF") != 0))
-                    continue;
-                if (input_words.count(value))
-                    continue;
-                const std::string number = value.substr(0, value.size() - 2);
-                char* end = nullptr;
-                const double x = std::strtod(number.c_str(), &end);
-                if (number.empty() || end != number.c_str() + number.size() || x != x || x - x != 0)
-                    fail("a converted value is not a finite number", line);
-            }
+    if (line.size() > tvx::token_slots * (tvx::max_netlist_line + 1) + 64)
+        fail("an output line longer than its twenty slots", line);
+    if (!line.empty() && line[0] == '*')
+        return;
+    for (const char* key : {"L= ", "C= "}) {
+        for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+            const std::size_t from = at + 3;
+            const std::size_t to = line.find_first_of(" ", from);
+            const std::string value =
+                line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+            if (value.size() < 2 || (value.compare(value.size() - 2, 2, "NH") != 0 &&
+                                     value.compare(value.size() - 2, 2, "PF") != 0))
+                continue;
+            if (input_words.count(value))
+                continue;
+            const std::string number = value.substr(0, value.size() - 2);
+            char* end = nullptr;
+            const double x = std::strtod(number.c_str(), &end);
+            if (number.empty() || end != number.c_str() + number.size() || x != x || x - x != 0)
+                fail("a converted value is not a finite number", line);
         }
     }
+}
+
+// The input lines one at a time, as the dialogues read a file.
+tvx::LineSource source_of(const std::vector<std::string>& lines)
+{
+    return [&lines, at = std::size_t{0}](std::string& line) mutable {
+        if (at == lines.size())
+            return false;
+        line = lines[at++];
+        return true;
+    };
+}
+
+// Every output line is checked as it comes; the first is the header.
+tvx::LineSink checked(const std::set<std::string>& words, const char* first, std::size_t& count)
+{
+    return [&words, first, &count](std::string_view line) {
+        if (count++ == 0 && line != first)
+            fail("an output without its header line", std::string(line));
+        check_output_line(std::string(line), words);
+    };
 }
 
 } // namespace
@@ -99,10 +118,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a token line shorter than its twenty slots", out);
     }
 
-    check_output(tvx::ts2ard_lines(lines), words);
+    std::size_t count = 0;
+    tvx::ts2ard_convert(source_of(lines), checked(words, tvx::ts2ard_first_line, count));
     // An impedance from the first byte, 1 to 256 ohms, as the dialogue takes it.
     const double z = size > 0 ? 1.0 + data[0] : 50.0;
-    check_output(tvx::dual_lines(lines, tvx::DualKind::LowPass, z), words);
-    check_output(tvx::dual_lines(lines, tvx::DualKind::HighPass, z), words);
+    for (const tvx::DualKind kind : {tvx::DualKind::LowPass, tvx::DualKind::HighPass}) {
+        const tvx::DualPlan plan = tvx::dual_plan(source_of(lines), kind);
+        count = 0;
+        const bool whole =
+            tvx::dual_convert(source_of(lines), kind, z, plan, checked(words, tvx::dual_first_line, count));
+        // The second pass refuses exactly where the first did.
+        if (whole == plan.refused)
+            fail("the two passes of a dual disagree on the refusal", std::string(bytes.substr(0, 64)));
+    }
     return 0;
 }

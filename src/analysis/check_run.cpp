@@ -19,7 +19,7 @@ namespace {
 
 std::string db_text(double db)
 {
-    return printed("%.3f", std::fabs(db) < 0.0005 ? 0.0 : db) + " dB";
+    return printed("%.3f", db) + " dB";
 }
 
 // Two decimals, or below 0.1 ohm the first three digits that are not 0.
@@ -138,8 +138,8 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
         edges += (edges.empty() ? "" : ", ") + mhz_text(f);
     rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
-    Row rl = row("Worst return loss", printed("%.3f", s.worst_return_loss_db) + " dB at " +
-                                          mhz_text(s.worst_return_loss_hz) + " MHz");
+    Row rl = row("Worst return loss",
+                 db_text(s.worst_return_loss_db) + " at " + mhz_text(s.worst_return_loss_hz) + " MHz");
     if (s.return_loss_at_edge) {
         rl.note = "no peak inside the pass band";
         rl.edge_mark = true;

@@ -12,7 +12,8 @@ namespace tvx {
 
 namespace {
 
-using Lines = std::vector<std::string>;
+// Where the rules write: the conversion's sink.
+using Lines = LineSink;
 
 bool is(const TokenTable& t, std::size_t n, std::string_view text)
 {
@@ -24,9 +25,9 @@ bool starts_with(std::string_view s, std::string_view prefix)
     return s.substr(0, prefix.size()) == prefix;
 }
 
-void write(const TokenTable& t, Lines& out)
+void write(const TokenTable& t, const Lines& out)
 {
-    out.push_back(write_tokens(t));
+    out(write_tokens(t));
 }
 
 // The section headers and the DIM lines "FREQ MHZ" and "CAP PF" are
@@ -41,7 +42,7 @@ void drop_sections_and_units(TokenTable& t)
         clear_tokens(t);
 }
 
-void block_start(TokenTable& t, Lines& out)
+void block_start(TokenTable& t, const Lines& out)
 {
     if (is(t, 1, "CKT")) {
         slot(t, 1) = "BLK";
@@ -51,7 +52,7 @@ void block_start(TokenTable& t, Lines& out)
 
 // Joined values (key and number in one slot) or separated ones (the key
 // alone, the number in the next slot) get their units.
-void capacitor_units(TokenTable& t, Lines& out)
+void capacitor_units(TokenTable& t, const Lines& out)
 {
     if (is(t, 1, "CAP") && !is(t, 2, "PF") && !is(t, 4, "C=")) {
         slot(t, 4) += "pf";
@@ -62,7 +63,7 @@ void capacitor_units(TokenTable& t, Lines& out)
     }
 }
 
-void inductor_units(TokenTable& t, Lines& out)
+void inductor_units(TokenTable& t, const Lines& out)
 {
     if (is(t, 1, "IND") && !is(t, 2, "NH")) {
         slot(t, is(t, 4, "L=") ? 5 : 4) += "nh";
@@ -72,7 +73,7 @@ void inductor_units(TokenTable& t, Lines& out)
 
 // Series LC: both joined; the inductance separated; or the inductance
 // joined and the capacitance separated.
-void series_lc_units(TokenTable& t, Lines& out)
+void series_lc_units(TokenTable& t, const Lines& out)
 {
     if (!is(t, 1, "SLC"))
         return;
@@ -89,7 +90,7 @@ void series_lc_units(TokenTable& t, Lines& out)
     write(t, out);
 }
 
-void parallel_lc_units(TokenTable& t, Lines& out)
+void parallel_lc_units(TokenTable& t, const Lines& out)
 {
     if (!is(t, 1, "PLC"))
         return;
@@ -107,7 +108,7 @@ void parallel_lc_units(TokenTable& t, Lines& out)
 // PLCQ a b L= l Q= q F= f mod=2 C= c Q= q F= f Mod=2, where the second
 // frequency may also be joined to its key ("F=1000").  It becomes a PLC
 // with the units after the values and the two model words left empty.
-void lossy_resonator_units(TokenTable& t, Lines& out)
+void lossy_resonator_units(TokenTable& t, const Lines& out)
 {
     if (!is(t, 1, "PLCQ"))
         return;
@@ -135,20 +136,20 @@ std::string two_port_line(TokenTable& t)
     return write_tokens(t);
 }
 
-void frequency_section(TokenTable& t, Lines& out)
+void frequency_section(TokenTable& t, const Lines& out)
 {
     if (is(t, 1, "FREQ"))
-        out.emplace_back("FREQ");
+        out("FREQ");
     if (is(t, 1, "SWEEP")) {
         slot(t, 1) = "STEP";
         for (std::size_t n = 2; n <= 4; ++n)
             slot(t, n) += "MHZ";
         write(t, out);
-        out.emplace_back("END");
+        out("END");
     }
 }
 
-void ts2ard_line(TokenTable& t, Lines& out)
+void ts2ard_line(TokenTable& t, const Lines& out)
 {
     if (is(t, 1, "!")) {
         slot(t, 1) = "*";
@@ -162,17 +163,25 @@ void ts2ard_line(TokenTable& t, Lines& out)
     parallel_lc_units(t, out);
     lossy_resonator_units(t, out);
     if (is(t, 1, "DEF2P")) {
-        out.push_back(two_port_line(t));
-        out.emplace_back("END");
+        out(two_port_line(t));
+        out("END");
     }
     frequency_section(t, out);
 }
 
-TokenTable tokens_of(const std::string& line)
+// The slots of the next line that fills any: an empty line fills none, so
+// no rule of any conversion matches it and it is passed over.  False at the
+// end of the input.
+bool next_tokens(const LineSource& in, std::string& line, TokenTable& t)
 {
-    TokenTable t = blank_tokens();
+    static const TokenTable blank = blank_tokens();
+    do {
+        if (!in(line))
+            return false;
+    } while (line.empty());
+    t = blank;
     split_tokens(cut_line(line), t);
-    return t;
+    return true;
 }
 
 // ---- Dual networks ----
@@ -211,21 +220,26 @@ Nodes dual_nodes(Nodes n, int shift)
     return {std::max(0, std::max(n.a, n.b) + shift), 0};
 }
 
-int dual_shift(const Lines& input)
+// Where the input of a ladder is seen in its element lines.
+struct InputEnd {
+    bool shunt = false;
+    bool series = false;
+};
+
+void note_input_end(InputEnd& e, const TokenTable& t)
 {
-    bool shunt_at_input = false;
-    bool series_at_input = false;
-    for (const std::string& line : input) {
-        const TokenTable t = tokens_of(line);
-        if (!is_element(t))
-            continue;
-        const Nodes n = nodes_of(t);
-        if ((n.a == 1 && n.b == 0) || (n.a == 0 && n.b == 1))
-            shunt_at_input = true;
-        else if (n.a == 1 || n.b == 1)
-            series_at_input = true;
-    }
-    return series_at_input && !shunt_at_input ? -1 : 0;
+    if (!is_element(t))
+        return;
+    const Nodes n = nodes_of(t);
+    if ((n.a == 1 && n.b == 0) || (n.a == 0 && n.b == 1))
+        e.shunt = true;
+    else if (n.a == 1 || n.b == 1)
+        e.series = true;
+}
+
+int dual_shift(const InputEnd& e)
+{
+    return e.series && !e.shunt ? -1 : 0;
 }
 
 // A slot's number; a value out of the range of a real counts as one that
@@ -283,9 +297,9 @@ struct DualState {
     int shift = 0;
     int last_node = -1;          // highest node of an element written, -1 before the first
     bool converted_mark = false; // this line's element is already a dual
-    // Two-port lines (where in the output, their slots), finished once the
-    // last node is known.
-    std::vector<std::pair<std::size_t, TokenTable>> two_ports;
+    // The output port of the two-port lines: the last node of the whole
+    // dual, from the first pass; -1 when the dual has no element.
+    int port_node = -1;
 };
 
 void note_nodes(DualState& d, Nodes n)
@@ -301,7 +315,7 @@ void set_nodes(TokenTable& t, Nodes n)
 
 // A capacitor or an inductor, joined ("C=12.3") or separated ("C=" then
 // 12.3), becomes one statement of the other kind with a joined value.
-void single_element_dual(TokenTable& t, DualState& d, Lines& out)
+void single_element_dual(TokenTable& t, DualState& d, const Lines& out)
 {
     const bool capacitor = is(t, 1, "CAP");
     const bool separated = is(t, 4, capacitor ? "C=" : "L=");
@@ -320,7 +334,7 @@ void single_element_dual(TokenTable& t, DualState& d, Lines& out)
 
 // A series LC becomes a parallel LC and the other way round:
 // L' = C * z^2 and C' = L / z^2.
-void resonator_dual(TokenTable& t, DualState& d, Lines& out)
+void resonator_dual(TokenTable& t, DualState& d, const Lines& out)
 {
     const double l = slot_value(keyed_value(t, "L="));
     const double c = slot_value(keyed_value(t, "C="));
@@ -337,7 +351,7 @@ void resonator_dual(TokenTable& t, DualState& d, Lines& out)
 }
 
 // False when the line is the type line of another filter type.
-bool dual_line(TokenTable& t, DualState& d, const char* required_type, Lines& out)
+bool dual_line(TokenTable& t, DualState& d, const char* required_type, const Lines& out)
 {
     d.converted_mark = false;
     if (is(t, 2, "Type:")) {
@@ -360,35 +374,25 @@ bool dual_line(TokenTable& t, DualState& d, const char* required_type, Lines& ou
         lossy_resonator_units(t, out);
     }
     if (is(t, 1, "DEF2P")) {
-        d.two_ports.emplace_back(out.size(), t);
-        out.push_back(two_port_line(t));
-        out.emplace_back("END");
+        // The output port of the dual is its last node; a netlist without
+        // elements keeps the port node one above the old one.
+        slot(t, 3) = int_text(d.port_node >= 0 ? d.port_node : text_int(slot(t, 3)) + 1);
+        out(two_port_line(t));
+        out("END");
     }
     frequency_section(t, out);
     return true;
 }
 
-// The output port of the dual is the last node of the dual network; a
-// netlist without elements keeps the port node one above the old one.
-void finish_two_ports(DualState& d, Lines& out)
-{
-    for (auto& [at, t] : d.two_ports) {
-        slot(t, 3) = int_text(d.last_node >= 0 ? d.last_node : text_int(slot(t, 3)) + 1);
-        out[at] = two_port_line(t);
-    }
-}
-
 } // namespace
 
-ConversionResult ts2ard_lines(const std::vector<std::string>& input)
+void ts2ard_convert(const LineSource& in, const LineSink& out)
 {
-    ConversionResult r;
-    r.lines.emplace_back(ts2ard_first_line);
-    for (const std::string& line : input) {
-        TokenTable t = tokens_of(line);
-        ts2ard_line(t, r.lines);
-    }
-    return r;
+    out(ts2ard_first_line);
+    std::string line;
+    TokenTable t;
+    while (next_tokens(in, line, t))
+        ts2ard_line(t, out);
 }
 
 const char* dual_required_type(DualKind kind)
@@ -396,21 +400,81 @@ const char* dual_required_type(DualKind kind)
     return kind == DualKind::LowPass ? "LPF" : "HPF";
 }
 
+DualPlan dual_plan(const LineSource& in, DualKind kind)
+{
+    // The last node depends on the shift, known only at the end: the rules
+    // run for both shifts, their lines dropped.
+    const LineSink nowhere = [](std::string_view) {};
+    DualState by_shift[2];
+    by_shift[1].shift = -1;
+    InputEnd input_end;
+    bool refused = false;
+    std::string line;
+    TokenTable read;
+    while (next_tokens(in, line, read)) {
+        note_input_end(input_end, read);
+        if (refused)
+            continue; // the shift still looks at every line
+        for (DualState& d : by_shift) {
+            TokenTable t = read;
+            if (!dual_line(t, d, dual_required_type(kind), nowhere))
+                refused = true;
+        }
+    }
+    DualPlan plan;
+    plan.shift = dual_shift(input_end);
+    plan.last_node = by_shift[plan.shift == 0 ? 0 : 1].last_node;
+    plan.refused = refused;
+    return plan;
+}
+
+bool dual_convert(const LineSource& in, DualKind kind, double z, const DualPlan& plan, const LineSink& out)
+{
+    DualState d;
+    d.z = z;
+    d.shift = plan.shift;
+    d.port_node = plan.last_node;
+    out(dual_first_line);
+    std::string line;
+    TokenTable t;
+    while (next_tokens(in, line, t)) {
+        if (!dual_line(t, d, dual_required_type(kind), out))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+LineSource lines_source(const std::vector<std::string>& input)
+{
+    return [&input, at = std::size_t{0}](std::string& line) mutable {
+        if (at == input.size())
+            return false;
+        line = cut_line(input[at++]);
+        return true;
+    };
+}
+
+LineSink lines_sink(std::vector<std::string>& lines)
+{
+    return [&lines](std::string_view line) { lines.emplace_back(line); };
+}
+
+} // namespace
+
+ConversionResult ts2ard_lines(const std::vector<std::string>& input)
+{
+    ConversionResult r;
+    ts2ard_convert(lines_source(input), lines_sink(r.lines));
+    return r;
+}
+
 ConversionResult dual_lines(const std::vector<std::string>& input, DualKind kind, double z)
 {
     ConversionResult r;
-    DualState d;
-    d.z = z;
-    d.shift = dual_shift(input);
-    r.lines.emplace_back(dual_first_line);
-    for (const std::string& line : input) {
-        TokenTable t = tokens_of(line);
-        if (!dual_line(t, d, dual_required_type(kind), r.lines)) {
-            r.refused = true;
-            break;
-        }
-    }
-    finish_two_ports(d, r.lines);
+    const DualPlan plan = dual_plan(lines_source(input), kind);
+    r.refused = !dual_convert(lines_source(input), kind, z, plan, lines_sink(r.lines));
     return r;
 }
 

@@ -1,13 +1,22 @@
 // The three netlist conversions as rules over lines: a Touchstone .CKT
 // netlist in, the lines of the ARRL Radio Designer (ARD) netlist out.  No
-// file or screen: the dialogues read the input lines, call these, and write
-// what they return.
+// file or screen: the dialogues hand over a source of input lines and a sink
+// for the output lines, and one line at a time goes through, so that no
+// input, however long, is held in memory.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tvx {
+
+// Gives the next input line (already cut to the reader's length); false at
+// the end of the input.
+using LineSource = std::function<bool(std::string& line)>;
+// Takes one output line, without its line end.
+using LineSink = std::function<void(std::string_view line)>;
 
 struct ConversionResult {
     std::vector<std::string> lines; // without line ends
@@ -23,7 +32,7 @@ constexpr const char* dual_first_line = "* TVX Touchstone LPF file converted its
 // comments, CKT a BLK, every element value gets its unit, DEF2P becomes
 // Fil:2POR and SWEEP becomes STEP, each block closed by END; the DIM unit
 // lines, the output and grid sections and all other lines are left out.
-ConversionResult ts2ard_lines(const std::vector<std::string>& input);
+void ts2ard_convert(const LineSource& in, const LineSink& out);
 
 enum class DualKind { LowPass, HighPass };
 
@@ -36,6 +45,22 @@ const char* dual_required_type(DualKind kind);
 // inductor C * z^2 and an inductor L a capacitor L / z^2, a series LC a
 // parallel LC and the other way round.  A type line that names another
 // type than the kind's stops the conversion (refused).
+//
+// The dual takes two passes over the input: where the ladder starts and the
+// last node of the dual (the output port of the two-port lines) are known
+// only at its end.  dual_plan reads the input once for them; dual_convert
+// reads it again and writes the lines, and returns false when it was
+// refused (the lines before the type line are written).
+struct DualPlan {
+    int shift = 0;      // -1: the ladder starts with a series element, every dual node one lower
+    int last_node = -1; // the highest node of the dual, -1 when it has no element
+    bool refused = false;
+};
+DualPlan dual_plan(const LineSource& in, DualKind kind);
+bool dual_convert(const LineSource& in, DualKind kind, double z, const DualPlan& plan, const LineSink& out);
+
+// The same conversions of lines held in memory, for small inputs.
+ConversionResult ts2ard_lines(const std::vector<std::string>& input);
 ConversionResult dual_lines(const std::vector<std::string>& input, DualKind kind, double z);
 
 } // namespace tvx

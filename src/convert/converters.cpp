@@ -62,13 +62,6 @@ void say(Ui& ui, std::string_view line)
     platform::write_line(ui.con, line);
 }
 
-bool ask_new_name(Ui& ui, std::string& name)
-{
-    say(ui, "Enter the filename.ext to Open.");
-    say(ui, " <CR> for default");
-    return read_name(ui, name);
-}
-
 bool is_help(const std::string& name)
 {
     return name == "help" || name == "HELP";
@@ -78,36 +71,38 @@ bool is_quit(const std::string& name)
     return name == "quit" || name == "QUIT";
 }
 
-// A name typed at one of the two prompts; "help" shows the help once and
-// the name is asked again.  False for a name that cannot be used.
-bool ask_name(Ui& ui, const char* topic, std::string_view again, std::string& name)
+// What is written after the help, before the name is asked again.
+constexpr std::string_view again_to_convert = " You may enter the name to convert now";
+constexpr std::string_view again_to_save = " You may enter the name to save now";
+
+// A name typed at a prompt of the conversion: "help" shows the help and the
+// name is asked again, as often as it is typed; false for "quit".  usable
+// is false for a name that cannot be used.
+bool ask_netlist_name(Ui& ui, std::string_view topic, std::string_view again, std::string& name, bool& usable)
 {
-    bool usable = read_name(ui, name);
-    if (usable && is_help(name)) {
+    for (;;) {
+        usable = read_name(ui, name);
+        if (!usable)
+            return true;
+        if (is_quit(name))
+            return false;
+        if (!is_help(name))
+            return true;
         help_screen(ui, topic);
         say(ui, again);
-        usable = read_name(ui, name);
     }
-    return usable;
 }
 
-std::vector<std::string> read_all_lines(platform::TextIn& f)
+bool ask_new_name(Ui& ui, std::string_view topic, std::string_view again, std::string& name, bool& usable)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    while (platform::read_text_line(f, line, max_netlist_line))
-        lines.push_back(line);
-    return lines;
+    say(ui, "Enter the filename.ext to Open.");
+    say(ui, " <CR> for default");
+    return ask_netlist_name(ui, topic, again, name, usable);
 }
-
-struct ChosenFiles {
-    std::vector<std::string> input_lines;
-    OutputTarget output;
-};
 
 // The conversion's window and the two name dialogues; false when the user
-// quit at one of the prompts.  The input is read whole and closed here.
-bool choose_files(Ui& ui, const ConverterScreen& scr, ChosenFiles& files)
+// quit at one of the prompts (the input is closed then).
+bool choose_files(Ui& ui, const ConverterScreen& scr, platform::TextIn& in, OutputTarget& output)
 {
     open_box(ui, scr.x, scr.y, scr.w, scr.h, scr.title, 4, 0x1E);
     for (const char* line : scr.banner)
@@ -116,71 +111,97 @@ bool choose_files(Ui& ui, const ConverterScreen& scr, ChosenFiles& files)
     say(ui, "");
     say(ui, "Enter the name of the file to convert? ");
     std::string input_name;
-    bool usable = ask_name(ui, scr.topic, " You may enter the name to convert now", input_name);
-    if (usable && is_quit(input_name))
+    bool usable = true;
+    if (!ask_netlist_name(ui, scr.topic, again_to_convert, input_name, usable))
         return false;
-    platform::TextIn in;
-    open_input_netlist(ui, in, input_name, usable);
+    if (!open_input_netlist(ui, scr.topic, in, input_name, usable))
+        return false;
 
     say(ui, "What shall I call the modified file?");
     std::string output_name;
-    usable = ask_name(ui, scr.topic, " You may enter the name to save now", output_name);
-    if (usable && is_quit(output_name)) {
+    const bool chosen = ask_netlist_name(ui, scr.topic, again_to_save, output_name, usable) &&
+                        open_output_netlist(ui, scr.topic, output_name, in.name, output, usable);
+    if (!chosen)
         platform::close_text_in(in);
-        return false;
-    }
-    files.output = open_output_netlist(ui, output_name, in.name, usable);
-    files.input_lines = read_all_lines(in);
-    platform::close_text_in(in);
-    return true;
+    return chosen;
 }
 
+LineSource reader(platform::TextIn& in)
+{
+    return [&in](std::string& line) { return platform::read_text_line(in, line, max_netlist_line); };
+}
+
+LineSink writer(platform::TextOut& out)
+{
+    return [&out](std::string_view line) { platform::write_text_line(out, line); };
+}
+
+void say_refused(Ui& ui, DualKind kind)
+{
+    beep(ui);
+    say(ui, kind == DualKind::LowPass ? "Not a Low Pass Filter!" : "Not a High Pass Filter!");
+    say(ui, "aborting conversion....");
+}
+
+// The dual takes the input twice: once for what only its end tells, once
+// to write.  A refused conversion never replaces a file that was there.
 void dual_conversion(Ui& ui, const ConverterScreen& scr, DualKind kind)
 {
-    ChosenFiles files;
-    if (!choose_files(ui, scr, files))
+    platform::TextIn in;
+    OutputTarget output;
+    if (!choose_files(ui, scr, in, output))
         return;
     const double z = ask_impedance(ui);
-    const ConversionResult r = dual_lines(files.input_lines, kind, z);
-    if (r.refused) {
-        beep(ui);
-        say(ui, kind == DualKind::LowPass ? "Not a Low Pass Filter!" : "Not a High Pass Filter!");
-        say(ui, "aborting conversion....");
-        // A refused conversion never replaces a file that was there.
-        if (files.output.existed)
+    const DualPlan plan = dual_plan(reader(in), kind);
+    if (plan.refused) {
+        say_refused(ui, kind);
+        if (output.existed)
             return;
     }
-    platform::replace_file(files.output.path, r.lines);
+    platform::rewind_text_in(in);
+    platform::TextOut out;
+    platform::begin_replace(out, output.path);
+    const bool whole = dual_convert(reader(in), kind, z, plan, writer(out));
+    // The input changed between the two passes: refused only now.
+    if (!whole && !plan.refused)
+        say_refused(ui, kind);
+    if (!whole && output.existed)
+        return; // out is dropped, the old file stays
+    platform::finish_replace(out);
 }
 
 } // namespace
 
-void open_input_netlist(Ui& ui, platform::TextIn& file, std::string& name, bool usable)
+bool open_input_netlist(Ui& ui, std::string_view topic, platform::TextIn& file, std::string& name,
+                        bool usable)
 {
     for (;;) {
         if (!usable || !name.empty()) {
             if (usable && platform::open_text_in(file, name)) {
                 say(ui, "File exists....");
-                return;
+                return true;
             }
             beep(ui);
             say(ui, " File doesn't exist!");
-            usable = ask_new_name(ui, name);
+            if (!ask_new_name(ui, topic, again_to_convert, name, usable))
+                return false;
         }
         if (usable && name.empty()) {
             say(ui, "using trovex.ckt...");
             if (platform::open_text_in(file, default_input_netlist)) {
                 say(ui, "File exists....");
-                return;
+                return true;
             }
             beep(ui);
             say(ui, " TroVex.ckt doesn't exist!");
-            usable = ask_new_name(ui, name);
+            if (!ask_new_name(ui, topic, again_to_convert, name, usable))
+                return false;
         }
     }
 }
 
-OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& input_path, bool usable)
+bool open_output_netlist(Ui& ui, std::string_view topic, std::string& name, const std::string& input_path,
+                         OutputTarget& target, bool usable)
 {
     using platform::OutputName;
     for (;;) {
@@ -193,13 +214,15 @@ OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& i
         if (kind == OutputName::Regular && platform::same_file(path, input_path)) {
             beep(ui);
             say(ui, " That is the file to convert...try again.");
-            usable = ask_new_name(ui, name);
+            if (!ask_new_name(ui, topic, again_to_save, name, usable))
+                return false;
             continue;
         }
         if (kind == OutputName::InvalidPath || kind == OutputName::NotRegular) {
             beep(ui);
             say(ui, " Invalid path...try again.");
-            usable = ask_new_name(ui, name);
+            if (!ask_new_name(ui, topic, again_to_save, name, usable))
+                return false;
             continue;
         }
         const bool existed = kind == OutputName::Regular;
@@ -207,12 +230,13 @@ OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& i
             beep(ui);
             say(ui, "File exists!  Overwrite (Y/N)?");
             const char key = ask_single_key(ui);
-            if (key == 'N')
-                usable = ask_new_name(ui, name);
+            if (key == 'N' && !ask_new_name(ui, topic, again_to_save, name, usable))
+                return false;
             if (key != 'Y')
                 continue;
         }
-        return {path, existed};
+        target = {path, existed};
+        return true;
     }
 }
 
@@ -235,10 +259,14 @@ double ask_impedance(Ui& ui)
 
 void ts2ard(Ui& ui)
 {
-    ChosenFiles files;
-    if (!choose_files(ui, ts2ard_screen, files))
+    platform::TextIn in;
+    OutputTarget output;
+    if (!choose_files(ui, ts2ard_screen, in, output))
         return;
-    platform::replace_file(files.output.path, ts2ard_lines(files.input_lines).lines);
+    platform::TextOut out;
+    platform::begin_replace(out, output.path);
+    ts2ard_convert(reader(in), writer(out));
+    platform::finish_replace(out);
 }
 
 void lpdual(Ui& ui)

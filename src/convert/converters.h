@@ -7,6 +7,7 @@
 #include "ui/window.h"
 
 #include <string>
+#include <string_view>
 
 namespace tvx {
 
@@ -17,10 +18,15 @@ void ts2ard(Ui& ui);
 void lpdual(Ui& ui);
 void hpdual(Ui& ui);
 
+// At every name prompt of a conversion "quit" (or "QUIT") leaves it and
+// "help" (or "HELP") shows the help of its topic and asks again.
+
 // Asks until a netlist is open for reading in file; name may change (an
 // empty name takes the default input).  usable is false for a typed name
 // that cannot be a file name (too long, or not in the locale's encoding).
-void open_input_netlist(Ui& ui, platform::TextIn& file, std::string& name, bool usable = true);
+// False when the user quit.
+bool open_input_netlist(Ui& ui, std::string_view topic, platform::TextIn& file, std::string& name,
+                        bool usable = true);
 
 // The file the conversion is to write, and whether a file of that name was
 // there when it was chosen.
@@ -33,8 +39,9 @@ struct OutputTarget {
 // existing directory, the default output, or an existing regular file the
 // user allowed to be replaced.  input_path is the file being converted,
 // which is never the output.  An empty name takes the default output.
-OutputTarget open_output_netlist(Ui& ui, std::string& name, const std::string& input_path,
-                                 bool usable = true);
+// False when the user quit.
+bool open_output_netlist(Ui& ui, std::string_view topic, std::string& name, const std::string& input_path,
+                         OutputTarget& target, bool usable = true);
 
 // The impedance question of the dual conversions: asks until the answer is
 // a number of ohms above 0 (the rest of the line after it is ignored).

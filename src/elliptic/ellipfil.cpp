@@ -2,8 +2,10 @@
 
 #include "elliptic/calcorderellip.h"
 #include "elliptic/elliptic_ladder.h"
+#include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
 #include "ladder/result_text.h"
+#include "ladder/written_values.h"
 #include "netlist/netlist_text.h"
 #include "netlist/output.h"
 #include "numeric/fixed_format.h"
@@ -29,7 +31,7 @@ void end_pass(Ui& ui, const char* why)
     pop_window(ui);
 }
 
-constexpr const char* cannot_compute = " This design cannot be computed.";
+constexpr const char* cannot_compute = cannot_compute_text;
 
 bool finite(std::initializer_list<double> values)
 {
@@ -98,8 +100,13 @@ void ellipfil(Ui& ui, DesignState& ds)
         if (est.made) {
             ae = est.attenuation;
             ad = est.ripple;
-            platform::write_line(c,
-                                 " There are " + int_text(suggested_zeros(est.order)) + " zeroes, minimum. ");
+            const int suggested = suggested_zeros(est.order);
+            platform::write_line(c, " There are " + int_text(suggested) + " zeroes, minimum. ");
+            // The estimate can fall short; the degree equation says how many are needed.
+            const ExactEllipticOrder exact = exact_elliptic_order(fp, fs, est.attenuation, est.ripple);
+            if (exact.ok && exact.zeros > suggested)
+                platform::write_line(c, " The exact minimum for these entries is " + int_text(exact.zeros) +
+                                            " zeroes.");
         }
     }
     if (fp == fs) {
@@ -135,7 +142,8 @@ void ellipfil(Ui& ui, DesignState& ds)
     const double r =
         ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
     const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, a, r});
-    if (d.status != EllipticStatus::Ok) {
+    // Also refused: a design whose values its own texts would spoil.
+    if (d.status != EllipticStatus::Ok || !ladder_writable(elliptic_ladder(d))) {
         end_pass(ui, cannot_compute);
         return;
     }

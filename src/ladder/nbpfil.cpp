@@ -104,6 +104,25 @@ bool ask_matching(Ui& ui, const DesignState& ds, NarrowBand& d)
     }
 }
 
+// From the matching question to the save question; false when the
+// design was refused on the way.
+bool narrow_band_results(Ui& ui, DesignState& ds, NarrowBand& d)
+{
+    if (ask_matching(ui, ds, d)) {
+        // The Q is asked later; its own text is checked with the save.
+        if (refuse_unwritable(ui, describe_narrow_band(d, default_unloaded_q, ds.freq)))
+            return false;
+        for (const std::string& line : matching_lines(describe_narrow_band(d, 0, ds.freq)))
+            platform::write_line(ui.con, line);
+    }
+    ideal_loss(ui, ds, ds.gval, ds.freq, ds.bw, d.n, ds.unloaded_q);
+    const Ladder saved = describe_narrow_band(d, ds.unloaded_q, ds.freq);
+    if (refuse_unwritable(ui, saved))
+        return false;
+    save_or_print(ui, ds, saved);
+    return true;
+}
+
 } // namespace
 
 void nbpfil(Ui& ui, DesignState& ds)
@@ -114,20 +133,18 @@ void nbpfil(Ui& ui, DesignState& ds)
     platform::write_line(c, "What is the value for the inductors? (in nH)");
     NarrowBand d = ask_inductor(ui, ds);
     platform::write_line(c);
-    show_capacitors(ui, describe_narrow_band(d, 0, ds.freq), d.n);
-
-    ds.unloaded_q = default_unloaded_q;
-    platform::write_line(c, impedance_line(describe_narrow_band(d, 0, ds.freq)));
-    if (ask_matching(ui, ds, d))
-        for (const std::string& line : matching_lines(describe_narrow_band(d, 0, ds.freq)))
-            platform::write_line(c, line);
-
-    ideal_loss(ui, ds, ds.gval, ds.freq, ds.bw, d.n, ds.unloaded_q);
-    save_or_print(ui, ds, describe_narrow_band(d, ds.unloaded_q, ds.freq));
-
-    platform::text_color(c, 15);
-    platform::write_line(c, "press any key to continue...");
-    platform::read_dos_key(c);
+    // The design is checked as it stands before each of its texts: as
+    // designed, once matched, and with the Q the file states.
+    if (!refuse_unwritable(ui, describe_narrow_band(d, 0, ds.freq))) {
+        show_capacitors(ui, describe_narrow_band(d, 0, ds.freq), d.n);
+        ds.unloaded_q = default_unloaded_q;
+        platform::write_line(c, impedance_line(describe_narrow_band(d, 0, ds.freq)));
+        if (narrow_band_results(ui, ds, d)) {
+            platform::text_color(c, 15);
+            platform::write_line(c, "press any key to continue...");
+            platform::read_dos_key(c);
+        }
+    }
     pop_window(ui);
 }
 

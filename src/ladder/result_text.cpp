@@ -1,19 +1,28 @@
 #include "ladder/result_text.h"
 
+#include "design/ladder_digits.h"
 #include "numeric/fixed_format.h"
 
 namespace tvx {
 
 namespace {
 
+namespace digits = ladder_digits;
+
 std::string pf(double farads)
 {
-    return fixed_format(farads * 1e12, 4, 3);
+    return fixed_format(farads * 1e12, 4, digits::classic);
 }
 
 std::string nh(double henries)
 {
-    return fixed_format(henries * 1e9, 4, 3);
+    return fixed_format(henries * 1e9, 4, digits::classic);
+}
+
+// A narrow band-pass coupling, or a capacitor of the matching lines.
+std::string coupling_pf(double farads)
+{
+    return fixed_format(farads * 1e12, 4, digits::coupling);
 }
 
 std::string classic_row(int ftype, const LadderElement& e)
@@ -42,7 +51,7 @@ std::string elliptic_capacitor_row(int ftype, const LadderElement& e, bool middl
     std::string ending = " pF  par";
     if (ftype == HighPass)
         ending = middle || e.second_half ? " pF  ser" : " pF   ser";
-    return std::string(17, ' ') + fixed_format(e.c * 1e12, 5, 2) + ending;
+    return std::string(17, ' ') + fixed_format(e.c * 1e12, 5, digits::elliptic) + ending;
 }
 
 std::string elliptic_trap_row(int ftype, const LadderElement& e)
@@ -50,9 +59,10 @@ std::string elliptic_trap_row(int ftype, const LadderElement& e)
     const bool hp = ftype == HighPass;
     const std::size_t before_c = e.second_half && hp ? 6 : 5;
     const std::size_t before_l = e.second_half ? 9 : 10;
-    return fixed_format(e.zero_hz / 1e6, 4, 3) + std::string(5, ' ') + int_text(e.index) +
-           std::string(before_c, ' ') + fixed_format(e.c * 1e12, 5, 2) + " pF" + std::string(before_l, ' ') +
-           fixed_format(e.l * 1e9, 5, 2) + (hp ? " nH  SLC in par" : " nH  PLC in ser");
+    return fixed_format(e.zero_hz / 1e6, 4, digits::elliptic_zero) + std::string(5, ' ') + int_text(e.index) +
+           std::string(before_c, ' ') + fixed_format(e.c * 1e12, 5, digits::elliptic) + " pF" +
+           std::string(before_l, ' ') + fixed_format(e.l * 1e9, 5, digits::elliptic) +
+           (hp ? " nH  SLC in par" : " nH  PLC in ser");
 }
 
 // The middle capacitor is B(m + 1), m the number of traps.
@@ -87,13 +97,13 @@ std::string narrow_band_row(const LadderElement& e, bool as_designed)
 {
     switch (e.role) {
     case Role::Coupling:
-        return "C(" + int_text(e.index) + "," + int_text(e.index + 1) + ") = " + pf(e.c) + " pF";
+        return "C(" + int_text(e.index) + "," + int_text(e.index + 1) + ") = " + coupling_pf(e.c) + " pF";
     case Role::Resonator:
         return "C(" + int_text(e.index) +
-               ") = " + fixed_format((as_designed ? e.c_designed : e.c) * 1e12, 4, 2) + " pF";
+               ") = " + fixed_format((as_designed ? e.c_designed : e.c) * 1e12, 4, digits::resonator) + " pF";
     case Role::Matching:
         return (e.index == 1 ? "Matching cap source side " : "Matching cap load side   ") +
-               fixed_format(e.c * 1e12, 4, 2);
+               fixed_format(e.c * 1e12, 4, digits::resonator);
     default: return {};
     }
 }
@@ -126,7 +136,8 @@ int resonator_count(const Ladder& d)
 std::vector<std::string> narrow_band_printout(const Ladder& d)
 {
     std::vector<std::string> out{" Coupled Resonator Bandpass Filter",
-                                 "     All inductors are " + fixed_format(d.inductor * 1e9, 3, 3) + " nH ",
+                                 "     All inductors are " +
+                                     fixed_format(d.inductor * 1e9, 3, digits::inductor_paper) + " nH ",
                                  "  Coupling caps are: "};
     for (const LadderElement& e : d.elements)
         if (e.role == Role::Coupling)
@@ -174,7 +185,7 @@ std::vector<std::string> element_rows(const Ladder& d)
 
 std::string load_line(const Ladder& d)
 {
-    return " Load r = " + fixed_format(d.stated_load, 4, 2) + "ohms";
+    return " Load r = " + fixed_format(d.stated_load, 4, digits::ohms) + "ohms";
 }
 
 std::vector<std::string> printed_table(const Ladder& d)
@@ -209,7 +220,8 @@ std::vector<std::string> printed_table(const Ladder& d)
 
 std::string impedance_line(const Ladder& d)
 {
-    return "The characteristic impedance of the filter is " + fixed_format(d.design_ohms, 4, 2) + " ohms";
+    return "The characteristic impedance of the filter is " + fixed_format(d.design_ohms, 4, digits::ohms) +
+           " ohms";
 }
 
 std::vector<std::string> matching_lines(const Ladder& d)
@@ -217,10 +229,10 @@ std::vector<std::string> matching_lines(const Ladder& d)
     if (!d.matched)
         return {};
     const int n = resonator_count(d);
-    return {"Add " + pf(capacitor_of(d, Role::Matching, 1)) + " pf to the source end, and " +
-                pf(capacitor_of(d, Role::Matching, 2)) + " pf to the load end.",
-            "Then change C(1) to " + pf(capacitor_of(d, Role::Resonator, 1)) + " pf and C(" + int_text(n) +
-                ") to " + pf(capacitor_of(d, Role::Resonator, n)) + " pf."};
+    return {"Add " + coupling_pf(capacitor_of(d, Role::Matching, 1)) + " pf to the source end, and " +
+                coupling_pf(capacitor_of(d, Role::Matching, 2)) + " pf to the load end.",
+            "Then change C(1) to " + coupling_pf(capacitor_of(d, Role::Resonator, 1)) + " pf and C(" +
+                int_text(n) + ") to " + coupling_pf(capacitor_of(d, Role::Resonator, n)) + " pf."};
 }
 
 std::array<std::string, 2> designed_filter_text(int ftype, int poles, double ripple, bool ripple_bw,

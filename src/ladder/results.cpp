@@ -3,6 +3,7 @@
 #include "ladder/describe.h"
 #include "ladder/loss.h"
 #include "ladder/result_text.h"
+#include "ladder/written_values.h"
 #include "netlist/netlist_text.h"
 #include "netlist/output.h"
 #include "numeric/fixed_format.h"
@@ -21,6 +22,16 @@ void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
     }
 }
 
+bool refuse_unwritable(Ui& ui, const Ladder& d)
+{
+    if (ladder_writable(d))
+        return false;
+    platform::write_line(ui.con, cannot_compute_text);
+    platform::write_text(ui.con, " Press any key to continue...");
+    platform::read_dos_key(ui.con);
+    return true;
+}
+
 void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc,
                          double freq)
 {
@@ -37,6 +48,8 @@ void lphp_results(Ui& ui, DesignState& ds)
 {
     const Ladder d = describe_ladder(ds);
     open_box(ui, 30, 3, 36, ds.poles + 6, "LP/HP Filter", 4, 30);
+    if (refuse_unwritable(ui, d))
+        return;
     platform::write_line(ui.con, " The filter values are  ");
     for (const std::string& t : element_rows(d))
         platform::write_line(ui.con, "  " + t);
@@ -50,6 +63,8 @@ void bpbr_results(Ui& ui, DesignState& ds)
 {
     const Ladder d = describe_ladder(ds);
     open_box(ui, 4, 3, 48, ds.poles + 6, "BP/BR filter", 4, 30);
+    if (refuse_unwritable(ui, d))
+        return;
     platform::write_line(ui.con, "          The filter values are  ");
     for (const std::string& t : element_rows(d))
         platform::write_line(ui.con, "  " + t);

@@ -15,6 +15,10 @@ void lphp_results(Ui& ui, DesignState& ds);
 // the ladder's netlist, Print its printed table.
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d);
 void bpbr_results(Ui& ui, DesignState& ds);
+// A ladder any of whose values would not survive its texts: writes " This
+// design cannot be computed." and waits for a key; true then.  False, and
+// nothing written, for a ladder that may be shown and saved.
+bool refuse_unwritable(Ui& ui, const Ladder& d);
 // Asks the unloaded Q (0 means 500), shows the mid-band loss, and leaves
 // the Q used in qu.
 void ideal_loss(Ui& ui, DesignState& ds, const RealArray& g, double f, double bw, int n, double& qu);

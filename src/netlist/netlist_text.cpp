@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/ladder_digits.h"
 #include "numeric/fixed_format.h"
 
 namespace tvx {
@@ -20,14 +21,16 @@ const char* type_code(int ftype)
     }
 }
 
+namespace digits = ladder_digits;
+
 std::string pf(double farads)
 {
-    return fixed_format(farads * 1e12, 4, 3);
+    return fixed_format(farads * 1e12, 4, digits::classic);
 }
 
 std::string nh(double henries)
 {
-    return fixed_format(henries * 1e9, 4, 3);
+    return fixed_format(henries * 1e9, 4, digits::classic);
 }
 
 // The statement of one element of an LP/HP/BP/BR ladder; each response
@@ -59,7 +62,7 @@ std::string classic_statement(int ftype, const LadderElement& e)
 // have no blank after "L=".
 std::string v52(double v)
 {
-    return fixed_format(v, 5, 2);
+    return fixed_format(v, 5, digits::elliptic);
 }
 
 std::string elliptic_capacitor_statement(int ftype, const LadderElement& e)
@@ -104,23 +107,26 @@ std::string narrow_band_statement(const Ladder& d, const LadderElement& e)
 {
     const std::string n1 = int_text(e.node1);
     const std::string n2 = int_text(e.node2);
-    const std::string c2 = fixed_format(e.c * 1e12, 4, 2);
+    const std::string c2 = fixed_format(e.c * 1e12, 4, digits::resonator);
     if (e.role == Role::Resonator) {
-        const std::string l = fixed_format(e.l * 1e9, 3, 2);
+        const std::string l = fixed_format(e.l * 1e9, 3, digits::inductor_file);
         if (!d.matched)
             return "   PLC  " + n1 + "   0  L= " + l + "  " + "C= " + c2;
-        const std::string f = fixed_format(e.q_freq / 1e6, 4, 0);
-        return "   PLCQ  " + n1 + "  0  L= " + l + " Q= " + fixed_format(e.q_l, 4, 0) + " F= " + f +
-               " mod=2  C= " + c2 + " Q= " + fixed_format(e.q_c, 4, 0) + "  F=" + after_equals(f) + " Mod=2";
+        const std::string f = fixed_format(e.q_freq / 1e6, 4, digits::q_figure);
+        return "   PLCQ  " + n1 + "  0  L= " + l + " Q= " + fixed_format(e.q_l, 4, digits::q_figure) +
+               " F= " + f + " mod=2  C= " + c2 + " Q= " + fixed_format(e.q_c, 4, digits::q_figure) +
+               "  F=" + after_equals(f) + " Mod=2";
     }
-    return (d.matched ? "   CAP   " + n1 + "  " + n2 : "   CAP  " + n1 + "   " + n2) + "  C= " + pf(e.c);
+    return (d.matched ? "   CAP   " + n1 + "  " + n2 : "   CAP  " + n1 + "   " + n2) +
+           "  C= " + fixed_format(e.c * 1e12, 4, digits::coupling);
 }
 
 std::vector<std::string> narrow_band_statements(const Ladder& d)
 {
     std::vector<std::string> out;
     if (!d.matched)
-        out.push_back("!  This filter is " + fixed_format(d.design_ohms, 4, 2) + " ohms as designed.");
+        out.push_back("!  This filter is " + fixed_format(d.design_ohms, 4, digits::ohms) +
+                      " ohms as designed.");
     for (const LadderElement& e : d.elements)
         out.push_back(narrow_band_statement(d, e));
     return out;
@@ -158,7 +164,7 @@ std::vector<std::string> ladder_statements(const Ladder& d)
             out.push_back(elliptic_statement(d.ftype, e));
     }
     if (d.stated_load > 0)
-        out.push_back("!  Load r = " + fixed_format(d.stated_load, 4, 2) + " ohms");
+        out.push_back("!  Load r = " + fixed_format(d.stated_load, 4, digits::ohms) + " ohms");
     return out;
 }
 

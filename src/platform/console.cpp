@@ -237,6 +237,8 @@ std::string read_line(Console& c, std::size_t max_len, bool& overflowed)
                 line.erase(pos - 1, 1);
                 --pos;
             }
+        } else if (k.code >= 32 && c.backend != nullptr && !c.backend->shows_as_typed(k.code)) {
+            sound_tone(c, 900, 25);
         } else if (k.code >= 32 && line.size() >= max_len) {
             overflowed = true;
         } else if (k.code >= 32) {

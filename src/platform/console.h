@@ -52,6 +52,9 @@ struct Backend {
     virtual void wait_key(Console& con) = 0;
     // The error tone.
     virtual void tone(int hz, int ms) = 0;
+    // Whether the screen shows the character `ch` as itself (and not as a
+    // stand-in), so that typed text may hold it.
+    virtual bool shows_as_typed(std::uint8_t ch) const { return ch >= 0x20; }
     // Graphics mode: from graphics_begin until graphics_end, present shows
     // the canvas (as it stands at each call) in place of the text screen.
     // False when this backend cannot show a picture at all.
@@ -109,7 +112,9 @@ std::uint8_t read_key(Console& c);
 void wait_key(Console& c);
 DosKey read_dos_key(Console& c);
 // A line typed with echo and editing (Backspace, Del, Left, Right, Home,
-// End); Enter ends it and moves the cursor to the next line.
+// End); Enter ends it and moves the cursor to the next line.  A character
+// the screen cannot show as typed is refused with the error tone, so the
+// line holds what the screen shows.
 std::string read_line(Console& c, std::size_t max_len = 255);
 // The same; `overflowed` tells whether a character was typed while the line
 // already held max_len (that character is not in the line).

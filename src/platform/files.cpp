@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
@@ -193,6 +194,65 @@ void sync_directory(const std::string& dir)
         (void)::fsync(d.fd);
 }
 
+// Lines are written out in pieces of this size; written in place, this
+// much is kept in memory before the lines go to the spool file.
+constexpr std::size_t write_piece = 65536;
+constexpr std::size_t in_place_kept = 256 * 1024;
+
+// An unnamed file in the temporary directory, gone once it is closed.
+int open_spool()
+{
+    const char* env = std::getenv("TMPDIR");
+    const std::string dir = env != nullptr && *env != '\0' ? env : "/tmp";
+#ifdef O_TMPFILE
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+#endif
+    std::string name = dir + "/.trovex-spool-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}
+
+// The lines kept in memory go out: to the temporary file, or written in
+// place to the spool file.
+void write_pending(TextOut& f)
+{
+    int& to = f.in_place ? f.spool_fd : f.fd;
+    if (f.in_place && to < 0)
+        to = open_spool();
+    if (to < 0 || !write_all(to, f.pending)) {
+        const int err = errno;
+        abandon_replace(f);
+        fail(fail_disk_write, "cannot write " + f.name, err);
+    }
+    f.pending.clear();
+}
+
+// Written in place: the spool file's lines, then those kept in memory.
+bool write_spooled(TextOut& f)
+{
+    if (f.spool_fd >= 0) {
+        if (::lseek(f.spool_fd, 0, SEEK_SET) != 0)
+            return false;
+        char chunk[write_piece];
+        for (;;) {
+            const ssize_t n = ::read(f.spool_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            if (!write_all(f.fd, std::string_view(chunk, static_cast<std::size_t>(n))))
+                return false;
+        }
+    }
+    return write_all(f.fd, f.pending);
+}
+
 // Writing in place: the lines go over the old contents at the end; a
 // failure there puts the old contents back where they could be read.
 void finish_in_place(TextOut& f)
@@ -202,7 +262,7 @@ void finish_in_place(TextOut& f)
     int err = 0;
     if (::ftruncate(f.fd, 0) != 0) {
         err = errno;
-    } else if (!write_all(f.fd, f.pending) || !sync_ok(f.fd)) {
+    } else if (!write_spooled(f) || !sync_ok(f.fd)) {
         err = errno;
         if (can_restore && ::ftruncate(f.fd, 0) == 0 && ::lseek(f.fd, 0, SEEK_SET) == 0 &&
             write_all(f.fd, old))
@@ -215,6 +275,8 @@ void finish_in_place(TextOut& f)
     const int fd = std::exchange(f.fd, -1);
     f.pending.clear();
     f.in_place = false;
+    if (f.spool_fd >= 0)
+        ::close(std::exchange(f.spool_fd, -1));
     if (::close(fd) != 0 && errno != EINTR) {
         err = errno;
         fail(fail_disk_write, "cannot close " + f.name, err);
@@ -352,15 +414,10 @@ void write_text_line(TextOut& f, std::string_view line)
 {
     if (f.fd < 0)
         throw RuntimeFailure(fail_file_not_open, "file not open");
-    if (f.in_place) {
-        f.pending += with_crlf(line);
-        return;
-    }
-    if (!write_all(f.fd, with_crlf(line))) {
-        const int err = errno;
-        abandon_replace(f);
-        fail(fail_disk_write, "cannot write " + f.name, err);
-    }
+    f.pending += line;
+    f.pending += "\r\n";
+    if (f.pending.size() >= (f.in_place ? in_place_kept : write_piece))
+        write_pending(f);
 }
 
 void finish_replace(TextOut& f)
@@ -371,6 +428,8 @@ void finish_replace(TextOut& f)
         finish_in_place(f);
         return;
     }
+    if (!f.pending.empty())
+        write_pending(f);
     if (!sync_ok(f.fd)) {
         const int err = errno;
         abandon_replace(f);
@@ -396,6 +455,9 @@ void abandon_replace(TextOut& f) noexcept
     if (f.fd >= 0)
         ::close(f.fd);
     f.fd = -1;
+    if (f.spool_fd >= 0)
+        ::close(f.spool_fd);
+    f.spool_fd = -1;
     if (!f.temp.empty())
         ::unlink(f.temp.c_str());
     f.temp.clear();
@@ -441,6 +503,7 @@ bool open_text_in(TextIn& f, const std::string& path)
     f.fd = fd;
     f.name = path;
     f.buffer.clear();
+    f.pos = 0;
     f.at_eof = false;
     return true;
 }
@@ -451,45 +514,61 @@ bool read_text_line(TextIn& f, std::string& line, std::size_t max_len)
     bool started = false; // part of this line was already taken from the buffer
     auto take = [&](std::size_t n) {
         if (line.size() < max_len)
-            line.append(f.buffer, 0, std::min(n, max_len - line.size()));
-        f.buffer.erase(0, n);
+            line.append(f.buffer, f.pos, std::min(n, max_len - line.size()));
+        f.pos += n;
     };
     for (;;) {
-        std::size_t end = f.buffer.find_first_of("\r\n");
+        const std::size_t end = f.buffer.find_first_of("\r\n", f.pos);
         if (end != std::string::npos && (f.buffer[end] == '\n' || end + 1 < f.buffer.size() || f.at_eof)) {
             std::size_t skip = 1;
             if (f.buffer[end] == '\r' && end + 1 < f.buffer.size() && f.buffer[end + 1] == '\n')
                 skip = 2;
-            take(end);
-            f.buffer.erase(0, skip);
+            take(end - f.pos);
+            f.pos += skip;
             return true;
         }
         if (f.at_eof) {
-            if (f.buffer.empty())
+            if (f.pos == f.buffer.size())
                 return started;
-            take(f.buffer.size());
+            take(f.buffer.size() - f.pos);
             return true;
         }
         // No whole line end yet: keep only what the line can hold (and a
         // last CR, which may be the start of CR LF).
-        std::size_t keep = end == std::string::npos ? 0 : 1;
-        if (f.buffer.size() > keep) {
-            take(f.buffer.size() - keep);
+        const std::size_t keep = end == std::string::npos ? 0 : 1;
+        if (f.buffer.size() - f.pos > keep) {
+            take(f.buffer.size() - f.pos - keep);
             started = true;
         }
-        char chunk[4096];
-        ssize_t n = f.fd >= 0 ? ::read(f.fd, chunk, sizeof chunk) : 0;
+        f.buffer.erase(0, f.pos);
+        f.pos = 0;
+        constexpr std::size_t chunk = 65536;
+        const std::size_t had = f.buffer.size();
+        f.buffer.resize(had + chunk);
+        const ssize_t n = f.fd >= 0 ? ::read(f.fd, f.buffer.data() + had, chunk) : 0;
+        f.buffer.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            int err = errno;
+            const int err = errno;
             throw RuntimeFailure(fail_disk_read, "cannot read " + f.name + ": " + std::strerror(err));
         }
         if (n == 0)
             f.at_eof = true;
-        else
-            f.buffer.append(chunk, static_cast<std::size_t>(n));
     }
+}
+
+void rewind_text_in(TextIn& f)
+{
+    if (f.fd < 0)
+        throw RuntimeFailure(fail_file_not_open, "file not open");
+    if (::lseek(f.fd, 0, SEEK_SET) != 0) {
+        const int err = errno;
+        fail(fail_disk_read, "cannot read " + f.name + " again", err);
+    }
+    f.buffer.clear();
+    f.pos = 0;
+    f.at_eof = false;
 }
 
 void close_text_in(TextIn& f)
@@ -498,6 +577,7 @@ void close_text_in(TextIn& f)
         ::close(f.fd);
     f.fd = -1;
     f.buffer.clear();
+    f.pos = 0;
     f.at_eof = false;
 }
 

@@ -36,14 +36,17 @@ bool file_name_from_typed(std::string_view typed, std::string& name);
 // unfinished removes its temporary file and leaves the old file as it was.
 // Where the directory takes no new file but the file may be written, the
 // lines are kept until finish_replace writes them over the old contents
-// (which are put back if that write fails).
+// (which are put back if that write fails); beyond a few hundred kilobytes
+// they are kept in an unnamed file of the temporary directory, so that no
+// output fills the memory.
 struct TextOut {
     int fd = -1;
     std::string name;   // as given
     std::string target; // the file replaced: name with its symbolic links followed
     std::string temp;   // the temporary file; empty when writing in place
     bool in_place = false;
-    std::string pending; // in place: the lines not yet written
+    std::string pending; // the lines not yet written out (a few kilobytes at most)
+    int spool_fd = -1;   // in place: the unnamed file holding the lines before pending
     TextOut() = default;
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
@@ -72,7 +75,8 @@ bool same_file(const std::string& a, const std::string& b);
 struct TextIn {
     int fd = -1;
     std::string name;
-    std::string buffer;
+    std::string buffer; // read ahead; the next line starts at buffer[pos]
+    std::size_t pos = 0;
     bool at_eof = false;
     TextIn() = default;
     TextIn(const TextIn&) = delete;
@@ -84,6 +88,9 @@ bool open_text_in(TextIn& f, const std::string& path);
 // A line longer than max_len characters is cut there and the rest of it is
 // skipped, so a file without line ends never fills the memory.
 bool read_text_line(TextIn& f, std::string& line, std::size_t max_len = std::string::npos);
+// Goes back to the first line, for a second pass over the file.  A failure
+// throws RuntimeFailure.
+void rewind_text_in(TextIn& f);
 void close_text_in(TextIn& f);
 
 // The printer: there is no parallel port, so printed lines are appended to

@@ -38,6 +38,10 @@ struct ScriptedBackend : Backend {
     // The next key of the script becomes one typed ahead.
     void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
+    // A screen that shows only printable ASCII as itself, as a terminal
+    // outside a UTF-8 locale.
+    bool ascii_only = false;
+    bool shows_as_typed(std::uint8_t ch) const override { return ch >= 0x20 && (!ascii_only || ch < 0x7F); }
     bool graphics_begin(Console& con, const Canvas& c) override;
     void graphics_end(Console& con) override;
 };

@@ -36,6 +36,9 @@ struct TerminalRescue {
     std::size_t restore_len = 0;
     int signal_pipe[2] = {-1, -1};
     TerminalBackend* owner = nullptr;
+    // The ending signals whose handlers terminal_start installed, to be put
+    // back to their default when the terminal is given back.
+    bool caught[NSIG] = {};
 };
 TerminalRescue rescue;
 
@@ -121,6 +124,54 @@ void install_handler(int sig, void (*fn)(int))
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
     sigaction(sig, &sa, nullptr);
+}
+
+// Signals whose default action ends the process, other than SIGKILL and the
+// two the program ignores (SIGPIPE, SIGXFSZ).  The faults, and a CPU limit
+// that a long computation reached, give the terminal back in the handler
+// itself; the others arrive through the self-pipe and end the program where
+// it waits for a key.  The real-time signals (SIGRTMIN to SIGRTMAX, known
+// only when the program runs) belong to the others.
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
+constexpr int ending_signals[] = {
+    SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// A signal the program was started with ignored (nohup's SIGHUP, say)
+// stays ignored.
+void catch_ending_signal(int sig, void (*fn)(int))
+{
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+        return;
+    install_handler(sig, fn);
+    rescue.caught[sig] = true;
+}
+
+void catch_ending_signals()
+{
+    for (int sig : ending_signals)
+        catch_ending_signal(sig, on_async_signal);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        catch_ending_signal(sig, on_async_signal);
+    for (int sig : fault_signals)
+        catch_ending_signal(sig, on_fatal_signal);
+}
+
+// Once the terminal is given back, the signals end the program the usual way.
+void release_ending_signals()
+{
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (rescue.caught[sig])
+            install_handler(sig, SIG_DFL);
+        rescue.caught[sig] = false;
+    }
 }
 
 // Eight-colour terminals (xterm, the Linux console) offer only 64 pairs,
@@ -273,6 +324,20 @@ void suspend(TerminalBackend& t)
     std::exit(status);
 }
 
+// The terminal given back, the program ends by the signal that came, as it
+// would have without the handler (a core dump where that is the default).
+[[noreturn]] void end_by_signal(TerminalBackend& t, int sig)
+{
+    terminal_stop(t);
+    install_handler(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+    std::_Exit(128 + sig); // not reached: the default action ends the process
+}
+
 // Handles the signals that arrived through the self-pipe.
 void drain_signals(TerminalBackend& t, Console& con)
 {
@@ -289,10 +354,8 @@ void drain_signals(TerminalBackend& t, Console& con)
         } else if (sig == SIGTSTP) {
             suspend(t);
             t.present(con);
-        } else if (sig == SIGINT) {
-            end_now(t, 130);
         } else {
-            end_now(t, 128 + sig);
+            end_by_signal(t, sig);
         }
     }
 }
@@ -482,12 +545,7 @@ void terminal_start(TerminalBackend& t)
     install_handler(SIGWINCH, on_async_signal);
     install_handler(SIGCONT, on_async_signal);
     install_handler(SIGTSTP, on_async_signal);
-    install_handler(SIGINT, on_async_signal);
-    install_handler(SIGTERM, on_async_signal);
-    install_handler(SIGHUP, on_async_signal);
-    install_handler(SIGQUIT, on_async_signal);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        install_handler(sig, on_fatal_signal);
+    catch_ending_signals();
     // A write past the file-size limit or into a pipe nobody reads then
     // fails with an error the program reports, instead of killing it with
     // the terminal left raw.
@@ -500,6 +558,11 @@ void terminal_start(TerminalBackend& t)
     }
     t.active = true;
     query_size(t);
+}
+
+bool TerminalBackend::shows_as_typed(std::uint8_t ch) const
+{
+    return ch >= 0x20 && (utf8 || ch < 0x7F);
 }
 
 void terminal_stop(TerminalBackend& t)
@@ -518,6 +581,7 @@ void terminal_stop(TerminalBackend& t)
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &rescue.original);
     rescue.owner = nullptr;
     rescue.restore_len = 0;
+    release_ending_signals();
 }
 
 void TerminalBackend::present(const Console& con)

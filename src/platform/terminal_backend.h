@@ -41,6 +41,9 @@ struct TerminalBackend : Backend {
     bool key_waiting(Console& con) override;
     void wait_key(Console& con) override;
     void tone(int hz, int ms) override;
+    // Outside a UTF-8 locale only printable ASCII shows as itself (the
+    // other characters show as an ASCII stand-in: "é" as "e").
+    bool shows_as_typed(std::uint8_t ch) const override;
     // Graphics mode starts by asking the terminal for its device attributes
     // (does it take sixels?), waiting at most attributes_timeout_ms.
     bool graphics_begin(Console& con, const Canvas& canvas) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "analysis/netlist_files.h"
 #include "analysis/netlist_reader.h"
 #include "analysis/plot.h"
+#include "analysis/printed.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
 
@@ -367,6 +369,65 @@ TEST(CheckRun, RoundedSummaryBesideTheExactFitsEightyColumns)
     // The exact filter's |S11| has no peak inside its pass band.
     EXPECT_NE(table.find(" MHz *"), std::string::npos) << table;
     EXPECT_NE(table.find("\n* no reflection peak inside the pass band"), std::string::npos) << table;
+}
+
+// Every number in text that starts with a minus sign and has no digit but 0
+// before its exponent.
+std::vector<std::string> negative_zeros(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '-' || !std::isdigit(static_cast<unsigned char>(text[i + 1])))
+            continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+            ++end;
+        const std::string number = text.substr(i, end - i);
+        if (number.find_first_of("123456789") == std::string::npos)
+            found.push_back(number);
+    }
+    return found;
+}
+
+// A value that rounds to zero is printed as a zero of its format.
+TEST(Printed, NoNegativeZero)
+{
+    const struct {
+        const char* fmt;
+        double v;
+        const char* want;
+    } cases[] = {
+        {"%.3f", -1e-9, "0.000"},     {"%.3f", -0.0, "0.000"},    {"%.3f", -0.0006, "-0.001"},
+        {"%+.2f", -0.001, "+0.00"},   {"%4.0f", -0.2, "   0"},    {"%g", -0.0, "0"},
+        {"%.3g", -1e-300, "-1e-300"}, {"%.2e", -0.0, "0.00e+00"}, {"%.4f", -0.00004, "0.0000"},
+        {"%.3f", -2.5, "-2.500"},     {"%f", -NAN, "-nan"},       {"%.1f", -INFINITY, "-inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tvx::printed(c.fmt, c.v), c.want) << c.fmt << " " << c.v;
+}
+
+// A series capacitor of 0 pF and a source of 1e-300 ohms both reflect all
+// the power: the return loss is a tiny negative number, printed as 0.
+TEST(CheckRun, NoNumberPrintedAsNegativeZero)
+{
+    const std::string open_series = "CKT\nCAP 1 2 C=0\nDEF2P 1 2\n";
+    const std::string lowpass = fixture("lowpass_bw3_10mhz.ckt");
+    const struct {
+        std::vector<std::string> words;
+        const std::string& netlist;
+    } runs[] = {
+        {{"check", "a.ckt"}, open_series},
+        {{"check", "--table", "a.ckt"}, open_series},
+        {{"check", "--source", "1e-300", "lp.ckt"}, lowpass},
+        {{"check", "--source", "1e-300", "--table", "lp.ckt"}, lowpass},
+    };
+    for (const auto& r : runs) {
+        const tvx::CommandOutput out = tvx::run_check(args_of(r.words), r.netlist, {});
+        EXPECT_EQ(out.status, tvx::status_ok) << out.err;
+        EXPECT_EQ(negative_zeros(out.out), std::vector<std::string>{}) << out.out.substr(0, 700);
+    }
+    const tvx::CommandOutput summary = tvx::run_check(args_of({"check", "a.ckt"}), open_series, {});
+    EXPECT_NE(summary.out.find("Worst return loss  0.000 dB at "), std::string::npos) << summary.out;
 }
 
 TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)

@@ -1,6 +1,8 @@
 // The conversion dialogues, driven by scripted keys in a scratch directory.
+#include "convert/conversion.h"
 #include "convert/converters.h"
 #include "platform/failure.h"
+#include "support/child_process.h"
 #include "support/scripted.h"
 #include "support/temp_dir.h"
 
@@ -79,12 +81,12 @@ TEST_F(ConverterDialogue, NameDialogues)
          "new.ard",
          0,
          {"File exists...."}},
-        {"help once, then a second help is a file name",
-         "help\r help\r\r\r",
+        {"help each time it is typed (a key closes it), then the defaults",
+         "help\r help\r HELP\r \r\r",
          "ntrovex.ckt",
-         1,
-         {" You may enter the name to convert now", " File doesn't exist!", "Enter the filename.ext to Open.",
-          " <CR> for default", "using trovex.ckt..."}},
+         0,
+         {" You may enter the name to convert now", "using trovex.ckt..."},
+         {" File doesn't exist!"}},
         {"Help with a capital is a file name",
          "Help\r\r\r",
          "ntrovex.ckt",
@@ -167,6 +169,41 @@ TEST_F(ConverterDialogue, NameDialogues)
          "new.ard",
          1,
          {"using NTroVex.ckt...", " That is the file to convert...try again."}},
+        // Every retry prompt takes quit and help as well.
+        {"quit after a missing file",
+         "none.ckt\rquit\r",
+         nullptr,
+         1,
+         {" File doesn't exist!"},
+         {"What shall"}},
+        {"QUIT after the default input is missing",
+         "\rQUIT\r",
+         nullptr,
+         1,
+         {" TroVex.ckt doesn't exist!"},
+         {"What shall"},
+         true},
+        {"help twice after a missing file, then a name",
+         "none.ckt\rhelp\r help\r in.ckt\r\r",
+         "ntrovex.ckt",
+         1,
+         {" File doesn't exist!", " You may enter the name to convert now", "File exists...."}},
+        {"quit after an invalid output path",
+         "\rnodir/x.ard\rquit\r",
+         nullptr,
+         1,
+         {" Invalid path...try again."}},
+        {"help after an invalid output path, then a name",
+         "\rnodir/x.ard\rhelp\r new.ard\r",
+         "new.ard",
+         1,
+         {" Invalid path...try again.", " You may enter the name to save now"}},
+        {"quit after the input named as the output",
+         "in.ckt\rin.ckt\rquit\r",
+         nullptr,
+         1,
+         {" That is the file to convert...try again."}},
+        {"quit after an overwrite refused", "\rout.ard\rnquit\r", nullptr, 1, {"Overwrite (Y/N)?"}},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -265,6 +302,22 @@ TEST_F(ConverterDialogue, HelpShowsTheConvertersTopic)
     platform::add_keys(s.keys, " quit\r");
     lpdual(s.ui);
     EXPECT_EQ(s.dump().find("low-pass *.ckt file to its dual form"), std::string::npos);
+}
+
+// Outside a UTF-8 locale a character the screen cannot show is refused at
+// the keystroke at every name prompt of the converters, with the beep.
+TEST_F(ConverterDialogue, NameCharacterTheScreenCannotShowIsRefusedAtTheKeystroke)
+{
+    ScriptedScreen s;
+    s.keys.ascii_only = true;
+    // At the first prompt, after a missing file, and for the output.
+    platform::add_keys(s.keys, "n\x82one\rin\x82.ckt\rn\x82"
+                               "ew.ard\r");
+    ts2ard(s.ui);
+    EXPECT_TRUE(s.keys.keys.empty());
+    EXPECT_EQ(s.keys.beeps, 4); // three refused characters and the missing file
+    EXPECT_EQ(read_bytes("new.ard"), fixture("convert/lowpass_bw3_10mhz.ard"));
+    EXPECT_EQ(s.dump().find("Invalid path"), std::string::npos) << s.dump();
 }
 
 TEST(AskImpedance, AskedUntilItIsANumberAboveZero)
@@ -367,4 +420,102 @@ TEST_F(ConverterDialogue, UnwritableOutputIsARunTimeFailure)
         EXPECT_EQ(e.code, platform::fail_access_denied);
     }
     EXPECT_FALSE(fs::exists(name));
+}
+
+namespace {
+
+// A file of `units` copies of unit, after head.
+void write_repeated(const std::string& name, const std::string& head, const std::string& unit,
+                    std::size_t units)
+{
+    std::string bytes = head;
+    bytes.reserve(head.size() + unit.size() * units);
+    for (std::size_t i = 0; i < units; ++i)
+        bytes += unit;
+    write_bytes(name, bytes);
+}
+
+// The CR LF file of the lines.
+std::string crlf(const std::vector<std::string>& lines, std::size_t from = 0)
+{
+    std::string out;
+    for (std::size_t i = from; i < lines.size(); ++i)
+        out += lines[i] + "\r\n";
+    return out;
+}
+
+} // namespace
+
+// A conversion reads and writes one line at a time: an input of millions of
+// lines (empty ones, comments, elements, a line far longer than the reader
+// takes) converts in a few megabytes, to the same lines as the conversion
+// of a small file gives.  Held in memory, its lines alone would take
+// hundreds of megabytes.
+TEST_F(ConverterDialogue, AnyLengthOfInputConvertsInBoundedMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' allocator keeps freed memory for a while: the lines
+    // are still checked, the memory is not.
+    constexpr bool bounded = false;
+#else
+    constexpr bool bounded = true;
+#endif
+    const std::vector<std::string> head = {"! Type: LPF Fo: 10", "CKT", "DEF2P 1 3 FIL",
+                                           std::string(3000000, 'x')};
+    const std::vector<std::string> unit = {
+        "", "", "", "", "", "", "", "", "! c", "CAP 2 0 C=1", "IND 1 2 L=10"};
+    // 1.65 million lines, 5 MB (fewer where only the lines are checked).
+    const std::size_t units = bounded ? 150000 : 20000;
+    std::string head_bytes, unit_bytes;
+    for (const std::string& l : head)
+        head_bytes += l + "\n";
+    for (const std::string& l : unit)
+        unit_bytes += l + "\r\n";
+    write_repeated("big.ckt", head_bytes, unit_bytes, units);
+
+    struct Case {
+        const char* what;
+        std::function<void(Ui&)> run;
+        const char* keys;
+        const char* output;
+        std::vector<std::string> (*expected_lines)(const std::vector<std::string>&);
+    };
+    const Case cases[] = {
+        {"ts2ard", ts2ard, "big.ckt\rbig.ard\r", "big.ard",
+         [](const std::vector<std::string>& in) { return ts2ard_lines(in).lines; }},
+        {"lpdual", lpdual, "big.ckt\rbig.dual\r50\r", "big.dual",
+         [](const std::vector<std::string>& in) { return dual_lines(in, DualKind::LowPass, 50).lines; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto convert = [&](std::string& report) {
+            ScriptedScreen s;
+            platform::add_keys(s.keys, c.keys);
+            c.run(s.ui);
+            report = s.keys.keys.empty() ? "done" : "keys left";
+        };
+        const ChildResult r =
+            bounded ? run_with_memory_bound(convert, 8u << 20, 100) : run_in_child(convert, 100);
+        ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+        ASSERT_EQ(r.report, "done") << "status " << r.status;
+
+        // The lines of the big file are those of the head and one unit,
+        // then those of every further unit (the dual's two-port line has
+        // the same last node in both).
+        std::vector<std::string> small = head;
+        small.insert(small.end(), unit.begin(), unit.end());
+        const std::vector<std::string> small_out = c.expected_lines(small);
+        std::vector<std::string> only_head = head;
+        const std::size_t head_out = c.expected_lines(only_head).size();
+        const std::string unit_out = crlf(small_out, head_out);
+        ASSERT_FALSE(unit_out.empty());
+        std::string want = crlf(small_out);
+        want.reserve(want.size() + unit_out.size() * (units - 1));
+        for (std::size_t i = 1; i < units; ++i)
+            want += unit_out;
+        const std::string got = read_bytes(c.output);
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want);
+        fs::remove(c.output);
+    }
 }

@@ -294,3 +294,54 @@ TEST_F(ConvertOutputE2e, ConversionThatCannotWriteEndsThroughTheErrorReport)
 }
 
 } // namespace
+
+namespace {
+
+using NamesInTheCLocaleE2e = vt::TrovexE2e;
+
+// Outside a UTF-8 locale the screen shows "é" as "e": at the netlist's save
+// prompt and at the converters' prompts the character is refused with a
+// beep as it is typed, and the names are those shown.
+TEST_F(NamesInTheCLocaleE2e, CharacterTheScreenCannotShowIsRefusedAsItIsTyped)
+{
+    using namespace vt;
+    const std::string e_acute = "\xc3\xa9";
+    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(start_trovex(s, 80, 25, dir, {}, {"LANG=C", "LC_ALL=C"})) << s.error;
+    open_requirements(0);
+    for (const KeyStep& st : std::vector<KeyStep>{{"Freq(MHz):", "10\r3\r0\r50\r50\r"},
+                                                  {" OK? (y/n)", "y"},
+                                                  {"(S)ave to file (P)rint or (C)ont?", "S"}}) {
+        ASSERT_TRUE(shows(st.wait_for));
+        ASSERT_TRUE(send(st.keys));
+    }
+    ASSERT_TRUE(shows(" <CR> for default"));
+    ASSERT_TRUE(settled());
+    int bells = s.bell_count;
+    ASSERT_TRUE(send("d" + e_acute + "x"));
+    ASSERT_TRUE(shows("dx"));
+    EXPECT_EQ(s.bell_count, bells + 1);
+    EXPECT_EQ(vt_screen_text(s).find("dex"), std::string::npos) << vt_screen_text(s);
+    ASSERT_TRUE(send(".ckt\r"));
+
+    ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
+    ASSERT_TRUE(send("y"));
+    ASSERT_TRUE(shows("Filter Design"));
+    ASSERT_TRUE(vt_press_down(s));
+    ASSERT_TRUE(send(vt_key_enter));
+    ASSERT_TRUE(shows("Enter the name of the file to convert? "));
+    ASSERT_TRUE(settled());
+    bells = s.bell_count;
+    ASSERT_TRUE(send("d" + e_acute + "x.ckt\r"));
+    ASSERT_TRUE(shows("What shall I call the modified file?"));
+    ASSERT_TRUE(send("o" + e_acute + "ut.ard\r"));
+    ASSERT_TRUE(shows("Do you want to continue? (Y/any key)"));
+    EXPECT_EQ(s.bell_count, bells + 2);
+    EXPECT_EQ(vt_screen_text(s).find("Invalid path"), std::string::npos) << vt_screen_text(s);
+    EXPECT_EQ(vt_screen_text(s).find("doesn't exist"), std::string::npos) << vt_screen_text(s);
+    leave();
+    expect_file_is_fixture("dx.ckt", "lowpass_bw3_10mhz.ckt");
+    expect_file_is_fixture("out.ard", "convert/lowpass_bw3_10mhz.ard");
+}
+
+} // namespace

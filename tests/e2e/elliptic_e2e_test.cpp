@@ -102,8 +102,9 @@ TEST_F(EllipticE2e, LowPassWithThePauseSavedUnderTheDefaultName)
     EXPECT_FALSE(std::ifstream(dir + "/trovex.prn").good());
 }
 
-// 12/10 MHz with the estimate (60 dB, 0.1 dB: order 6, 3 zeros): the
-// rejection is not asked, the desired ripple is shown, and P prints.
+// 12/10 MHz with the estimate (60 dB, 0.1 dB: order 6, 3 zeros, where the
+// exact minimum is 4): the rejection is not asked, the desired ripple is
+// shown, and P prints.
 TEST_F(EllipticE2e, HighPassFromTheEstimatePrinted)
 {
     ASSERT_NO_FATAL_FAILURE(open_elliptic());
@@ -114,6 +115,15 @@ TEST_F(EllipticE2e, HighPassFromTheEstimatePrinted)
     ASSERT_TRUE(answer(" How much passband ripple is acceptable? ", "0.1\r"));
     ASSERT_TRUE(answer(" There are 3 zeroes, minimum. ", "3\r"));
     ASSERT_TRUE(on_screen("  Desired ripple = 0.100 dB"));
+    // The estimate falls short here: the exact minimum follows on the next row.
+    int row = 0, col = 0, exact_row = 0, exact_col = 0, ask_row = 0, ask_col = 0;
+    ASSERT_TRUE(vt_find_text(s, " There are 3 zeroes, minimum. ", row, col));
+    ASSERT_TRUE(vt_find_text(s, " The exact minimum for these entries is 4 zeroes.", exact_row, exact_col))
+        << vt_screen_text(s);
+    ASSERT_TRUE(vt_find_text(s, " How many transmission zeroes? (1 to 15)", ask_row, ask_col));
+    EXPECT_EQ(exact_row, row + 1);
+    EXPECT_EQ(exact_col, col);
+    EXPECT_EQ(ask_row, row + 2);
     EXPECT_TRUE(on_screen("  Passband ripple = 0.744 dB"));
     EXPECT_TRUE(on_screen("  3 dB pt (MHz) approx: 11.844"));
     EXPECT_FALSE(vt_wait_for_text(s, "ultimate rejection", 0));

@@ -3,6 +3,7 @@
 // help, the exit question and farewell, the ways the program can be ended,
 // and how it copes with a terminal of the wrong size.
 
+#include "shell/title_screen.h"
 #include "support/child_process.h"
 #include "support/vt_session.h"
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -459,6 +461,61 @@ TEST(SpineE2e, InterruptAndTerminationEndAtOnceAndGiveTheTerminalBack)
             EXPECT_EQ(t.screen().find("Please enlarge"), std::string::npos) << t.screen();
         }
     }
+}
+
+// Every signal whose default action ends the process gives the terminal
+// back first and then ends it by that same signal, at the title and in the
+// task menu.  SIGPIPE and SIGXFSZ stay ignored: a write then fails instead.
+TEST(SpineE2e, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst)
+{
+    // The signals whose default is a core dump must not leave one here.
+    const rlimit no_core{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
+    struct Case {
+        const char* name;
+        int sig;
+        bool at_title;
+    };
+    const Case cases[] = {
+        {"SIGUSR1", SIGUSR1, true},     {"SIGUSR2", SIGUSR2, true},          {"SIGALRM", SIGALRM, true},
+        {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},          {"SIGRTMIN", SIGRTMIN, true},
+        {"SIGRTMAX", SIGRTMAX, true},   {"SIGRTMIN+5", SIGRTMIN + 5, false}, {"SIGHUP", SIGHUP, true},
+        {"SIGQUIT", SIGQUIT, false},    {"SIGTERM", SIGTERM, false},         {"SIGINT", SIGINT, false},
+        {"SIGIO", SIGIO, false},        {"SIGPWR", SIGPWR, false},           {"SIGSTKFLT", SIGSTKFLT, false},
+        {"SIGXCPU", SIGXCPU, false},    {"SIGSYS", SIGSYS, false},           {"SIGTRAP", SIGTRAP, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool title : {false, true}) {
+            if (title && !c.at_title)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (title ? " at the title" : " in the task menu"));
+            Trovex t;
+            if (title) {
+                ASSERT_TRUE(!t.dir.path.empty() && launch_trovex(t.s, 80, 25, t.dir.path)) << t.s.error;
+                ASSERT_TRUE(vt_wait_for_text(t.s, tvx::title_prompt, wait_ms)) << t.screen();
+            } else {
+                ASSERT_TRUE(t.start()) << t.s.error;
+                ASSERT_TRUE(t.wait_task_menu()) << t.screen();
+            }
+            ASSERT_TRUE(vt_alt_screen(t.s));
+            ASSERT_FALSE(line_mode_restored(t.s));
+            ASSERT_EQ(::kill(t.s.pid, c.sig), 0);
+            int status = -1;
+            ASSERT_TRUE(vt_wait_exit(t.s, wait_ms, status)) << t.screen();
+            EXPECT_TRUE(t.s.killed_by_signal) << "exit status " << status;
+            EXPECT_EQ(t.s.term_signal, c.sig);
+            expect_terminal_restored(t.s);
+        }
+    }
+    // Neither of the two ignored signals ends it.
+    Trovex t;
+    ASSERT_TRUE(t.start()) << t.s.error;
+    ASSERT_TRUE(t.wait_task_menu()) << t.screen();
+    for (int sig : {SIGPIPE, SIGXFSZ})
+        ASSERT_EQ(::kill(t.s.pid, sig), 0);
+    ASSERT_TRUE(vt_press_down(t.s));
+    ASSERT_TRUE(t.wait_highlight(1)) << t.screen();
+    ASSERT_TRUE(vt_alt_screen(t.s));
 }
 
 TEST(SpineE2e, WithoutATerminalItSaysSoOnStandardErrorAndExits2)

@@ -193,6 +193,7 @@ TEST(Ellipfil, EstimateWindowAndSuggestion)
     EXPECT_EQ(t.window_from(" There are 3 zeroes, minimum."),
               (Lines{
                   " There are 3 zeroes, minimum.",
+                  " The exact minimum for these entries is 4 zeroes.",
                   " How many transmission zeroes? (1 to 15)",
                   " 3",
                   " Minimum component Q required is 28.1477",

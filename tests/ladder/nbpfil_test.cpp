@@ -120,3 +120,34 @@ TEST(Nbpfil, EntriesWithoutARealMatchAreRefused)
             EXPECT_FALSE(s.shows(bad)) << bad;
     }
 }
+
+// A design whose values its texts would spoil is refused at each point it
+// changes: as designed (before the table), once matched (before the
+// matching lines) and with the Q the file states (before the save).
+TEST(Nbpfil, UnwritableDesignsRefusedWhereTheyArise)
+{
+    const struct {
+        const char* name;
+        const char* keys; // up to the refusal's key
+        bool table_shown;
+        bool matching_shown;
+    } cases[] = {
+        {"an inductor of 1e7 nH: resonators of 0.02 pF", "1e7\r", false, false},
+        {"Rs of 1e-30 ohms: a source capacitor past 1 F", "1000\ryD1e-30\r50\r", true, false},
+        {"a Q of 0.3 is stated as 0", "1000\ryx0.3\r ", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NbpScreen s;
+        EXPECT_FALSE(s.run(c.keys));
+        EXPECT_TRUE(s.shows(" This design cannot be computed.")) << s.dump();
+        EXPECT_TRUE(s.shows(" Press any key to continue..."));
+        EXPECT_FALSE(s.shows("(S)ave to file"));
+        EXPECT_EQ(s.shows("Coupling caps are: "), c.table_shown);
+        EXPECT_EQ(s.shows("Add "), c.matching_shown);
+        // One key ends the pass, its window closed.
+        NbpScreen t;
+        EXPECT_TRUE(t.run(std::string(c.keys) + " "));
+        EXPECT_EQ(t.ui.stack.depth, 0);
+    }
+}

@@ -178,6 +178,22 @@ TEST_F(OutputInTempDir, NameTypedInAUtf8LocaleIsCreatedAsTyped)
     EXPECT_EQ(s.text(1, 3, 8), "\u00e9t\u00e9.ckt ");
 }
 
+// Outside a UTF-8 locale the screen shows "é" as "e": the name prompt
+// refuses it at the keystroke with the beep, and the name is what was shown.
+TEST_F(OutputInTempDir, NameCharacterTheScreenCannotShowIsRefusedAtTheKeystroke)
+{
+    const CtypeLocale c_locale("C");
+    ASSERT_TRUE(c_locale.ok);
+    ScriptedScreen s;
+    s.keys.ascii_only = true;
+    platform::add_keys(s.keys, "x\x82.ckt\r");
+    save_netlist(s.ui, s.ds, {"new"});
+    EXPECT_TRUE(s.keys.keys.empty());
+    EXPECT_EQ(s.keys.beeps, 1);
+    EXPECT_EQ(read_bytes("x.ckt"), "new\r\n");
+    EXPECT_EQ(s.dump().find("Invalid path"), std::string::npos) << s.dump();
+}
+
 TEST_F(OutputInTempDir, DefaultNameThatIsNoRegularFileIsRefused)
 {
     for (const char* kind : {"directory", "fifo"}) {

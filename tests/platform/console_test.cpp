@@ -89,6 +89,22 @@ TEST(ReadLine, StopsTakingCharactersAtTheLimit)
     EXPECT_TRUE(overflowed);
 }
 
+// On a screen that shows only ASCII as itself, a typed character it would
+// show as a stand-in is refused at once with the error tone: the line and
+// its echo hold only what was shown.
+TEST(ReadLine, RefusesACharacterTheScreenCannotShow)
+{
+    for (const bool ascii_only : {true, false}) {
+        SCOPED_TRACE(ascii_only);
+        LineScreen s;
+        s.keys.ascii_only = ascii_only;
+        add_keys(s.keys, "x\x82\x7f\xe6.ckt\b\r"); // é, the house glyph, µ
+        EXPECT_EQ(read_line(s.con), ascii_only ? "x.ck" : "x\x82\x7f\xe6.ck");
+        EXPECT_EQ(s.keys.beeps, ascii_only ? 3 : 0);
+        EXPECT_EQ(screen_text_at(s.con, 1, 1, 7), ascii_only ? "x.ck   " : "x\u00e9\u2302\u00b5.ck");
+    }
+}
+
 TEST(ReadLine, EchoesTheLineAndEndsOnTheNextRow)
 {
     LineScreen s;

@@ -393,6 +393,34 @@ TEST_F(FilesInTempDir, DirectoryThatTakesNoNewFileIsWrittenInPlace)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(read_bytes(old), new_bytes());
     EXPECT_EQ(temp_files(locked), 0);
+
+    // Far more lines than are kept in memory: they wait in an unnamed
+    // spool file, and the memory stays bounded.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool bounded = false; // the sanitizers' allocator keeps freed memory
+#else
+    constexpr bool bounded = true;
+#endif
+    const std::string line(98, 'v');
+    const std::size_t count = 200000; // 20 MB
+    const auto save = [&](std::string& report) {
+        platform::TextOut f;
+        platform::begin_replace(f, old.string());
+        for (std::size_t i = 0; i < count; ++i)
+            platform::write_text_line(f, line);
+        platform::finish_replace(f);
+        report = f.in_place || f.spool_fd >= 0 ? "left open" : "saved";
+    };
+    const ChildResult r = bounded ? run_with_memory_bound(save, 4u << 20, 60) : run_in_child(save, 60);
+    ASSERT_TRUE(r.exited) << r.status;
+    EXPECT_EQ(r.report, "saved");
+    const std::string big = read_bytes(old);
+    EXPECT_EQ(big.size(), count * 100);
+    EXPECT_EQ(big.find_first_not_of("v\r\n"), std::string::npos);
+    EXPECT_EQ(big.substr(big.size() - 102), "\r\n" + line + "\r\n");
+    ASSERT_EQ(::stat(old.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(temp_files(locked), 0);
 }
 
 // A file of another user in a sticky directory may be written but not

@@ -1,11 +1,14 @@
 #include "support/child_process.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +62,30 @@ ChildResult run_in_child(const std::function<void(std::string& report)>& body, u
     result.exited = WIFEXITED(wstatus);
     result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
     return result;
+}
+
+ChildResult run_with_memory_bound(const std::function<void(std::string& report)>& body,
+                                  std::size_t extra_bytes, unsigned timeout_s)
+{
+    return run_in_child(
+        [&](std::string& report) {
+            // The first number of statm is the size of the address space, in pages.
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            unsigned long pages = 0;
+            const bool read = statm != nullptr && std::fscanf(statm, "%lu", &pages) == 1;
+            if (statm != nullptr)
+                std::fclose(statm);
+            if (!read) {
+                throw std::runtime_error("no /proc/self/statm");
+            }
+            const auto now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+            const rlimit bound{now + extra_bytes, now + extra_bytes};
+            if (::setrlimit(RLIMIT_AS, &bound) != 0) {
+                throw std::runtime_error("cannot bound the address space");
+            }
+            body(report);
+        },
+        timeout_s);
 }
 
 ProgramRun run_without_terminal(const std::string& program, const std::vector<std::string>& args,

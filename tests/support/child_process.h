@@ -3,6 +3,7 @@
 // mount namespace, or a call that might block for ever.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ struct ChildResult {
 // and returns how it ended and its report.  An exception that escapes body
 // ends the child with status 99, its text in the report.
 ChildResult run_in_child(const std::function<void(std::string& report)>& body, unsigned timeout_s = 10);
+
+// run_in_child with a bound on memory: the child's address space may grow
+// by at most extra_bytes beyond what it had when it began, so an allocation
+// past that fails (std::bad_alloc, which ends it with status 99).  Not for
+// the sanitizer build, whose allocator keeps freed memory for a while.
+ChildResult run_with_memory_bound(const std::function<void(std::string& report)>& body,
+                                  std::size_t extra_bytes, unsigned timeout_s = 10);
 
 // How a program run without a terminal ended and what it wrote.
 struct ProgramRun {

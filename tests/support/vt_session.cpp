@@ -419,11 +419,14 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
     }
     if (pid == 0) {
         ::close(report[0]);
+        // Every signal at its default, as a terminal starts its shell,
+        // whatever this process was started with.
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
-        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP, SIGTTIN,
-                        SIGTTOU, SIGALRM})
-            ::sigaction(sig, &dfl, nullptr);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (sig != SIGKILL && sig != SIGSTOP)
+                ::sigaction(sig, &dfl, nullptr);
+        }
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
