@@ -11,7 +11,7 @@ seconds="${1:-60}"
 dir="$root/build-fuzz"
 targets=(key_decoder field_number netlist_reader check_netlist)
 
-cmake -S "$root" -B "$dir" -G Ninja -DTROVEX_FUZZ=ON -DTROVEX_TESTS=OFF \
+cmake -S "$root" -B "$dir" -G Ninja -DTROVEX_FUZZ=ON -DTROVEX_TESTS=OFF -DTROVEX_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir"
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "version.h"
+
 namespace tvx {
 
 namespace {
@@ -41,6 +43,10 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         a.command = Command::Help;
+        return a;
+    }
+    if (first == "--version") {
+        a.command = Command::Version;
         return a;
     }
     if (first == "--no-title") {
@@ -144,6 +150,7 @@ std::string main_help_text()
            "                                    graphics title screen\n"
            "       trovex check [options] FILE  the response of a netlist: summary and plot\n"
            "       trovex spice [options] FILE  the netlist as a SPICE deck on standard output\n"
+           "       trovex --version             the name and version number\n"
            "       trovex --help                this text\n"
            "\n"
            "FILE is a Touchstone .CKT netlist saved by trovex, or an ARRL Radio Designer\n"
@@ -152,6 +159,11 @@ std::string main_help_text()
            "\n"
            "Exit status: 0 done; 1 an output file or standard output could not be\n"
            "written; 2 a wrong command line, or a file that cannot be read as a netlist.\n";
+}
+
+std::string version_line()
+{
+    return std::string("trovex ") + version_text + "\n";
 }
 
 std::string check_help_text()
@@ -203,7 +215,7 @@ std::string spice_help_text()
 std::string usage_text()
 {
     return "usage: trovex [--no-title] | trovex check [options] FILE | trovex spice [options] FILE | trovex "
-           "--help\n";
+           "--help | trovex --version\n";
 }
 
 } // namespace tvx

@@ -11,7 +11,7 @@
 
 namespace tvx {
 
-enum class Command { Interactive, Help, CheckHelp, SpiceHelp, Check, Spice, Usage };
+enum class Command { Interactive, Help, Version, CheckHelp, SpiceHelp, Check, Spice, Usage };
 
 struct CommandArgs {
     Command command = Command::Interactive;
@@ -34,6 +34,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args);
 
 // "--help" of trovex, of "trovex check" and of "trovex spice".
 std::string main_help_text();
+// "--version": the name and the version number.
+std::string version_line();
 std::string check_help_text();
 std::string spice_help_text();
 // The short usage lines shown with a command-line error.

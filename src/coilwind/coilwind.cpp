@@ -10,6 +10,7 @@
 #include "coilwind/coil.h"
 #include "coilwind/number_text.h"
 #include "platform/line_console.h"
+#include "version.h"
 
 namespace coilwind {
 
@@ -164,6 +165,39 @@ void run_coilwind(std::istream& in, std::ostream& out, bool is_terminal)
             return;
         }
     }
+}
+
+Start start_from_arguments(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Start::dialogue;
+    if (args.size() == 1 && args[0] == "--version")
+        return Start::version;
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
+        return Start::help;
+    return Start::usage;
+}
+
+std::string version_line()
+{
+    return std::string("coilwind ") + tvx::version_text + "\n";
+}
+
+std::string help_text()
+{
+    return "Usage: coilwind            asks the wire gauge, the inductance and the coil's\n"
+           "                           inside diameter, and shows the number of turns\n"
+           "       coilwind --version  the name and version number\n"
+           "       coilwind --help     this text\n"
+           "\n"
+           "The answers may be piped in, one a line.  Exit status: 0 (2 for a wrong\n"
+           "command line).\n";
+}
+
+std::string usage_text(const std::vector<std::string>& args)
+{
+    std::string why = args.size() == 1 ? "unknown argument " + args[0] : "one argument at most";
+    return "coilwind: " + why + "\nusage: coilwind [--version | --help]\n";
 }
 
 } // namespace coilwind

@@ -31,6 +31,7 @@ int run(const CommandArgs& args)
     switch (args.command) {
     case Command::Interactive: return status_ok;
     case Command::Help: return finish({status_ok, main_help_text(), "", {}});
+    case Command::Version: return finish({status_ok, version_line(), "", {}});
     case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}});
     case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}});
     case Command::Usage:

@@ -3,12 +3,12 @@
 #include "convert/converters.h"
 #include "elliptic/ellipfil.h"
 #include "ladder/flows.h"
-#include "numeric/fixed_format.h"
 #include "order/estimate.h"
 #include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/not_available.h"
+#include "version.h"
 
 namespace tvx {
 
@@ -28,7 +28,7 @@ void title_bar(Ui& ui)
             platform::cell_at(c.screen, x, y) = platform::Cell{178, 0x17};
     platform::goto_xy(c, 1, 1);
     platform::write_text(c, "                     TVX -- Filter Design System -- Ver ");
-    platform::write_text(c, fixed_format(version_number, 0, 2));
+    platform::write_text(c, version_text);
     platform::write_text(c, "      ");
     platform::clr_eol(c);
     platform::goto_xy(c, 1, 25);

@@ -11,7 +11,6 @@
 namespace tvx {
 
 constexpr const char* farewell_line = "Thanks for using TroVex";
-constexpr double version_number = 2.01;
 
 void title_bar(Ui& ui);
 void exit_confirm(Ui& ui, bool& quit);

@@ -148,6 +148,7 @@ TEST(CommandArgs, OptionsValuesAndMistakes)
     EXPECT_TRUE(args_of({"--no-title"}).no_title);
     EXPECT_EQ(args_of({"--no-title"}).command, tvx::Command::Interactive);
     EXPECT_EQ(args_of({"--help"}).command, tvx::Command::Help);
+    EXPECT_EQ(args_of({"--version"}).command, tvx::Command::Version);
     EXPECT_EQ(args_of({"check", "--help"}).command, tvx::Command::CheckHelp);
     EXPECT_EQ(args_of({"spice", "x.ckt", "--help"}).command, tvx::Command::SpiceHelp);
 

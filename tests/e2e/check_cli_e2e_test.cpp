@@ -16,6 +16,7 @@
 #include "support/file_bytes.h"
 #include "support/saved_design.h"
 #include "support/vt_session.h"
+#include "version.h"
 
 namespace {
 
@@ -69,11 +70,20 @@ TEST_F(CheckCli, HelpListsEveryOption)
     EXPECT_NE(main_help.out.find("trovex check [options] FILE"), std::string::npos);
     EXPECT_NE(main_help.out.find("trovex spice [options] FILE"), std::string::npos);
     EXPECT_NE(main_help.out.find("trovex --no-title"), std::string::npos);
+    EXPECT_NE(main_help.out.find("trovex --version"), std::string::npos);
     const ProgramRun check_help = run({"check", "--help"});
     EXPECT_EQ(check_help.status, 0);
     for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F",
                             "--values SERIES", "--svg FILE", "--table", "--help", "Exit status"})
         EXPECT_NE(check_help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST_F(CheckCli, VersionIsTheNameAndTheProjectVersion)
+{
+    const ProgramRun r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("trovex ") + tvx::version_text + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)

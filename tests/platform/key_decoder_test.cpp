@@ -54,6 +54,12 @@ struct DecodeCase {
     std::vector<InputEvent> expected;
 };
 
+// A case is shown by its name (and in the test's name), not as raw bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 using namespace platform;
 
 const DecodeCase decode_cases[] = {
