@@ -2,8 +2,9 @@
 """Checks every #include "..." of src/, fuzz/ and bench/ against the layer
 table src/layers.txt.
 
-Each folder of src/ is one layer (a row that names no folder is a library
-made of the layers it names).  A file of a layer may include the headers
+Each folder of src/ is one layer.  A row that names no folder is the header
+the build generates from src/<row>.h.in (included as "<row>.h"), or else a
+library made of the layers it names.  A file of a layer may include the headers
 of its own folder and of the layers its row names, and of what those name in
 turn; nothing above it and nothing beside it.  The fuzz targets may include
 what the library they are linked with may (fuzz/CMakeLists.txt names it), the
@@ -68,6 +69,8 @@ def check(root):
         parts = inc.split("/")
         if len(parts) == 2 and (src / inc).is_file() and parts[0] in layers:
             return parts[0]
+        if len(parts) == 1 and inc.endswith(".h") and inc[:-2] in layers and (src / (inc + ".in")).is_file():
+            return inc[:-2]
         return None
 
     for folder in sorted(p for p in src.iterdir() if p.is_dir()):
