@@ -4,7 +4,11 @@
 // pixel graphics), the same with a terminal that never answers the device
 // attributes request, the time from the key to the complete task menu, the
 // time to the first complete screen with --no-title, the bytes one
-// highlight move sends, and the peak resident memory of the program.
+// highlight move sends, and the peak resident memory of the program.  With
+// --no-title the start-up and the peak memory at the first screen are set
+// beside dialog --menu showing the same items, run the same way.  Last,
+// the title's symbol frame for three terminals against the least bytes
+// that set its cells (those figures do not depend on the machine).
 //
 //   trovex_bench [path-to-trovex] [runs]
 
@@ -13,6 +17,7 @@
 #include <cstdio>
 
 #include "shell/title_screen.h"
+#include "support/title_frame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,7 +43,39 @@ constexpr long aim_peak_kb = 10 * 1024;
 
 // How a run starts: through the title screen (answered by libvterm, or by a
 // terminal that never answers), or with --no-title.
-enum class Start { title, silent_title, no_title };
+// silent_title: a terminal that answers nothing; quiet_title: one that
+// answers the cursor position but not the device attributes.
+enum class Start { title, silent_title, quiet_title, no_title, dialog };
+
+// dialog --menu with the task menu's text and items, in the same terminal.
+const std::vector<std::string> dialog_args = {
+    "--title",
+    "TroVex -- The Filter Design System",
+    "--menu",
+    "Move the highlight bar with the arrow keys to choose the option, then hit return to start.",
+    "25",
+    "80",
+    "6",
+    "1",
+    "Filter Design",
+    "2",
+    "TVX File to ARRL Radio Designer",
+    "3",
+    "Compute Dual of a LPF from file",
+    "4",
+    "Compute Dual of a HPF from file",
+    "5",
+    "Filter Estimation Tools",
+    "6",
+    "Exit"};
+
+// dialog's menu is complete when its last item and its buttons show.
+bool dialog_complete(const VtSession& s)
+{
+    int r = -1, c = -1;
+    return vt_find_text(s, "Exit", r, c) && vt_find_text(s, "Cancel", r, c) &&
+           vt_find_text(s, "Filter Design", r, c);
+}
 
 struct Run {
     double title_ms = 0;
@@ -47,6 +84,7 @@ struct Run {
     std::size_t first_screen_bytes = 0;
     std::size_t move_bytes = 0;
     long peak_kb = -1;
+    long first_screen_peak_kb = -1; // at the first complete screen
 };
 
 // The title frame is complete when its last text, the prompt, stands on
@@ -124,21 +162,31 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
 {
     VtSession s;
     s.keep_raw_output = false;
-    if (start == Start::silent_title)
+    if (start == Start::silent_title || start == Start::quiet_title)
         s.device_attributes = "";
-    const std::vector<std::string> args =
-        start == Start::no_title ? std::vector<std::string>{"--no-title"} : std::vector<std::string>{};
+    if (start == Start::silent_title)
+        s.cursor_position = "";
+    const std::vector<std::string> args = start == Start::no_title ? std::vector<std::string>{"--no-title"}
+                                          : start == Start::dialog ? dialog_args
+                                                                   : std::vector<std::string>{};
     auto t0 = clock_type::now();
-    if (!vt_start(s, program, args, 80, 25, dir)) {
+    if (!vt_start(s, start == Start::dialog ? "dialog" : program, args, 80, 25, dir)) {
         why = s.error;
         return false;
+    }
+    if (start == Start::dialog) {
+        if (!timed_frame(
+                s, [&] { return dialog_complete(s); }, t0, "dialog menu", out.first_screen_ms, why))
+            return false;
+        out.first_screen_peak_kb = peak_resident_kb(s.pid);
+        return true; // the session's end stops it
     }
     if (start != Start::no_title) {
         if (!timed_frame(
                 s, [&] { return title_complete(s); }, t0, "title frame", out.title_ms, why))
             return false;
         out.title_bytes = s.bytes_received;
-        if (start == Start::silent_title)
+        if (start == Start::silent_title || start == Start::quiet_title)
             return true;
         t0 = clock_type::now();
         if (!vt_press_enter(s)) {
@@ -151,6 +199,7 @@ bool run_once(const std::string& program, const std::string& dir, Start start, R
             s, [&] { return first_screen_complete(s); }, t0, "first screen", out.first_screen_ms, why))
         return false;
     out.first_screen_bytes = s.bytes_received - screen_start;
+    out.first_screen_peak_kb = peak_resident_kb(s.pid);
 
     const std::size_t before = s.bytes_received;
     if (!vt_press_down(s) ||
@@ -239,10 +288,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<Run> titled, silent, plain;
-    const bool ok = run_all(program, dir, Start::title, runs, titled) &&
-                    run_all(program, dir, Start::silent_title, runs, silent) &&
-                    run_all(program, dir, Start::no_title, runs, plain);
+    std::vector<Run> titled, silent, quiet, plain, dialog;
+    // trovex --no-title and dialog take turns, so both see the same machine.
+    bool ok = run_all(program, dir, Start::title, runs, titled) &&
+              run_all(program, dir, Start::silent_title, runs, silent) &&
+              run_all(program, dir, Start::quiet_title, runs, quiet);
+    for (int i = 0; ok && i < runs; ++i)
+        ok = run_all(program, dir, Start::no_title, 1, plain) &&
+             run_all(program, dir, Start::dialog, 1, dialog);
     vt_remove_temp_dir(dir);
     if (!ok)
         return 1;
@@ -256,6 +309,8 @@ int main(int argc, char** argv)
         static_cast<double>(aim_title_bytes));
     report(
         "title frame, silent terminal", silent, [](const Run& r) { return r.title_ms; }, "ms", 0);
+    report(
+        "title frame, no attributes answer", quiet, [](const Run& r) { return r.title_ms; }, "ms", 0);
     report(
         "task menu from the title's key", titled, [](const Run& r) { return r.first_screen_ms; }, "ms",
         aim_first_screen_ms);
@@ -280,5 +335,36 @@ int main(int argc, char** argv)
         std::printf("%-34s: max %7.1f MB (VmHWM %ld kB)   aim < %.0f MB  %s\n", "peak resident memory",
                     static_cast<double>(peak) / 1024.0, peak, static_cast<double>(aim_peak_kb) / 1024.0,
                     verdict(peak < aim_peak_kb));
+
+    // Side by side with dialog: the medians, and their ratio against 1.2.
+    auto med = [](const std::vector<Run>& v, auto get) {
+        std::vector<double> x;
+        for (const Run& r : v)
+            x.push_back(static_cast<double>(get(r)));
+        return median(x);
+    };
+    const double t_trovex = med(plain, [](const Run& r) { return r.first_screen_ms; });
+    const double t_dialog = med(dialog, [](const Run& r) { return r.first_screen_ms; });
+    const double m_trovex = med(plain, [](const Run& r) { return r.first_screen_peak_kb; });
+    const double m_dialog = med(dialog, [](const Run& r) { return r.first_screen_peak_kb; });
+    std::printf("\n--no-title against dialog --menu with the same items, %d runs each, taking turns:\n",
+                runs);
+    std::printf("%-34s: trovex %6.1f ms, dialog %6.1f ms, ratio %.2f   aim <= 1.20  %s\n",
+                "first complete screen", t_trovex, t_dialog, t_trovex / t_dialog,
+                verdict(t_trovex <= 1.2 * t_dialog));
+    std::printf("%-34s: trovex %6.0f kB, dialog %6.0f kB, ratio %.2f   aim <= 1.20  %s\n",
+                "peak resident at the first screen", m_trovex, m_dialog, m_trovex / m_dialog,
+                verdict(m_trovex <= 1.2 * m_dialog));
+
+    std::printf("\nthe title's symbol frame (67x25 cells) against the least bytes that set its cells:\n");
+    TitleCanvas title;
+    for (const SymbolCase& k : symbol_cases) {
+        VtSession screen;
+        const FrameFigures f = title_frame_figures(title, k, screen);
+        std::printf("%-34s: %5zu bytes, least %5zu, ratio %.2f   aim <= 1.30  %s; %zu colour changes for %zu "
+                    "pen changes\n",
+                    k.name, f.bytes, f.least, static_cast<double>(f.bytes) / static_cast<double>(f.least),
+                    verdict(f.bytes * 10 <= f.least * 13), f.colour_changes, f.pen_changes);
+    }
     return 0;
 }

@@ -3,17 +3,23 @@
 //
 // What "every byte accounted for" means here:
 //  - a call only removes bytes from the front of `pending`;
-//  - a call whose elapsed time reached esc_timeout_ms leaves `pending` empty;
+//  - a call whose elapsed time reached esc_timeout_ms leaves `pending` empty,
+//    but for an escape sequence while a reply is awaited (some inputs decode
+//    the whole stream so; then a last call, not awaited, drains it);
 //  - what a call leaves is one unfinished sequence: an Esc sequence shorter
-//    than max_sequence_bytes, or the start of one UTF-8 character;
+//    than max_sequence_bytes, a control string no longer than
+//    max_control_string_bytes, or the start of one UTF-8 character;
 //  - the wait it returns is -1 exactly when nothing is left, otherwise
 //    1 to esc_timeout_ms, so that a caller neither spins nor waits forever;
 //  - no call yields more events than the bytes it removed;
 //  - every control byte (other than Esc) and Del gives its own event, and
-//    Ctrl-C, Ctrl-Z and NUL give theirs and nothing else does; no more Esc
+//    Ctrl-C, Ctrl-Z and NUL give theirs and nothing else does (BEL may end a
+//    control string, which swallows it); no more Esc
 //    keys come out than Esc bytes (and typed arrows U+2190, the glyph of
 //    code 27) went in, and no more Unshowable events than UTF-8 lead bytes;
-//    each device attributes answer has its marker and its own Esc;
+//    each device attributes or cursor position answer has its own Esc, and
+//    cursor position answers come only while awaited;
+//  - any printable text wrapped as a control string gives nothing at all;
 //  - the events do not depend on how the bytes were cut into chunks: the
 //    bytes between two timed-out calls decode as they would in one call;
 //  - text with no Esc and no byte above 0x7F decodes byte for byte.
@@ -101,14 +107,19 @@ bool only_from_its_byte(unsigned char b)
     return b == 0x03 || b == 0x1A || b == 0x00;
 }
 
+bool control_string_introducer(unsigned char b)
+{
+    return b == 'P' || b == ']' || b == '_' || b == '^';
+}
+
 void check_call(const std::string& before, const std::string& after, int elapsed, int wait,
-                std::size_t events)
+                std::size_t events, bool awaited)
 {
     check(after.size() <= before.size() &&
               before.compare(before.size() - after.size(), after.size(), after) == 0,
           "a call removed bytes other than from the front");
     check(events <= before.size() - after.size(), "more events than bytes removed");
-    if (elapsed >= platform::esc_timeout_ms)
+    if (elapsed >= platform::esc_timeout_ms && !(awaited && !after.empty() && after[0] == platform::char_esc))
         check(after.empty(), "a timed-out call left bytes pending");
     if (after.empty()) {
         check(wait == -1, "nothing pending, yet a wait was asked for");
@@ -116,7 +127,15 @@ void check_call(const std::string& before, const std::string& after, int elapsed
     }
     check(wait >= 1 && wait <= platform::esc_timeout_ms, "wait out of range");
     const auto lead = static_cast<unsigned char>(after[0]);
-    if (lead == platform::char_esc) {
+    if (lead == platform::char_esc && after.size() > 1 &&
+        control_string_introducer(static_cast<unsigned char>(after[1]))) {
+        check(after.size() <= platform::max_control_string_bytes, "a control string grew past its limit");
+        for (std::size_t k = 2; k < after.size(); ++k) {
+            const auto b = static_cast<unsigned char>(after[k]);
+            const bool last_esc = k + 1 == after.size() && b == platform::char_esc;
+            check(last_esc || (b >= 0x20 && b != 0x7F), "a pending control string holds a byte that ends it");
+        }
+    } else if (lead == platform::char_esc) {
         check(after.size() < platform::max_sequence_bytes, "an escape sequence grew past its limit");
         for (std::size_t k = 1; k < after.size(); ++k) {
             const auto b = static_cast<unsigned char>(after[k]);
@@ -138,7 +157,7 @@ int event_id(const InputEvent& e)
 }
 
 // The control bytes of one stretch against its events.
-void check_controls(std::string_view bytes, const std::vector<InputEvent>& events)
+void check_controls(std::string_view bytes, const std::vector<InputEvent>& events, bool awaited)
 {
     std::map<int, std::size_t> sent, got;
     std::map<int, bool> exclusive;
@@ -158,7 +177,7 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
     for (const auto& [id, n] : sent) {
         if (exclusive[id])
             check(got[id] == n, "Ctrl-C, Ctrl-Z or NUL lost or made up");
-        else
+        else if (id != event_id(control_event(0x07)))
             check(got[id] >= n, "a control byte was swallowed");
     }
     // The exclusive events never come from anything but their byte.
@@ -182,6 +201,11 @@ void check_controls(std::string_view bytes, const std::vector<InputEvent>& event
     // ESC [ > ... c, and shares no Esc with a key.
     std::size_t answers = 0;
     for (const InputEvent& e : events) {
+        if (e.kind == InputKind::CursorPosition) {
+            ++answers;
+            check(awaited, "a cursor position answer while none was awaited");
+            check(e.report.find(';') != std::string::npos, "a cursor position answer without row and column");
+        }
         if (e.kind != InputKind::DeviceAttributes)
             continue;
         ++answers;
@@ -214,16 +238,34 @@ void check_plain(std::string_view bytes, const std::vector<InputEvent>& events)
     }
 }
 
-// All that came in since the last timed-out call, decoded in one call.
-void check_stretch(std::string_view bytes, const std::vector<InputEvent>& events)
+// All that came in since the last timed-out call, decoded in one call (and
+// what an awaited reply left, drained by one more).
+void check_stretch(std::string_view bytes, const std::vector<InputEvent>& events, bool awaited)
 {
     std::string whole(bytes);
     std::vector<InputEvent> once;
+    platform::decode_keys(whole, platform::esc_timeout_ms, once, awaited);
     const int wait = platform::decode_keys(whole, platform::esc_timeout_ms, once);
     check(whole.empty() && wait == -1, "one timed-out call left bytes pending");
     check(once == events, "the keys depend on how the bytes were cut into chunks");
-    check_controls(bytes, events);
+    check_controls(bytes, events, awaited);
     check_plain(bytes, events);
+}
+
+// The stream's printable bytes as the text of a control string: nothing
+// comes of it, however long, once it is cut to the longest string.
+void check_control_string(std::string_view bytes, unsigned char introducer)
+{
+    std::string s = "\x1b";
+    s += static_cast<char>(introducer);
+    for (char ch : bytes)
+        if (static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) != 0x7F &&
+            ch != static_cast<char>(platform::char_esc) && s.size() + 3 < platform::max_control_string_bytes)
+            s += ch;
+    s += introducer == ']' ? "\a" : "\x1b\\";
+    std::vector<InputEvent> out;
+    const int wait = platform::decode_keys(s, 0, out);
+    check(s.empty() && wait == -1 && out.empty(), "a control string gave events or left bytes");
 }
 
 } // namespace
@@ -235,6 +277,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < head; ++k)
         g.state = (g.state << 8) | data[k];
     const std::string_view stream(reinterpret_cast<const char*>(data) + head, size - head);
+    // Some inputs decode as while the terminal's reply is awaited.
+    const bool awaited = g.below(4) == 0;
+    constexpr std::string_view introducers = "P]_^";
+    check_control_string(stream,
+                         static_cast<unsigned char>(introducers[static_cast<std::size_t>(g.below(4))]));
 
     std::string pending;
     std::string stretch;            // bytes since the last timed-out call
@@ -255,11 +302,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stretch.append(chunk);
         const std::string before = pending;
         const std::size_t had = events.size();
-        const int wait = platform::decode_keys(pending, elapsed, events);
-        check_call(before, pending, elapsed, wait, events.size() - had);
+        int wait = platform::decode_keys(pending, elapsed, events, awaited);
+        check_call(before, pending, elapsed, wait, events.size() - had, awaited);
+        if (last && !pending.empty()) {
+            // The wait for a reply is over: what it left is drained.
+            wait = platform::decode_keys(pending, elapsed, events);
+            check(pending.empty() && wait == -1, "a drained reply left bytes pending");
+        }
         if (pending.empty()) {
             // Nothing carries over: what came so far stands on its own.
-            check_stretch(stretch, events);
+            check_stretch(stretch, events, awaited);
             stretch.clear();
             events.clear();
         }

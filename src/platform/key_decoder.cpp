@@ -24,9 +24,11 @@ struct ScanResult {
     std::size_t length = 0;
     bool has_key = false;
     DosKey key{};
-    bool unshowable = false;   // a character without a code page 437 code
-    bool attributes = false;   // a device attributes answer
-    std::string_view report{}; // its parameters
+    bool unshowable = false;     // a character without a code page 437 code
+    bool attributes = false;     // a device attributes answer
+    bool cursor = false;         // a cursor position answer
+    bool control_string = false; // Wait: an unfinished control string
+    std::string_view report{};   // the answer's parameters
 };
 
 ScanResult done(std::size_t length)
@@ -195,8 +197,16 @@ std::uint8_t csi_scan(std::string_view params, bool intermediates, unsigned char
     }
 }
 
+// Parameters "row;column" of a cursor position answer.
+bool position_parameters(std::string_view s)
+{
+    const std::size_t semi = s.find(';');
+    return semi != std::string_view::npos && semi > 0 && semi + 1 < s.size() &&
+           all_digits(s.substr(0, semi)) && all_digits(s.substr(semi + 1));
+}
+
 // The sequence ESC [ ... starting at `start` (the Esc).
-ScanResult scan_csi(const std::string& s, std::size_t start)
+ScanResult scan_csi(const std::string& s, std::size_t start, bool reply_awaited)
 {
     const std::size_t n = scan_limit(s, start);
     std::size_t j = start + 2;
@@ -228,6 +238,12 @@ ScanResult scan_csi(const std::string& s, std::size_t start)
     if (final == 'c' && !params.empty() && (params[0] == '?' || params[0] == '>')) {
         ScanResult r = done(j + 1 - start);
         r.attributes = true;
+        r.report = params;
+        return r;
+    }
+    if (final == 'R' && reply_awaited && position_parameters(params)) {
+        ScanResult r = done(j + 1 - start);
+        r.cursor = true;
         r.report = params;
         return r;
     }
@@ -287,13 +303,44 @@ ScanResult scan_ss3(const std::string& s, std::size_t start)
     return done(length);
 }
 
-ScanResult scan_escape(const std::string& s, std::size_t start)
+constexpr unsigned char bel = 0x07;
+
+// A control string from `start` (the Esc of ESC P, ESC ], ESC _ or ESC ^):
+// terminal answers such as colours (OSC) or settings (DCS), never keys.  It
+// ends at ST (ESC \) or BEL, which belong to it; at any other control byte,
+// or an Esc that starts something else, which do not.
+ScanResult scan_control_string(const std::string& s, std::size_t start)
+{
+    for (std::size_t j = start + 2; j < s.size(); ++j) {
+        const unsigned char b = byte_at(s, j);
+        if (b == bel)
+            return done(j + 1 - start);
+        if (b == esc) {
+            if (j + 1 == s.size())
+                break;
+            return done(byte_at(s, j + 1) == '\\' ? j + 2 - start : j - start);
+        }
+        if (b < 0x20 || b == 0x7F)
+            return done(j - start);
+        if (j + 1 - start >= max_control_string_bytes)
+            return done(j + 1 - start);
+    }
+    ScanResult r{Scan::Wait};
+    r.control_string = true;
+    return r;
+}
+
+ScanResult scan_escape(const std::string& s, std::size_t start, bool reply_awaited)
 {
     if (start + 1 == s.size())
         return {Scan::Wait};
     switch (byte_at(s, start + 1)) {
-    case '[': return scan_csi(s, start);
+    case '[': return scan_csi(s, start, reply_awaited);
     case 'O': return scan_ss3(s, start);
+    case 'P':
+    case ']':
+    case '_':
+    case '^': return scan_control_string(s, start);
     default: return {Scan::NotSequence};
     }
 }
@@ -385,7 +432,7 @@ bool reports_sixels(const std::string& report)
     return false;
 }
 
-int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out)
+int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& out, bool reply_awaited)
 {
     const bool timed_out = elapsed_ms >= esc_timeout_ms;
     std::size_t i = 0;
@@ -396,11 +443,12 @@ int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& o
             ++i;
             continue;
         }
-        const ScanResult r = b == esc ? scan_escape(pending, i) : scan_utf8(pending, i);
-        if (r.status == Scan::Wait && !timed_out)
+        const ScanResult r = b == esc ? scan_escape(pending, i, reply_awaited) : scan_utf8(pending, i);
+        if (r.status == Scan::Wait && (!timed_out || (reply_awaited && b == esc)))
             break;
-        if (r.status == Scan::Wait && b != esc) {
-            // An unfinished UTF-8 character that timed out: drop its bytes.
+        if (r.status == Scan::Wait && (b != esc || (r.control_string && pending.size() - i > 2))) {
+            // An unfinished UTF-8 character or control string that timed
+            // out: drop its bytes.
             i = pending.size();
         } else if (r.status != Scan::Done) {
             // A lone Esc, or one whose sequence never finished in time.
@@ -413,12 +461,16 @@ int decode_keys(std::string& pending, int elapsed_ms, std::vector<InputEvent>& o
                 out.push_back(InputEvent{InputKind::Unshowable, {}});
             if (r.attributes)
                 out.push_back(InputEvent{InputKind::DeviceAttributes, {}, std::string(r.report)});
+            if (r.cursor)
+                out.push_back(InputEvent{InputKind::CursorPosition, {}, std::string(r.report)});
             i += r.length;
         }
     }
     pending.erase(0, i);
     if (pending.empty())
         return -1;
+    if (timed_out)
+        return esc_timeout_ms; // only while a reply is awaited: the caller ends the wait
     return std::max(1, esc_timeout_ms - std::max(0, elapsed_ms));
 }
 

@@ -1,8 +1,10 @@
 #include "platform/picture.h"
 
+#include "platform/line_art.h"
 #include "platform/terminal_colours.h"
 
 #include <chafa.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -12,14 +14,44 @@
 
 namespace platform {
 
+// The chafa (and glib) routines the pictures use.  chafa is loaded when the
+// first picture is drawn, so that a run that draws none never pays for it
+// (nor for glib and pcre2, which it brings).
+#define TROVEX_CHAFA_ROUTINES(X)                                                                             \
+    X(chafa_set_n_threads)                                                                                   \
+    X(chafa_term_db_get_default)                                                                             \
+    X(chafa_term_db_detect)                                                                                  \
+    X(chafa_term_info_unref)                                                                                 \
+    X(chafa_term_info_have_seq)                                                                              \
+    X(chafa_term_info_set_seq)                                                                               \
+    X(chafa_term_info_emit_cursor_to_pos)                                                                    \
+    X(chafa_term_info_emit_reset_attributes)                                                                 \
+    X(chafa_term_info_emit_clear)                                                                            \
+    X(chafa_canvas_config_new)                                                                               \
+    X(chafa_canvas_config_unref)                                                                             \
+    X(chafa_canvas_config_set_geometry)                                                                      \
+    X(chafa_canvas_config_set_cell_geometry)                                                                 \
+    X(chafa_canvas_config_set_canvas_mode)                                                                   \
+    X(chafa_canvas_config_set_pixel_mode)                                                                    \
+    X(chafa_canvas_config_set_dither_mode)                                                                   \
+    X(chafa_canvas_new)                                                                                      \
+    X(chafa_canvas_unref)                                                                                    \
+    X(chafa_canvas_draw_all_pixels)                                                                          \
+    X(chafa_canvas_print)                                                                                    \
+    X(g_string_free)
+
+struct ChafaRoutines {
+#define TROVEX_CHAFA_POINTER(name) decltype(&::name) name = nullptr;
+    TROVEX_CHAFA_ROUTINES(TROVEX_CHAFA_POINTER)
+#undef TROVEX_CHAFA_POINTER
+};
+
 struct PictureDevice {
+    ChafaRoutines c;
     ChafaTermInfo* info = nullptr;
 };
 
 namespace {
-
-// chafa's symbol cells are 8 x 8 pixels.
-constexpr int chafa_cell_pixels = 8;
 
 constexpr char kitty_delete_all[] = "\x1b_Ga=d\x1b\\";
 
@@ -28,25 +60,25 @@ bool starts_with(const std::string& s, std::string_view prefix)
     return s.rfind(prefix, 0) == 0;
 }
 
-std::string emitted(char* (*emit)(const ChafaTermInfo*, gchar*), const ChafaTermInfo* info)
+std::string emitted(gchar* (*emit)(const ChafaTermInfo*, gchar*), const PictureDevice& device)
 {
     char buf[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
-    char* end = emit(info, buf);
+    char* end = emit(device.info, buf);
     return std::string(buf, end);
 }
 
-std::string cursor_to(const ChafaTermInfo* info, int col, int row)
+std::string cursor_to(const PictureDevice& device, int col, int row)
 {
     char buf[CHAFA_TERM_SEQ_LENGTH_MAX + 1];
-    char* end =
-        chafa_term_info_emit_cursor_to_pos(info, buf, static_cast<guint>(col), static_cast<guint>(row));
+    char* end = device.c.chafa_term_info_emit_cursor_to_pos(device.info, buf, static_cast<guint>(col),
+                                                            static_cast<guint>(row));
     return std::string(buf, end);
 }
 
 ChafaCanvasMode canvas_mode(const PictureDevice& device, int colours)
 {
     if (colours >= direct_colours &&
-        chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
+        device.c.chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
         return CHAFA_CANVAS_MODE_TRUECOLOR;
     if (colours >= 256)
         return CHAFA_CANVAS_MODE_INDEXED_240; // the cube and greys, like the text screen
@@ -55,42 +87,6 @@ ChafaCanvasMode canvas_mode(const PictureDevice& device, int colours)
     if (colours >= 8)
         return CHAFA_CANVAS_MODE_INDEXED_8;
     return CHAFA_CANVAS_MODE_FGBG; // the terminal's own foreground on its background
-}
-
-ChafaSymbolTags symbol_tags(SymbolSet set)
-{
-    const auto base = static_cast<int>(CHAFA_SYMBOL_TAG_SPACE) | static_cast<int>(CHAFA_SYMBOL_TAG_SOLID);
-    switch (set) {
-    case SymbolSet::blocks:
-        return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD);
-    case SymbolSet::half_blocks: return static_cast<ChafaSymbolTags>(base | CHAFA_SYMBOL_TAG_HALF);
-    case SymbolSet::ascii: break;
-    }
-    return CHAFA_SYMBOL_TAG_SPACE; // and '#', added by hand
-}
-
-// Gives a cell a PC colour pair.  In the indexed modes the terminal's colour
-// numbers are set directly (chafa 1.12 maps colours wrongly for 8-colour
-// canvases), as the text screen numbers them.
-void set_cell_colours(ChafaCanvas* canvas, ChafaCanvasMode mode, int x, int y, int fg, int bg)
-{
-    switch (mode) {
-    case CHAFA_CANVAS_MODE_INDEXED_240:
-        chafa_canvas_set_raw_colors_at(canvas, x, y, pc_to_xterm256[static_cast<std::size_t>(fg)],
-                                       pc_to_xterm256[static_cast<std::size_t>(bg)]);
-        return;
-    case CHAFA_CANVAS_MODE_INDEXED_16:
-        chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 16), ansi_colour(bg, 16));
-        return;
-    case CHAFA_CANVAS_MODE_INDEXED_8:
-        chafa_canvas_set_raw_colors_at(canvas, x, y, ansi_colour(fg, 8), ansi_colour(bg, 8));
-        return;
-    default:
-        chafa_canvas_set_colors_at(canvas, x, y,
-                                   static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(fg)]),
-                                   static_cast<gint>(pc_colour_rgb[static_cast<std::size_t>(bg)]));
-        return;
-    }
 }
 
 // Shown colour numbers as chafa's unassociated RGBA.  Without colours the
@@ -113,27 +109,26 @@ std::vector<std::uint8_t> to_rgba(const std::vector<std::uint8_t>& colours, Chaf
 
 // Owns a chafa canvas and its configuration for one drawing.
 struct ChafaDrawing {
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    const ChafaRoutines& c;
+    ChafaCanvasConfig* config = c.chafa_canvas_config_new();
     ChafaCanvas* canvas = nullptr;
-    ChafaDrawing() = default;
+    explicit ChafaDrawing(const ChafaRoutines& routines) : c(routines) {}
     ChafaDrawing(const ChafaDrawing&) = delete;
     ChafaDrawing& operator=(const ChafaDrawing&) = delete;
     ~ChafaDrawing()
     {
         if (canvas != nullptr)
-            chafa_canvas_unref(canvas);
-        chafa_symbol_map_unref(symbols);
-        chafa_canvas_config_unref(config);
+            c.chafa_canvas_unref(canvas);
+        c.chafa_canvas_config_unref(config);
     }
     // Makes the canvas from the configuration and draws rgba (w x h) on it;
     // false when chafa cannot.
     bool draw(const std::vector<std::uint8_t>& rgba, int w, int h)
     {
-        canvas = chafa_canvas_new(config);
+        canvas = c.chafa_canvas_new(config);
         if (canvas == nullptr)
             return false;
-        chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
+        c.chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), w, h, w * 4);
         return true;
     }
 };
@@ -146,26 +141,113 @@ struct CellText {
 
 std::string printed(ChafaCanvas* canvas, const PictureDevice& device)
 {
-    GString* s = chafa_canvas_print(canvas, device.info);
+    GString* s = device.c.chafa_canvas_print(canvas, device.info);
     if (s == nullptr)
         return {};
     std::string out(s->str, s->len);
-    g_string_free(s, TRUE);
+    device.c.g_string_free(s, TRUE);
     return out;
 }
 
-// Symbol mode: the canvas pooled onto the symbols' sub-cell grid (so every
-// cell's pattern is exact), small text as text cells, one row at a time at
-// its place on the screen.  Quadrants split a cell in 2 x 2, half blocks in
-// 1 x 2; ASCII has no shapes to split a cell with, so a cell is one pixel:
-// a blank in its colour, or '#' where there are no colours.
+// The shortest SGR parameters that set a foreground (fg) or background
+// colour given as chafa's raw colour: a palette index, packed RGB in the
+// direct mode, or -1 for the terminal's own.
+std::string colour_parameters(std::int32_t raw, bool fg, bool direct)
+{
+    if (raw < 0)
+        return fg ? "39" : "49";
+    if (direct)
+        return std::string(fg ? "38;2;" : "48;2;") + std::to_string((raw >> 16) & 0xFF) + ";" +
+               std::to_string((raw >> 8) & 0xFF) + ";" + std::to_string(raw & 0xFF);
+    if (raw < 8)
+        return std::string(1, fg ? '3' : '4') + std::to_string(raw);
+    if (raw < 16)
+        return (fg ? "9" : "10") + std::to_string(raw - 8);
+    return std::string(fg ? "38;5;" : "48;5;") + std::to_string(raw);
+}
+
+void append_utf8(std::string& out, char32_t u)
+{
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+// One cell of a symbol picture: its character and its colours as the
+// terminal numbers them (a palette index, packed RGB in the direct mode, or
+// -1 for the terminal's own).
+struct SymbolCell {
+    char32_t ch = U' ';
+    std::int32_t fg = -1, bg = -1;
+};
+
+// A PC colour as the terminal numbers it in the canvas mode.
+std::int32_t raw_colour(ChafaCanvasMode mode, int pc)
+{
+    switch (mode) {
+    case CHAFA_CANVAS_MODE_INDEXED_240: return pc_to_xterm256[static_cast<std::size_t>(pc & 15)];
+    case CHAFA_CANVAS_MODE_INDEXED_16: return ansi_colour(pc & 15, 16);
+    case CHAFA_CANVAS_MODE_INDEXED_8: return ansi_colour(pc & 15, 8);
+    case CHAFA_CANVAS_MODE_TRUECOLOR:
+        return static_cast<std::int32_t>(pc_colour_rgb[static_cast<std::size_t>(pc & 15)]);
+    default: return -1;
+    }
+}
+
+// The cells as few bytes as we can: each row from a cursor move, a colour
+// set only where the pen changes (a blank needs only its background, a
+// full block only its foreground), each colour in its shortest form, and
+// one reset at the end (by the caller).
+std::string print_cells(const PictureDevice& device, const std::vector<SymbolCell>& cells, bool direct,
+                        const CellRect& where)
+{
+    constexpr std::int32_t unknown = -2; // what the pen holds before the first cell
+    std::int32_t pen_fg = unknown, pen_bg = unknown;
+    std::string out;
+    for (int r = 0; r < where.rows; ++r) {
+        out += cursor_to(device, where.col, where.row + r);
+        for (int x = 0; x < where.cols; ++x) {
+            const SymbolCell& cell = cells[static_cast<std::size_t>(r * where.cols + x)];
+            const bool needs_fg = cell.ch != U' ' && cell.fg != pen_fg;
+            const bool needs_bg = cell.ch != U'\u2588' && cell.bg != pen_bg;
+            std::string params;
+            if (needs_fg)
+                params = colour_parameters(cell.fg, true, direct);
+            if (needs_bg)
+                params += (params.empty() ? "" : ";") + colour_parameters(cell.bg, false, direct);
+            if (!params.empty())
+                out += "\x1b[" + params + "m";
+            if (needs_fg)
+                pen_fg = cell.fg;
+            if (needs_bg)
+                pen_bg = cell.bg;
+            append_utf8(out, cell.ch);
+        }
+    }
+    return out;
+}
+
+// Symbol mode: the canvas pooled onto 8 x 16 pixels a cell (every stroke
+// kept), each cell the symbol that best fits its strokes (line_art_cells),
+// in the strokes' colour on the picture's background; small text as text
+// cells; one row at a time at its place on the screen.
 std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, const PictureTarget& target,
                            const CellRect& where)
 {
-    const int sx = target.symbols == SymbolSet::blocks ? 2 : 1;
-    const int sy = target.symbols == SymbolSet::ascii ? 1 : 2;
-    const int gw = where.cols * sx, gh = where.rows * sy;
-    std::vector<std::uint8_t> grid = pool_canvas(canvas, gw, gh);
+    const int pw = where.cols * art_cell_width, ph = where.rows * art_cell_height;
+    std::vector<std::uint8_t> full = pool_canvas(canvas, pw, ph);
 
     std::vector<CellText> cell_texts;
     for (const TextRun& run : canvas.texts) {
@@ -176,55 +258,29 @@ std::string symbol_picture(const PictureDevice& device, const Canvas& canvas, co
         auto col_of = [&](int x) { return std::clamp(x * where.cols / canvas.width, 0, where.cols - 1); };
         auto row_of = [&](int y) { return std::clamp(y * where.rows / canvas.height, 0, where.rows - 1); };
         const int c0 = col_of(run.x0), c1 = col_of(run.x1), r0 = row_of(run.y0), r1 = row_of(run.y1);
-        for (int gy = r0 * sy; gy < (r1 + 1) * sy; ++gy)
-            for (int gx = c0 * sx; gx < (c1 + 1) * sx; ++gx)
-                grid[static_cast<std::size_t>(gy * gw + gx)] = static_cast<std::uint8_t>(canvas.bk_colour);
+        for (int y = r0 * art_cell_height; y < (r1 + 1) * art_cell_height; ++y)
+            for (int x = c0 * art_cell_width; x < (c1 + 1) * art_cell_width; ++x)
+                full[static_cast<std::size_t>(y * pw + x)] = static_cast<std::uint8_t>(canvas.bk_colour);
         cell_texts.push_back(CellText{&run, c0, row_of((run.y0 + run.y1) / 2)});
     }
 
-    // Each grid pixel becomes a block of chafa's 8 x 8 cell pixels, so chafa
-    // has nothing to scale.
-    const int pw = where.cols * chafa_cell_pixels, ph = where.rows * chafa_cell_pixels;
-    std::vector<std::uint8_t> full(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
-    for (int y = 0; y < ph; ++y)
-        for (int x = 0; x < pw; ++x)
-            full[static_cast<std::size_t>(y * pw + x)] = grid[static_cast<std::size_t>(
-                (y * sy / chafa_cell_pixels) * gw + x * sx / chafa_cell_pixels)];
-
-    ChafaDrawing d;
+    const ArtSymbols set = target.symbols == SymbolSet::blocks        ? ArtSymbols::quadrants
+                           : target.symbols == SymbolSet::half_blocks ? ArtSymbols::console
+                                                                      : ArtSymbols::ascii;
+    const std::vector<ArtCell> art = line_art_cells(full, where.cols, where.rows, canvas.bk_colour, set);
     const ChafaCanvasMode mode = canvas_mode(device, target.colours);
-    chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
-    chafa_canvas_config_set_canvas_mode(d.config, mode);
-    chafa_canvas_config_set_pixel_mode(d.config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_symbol_map_add_by_tags(d.symbols, symbol_tags(target.symbols));
-    if (target.symbols == SymbolSet::ascii)
-        chafa_symbol_map_add_by_range(d.symbols, '#', '#');
-    chafa_canvas_config_set_symbol_map(d.config, d.symbols);
-    chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_optimizations(d.config, CHAFA_OPTIMIZATION_ALL);
-    if (!d.draw(to_rgba(full, mode, canvas.bk_colour), pw, ph))
-        return {};
-
+    const std::int32_t bk = raw_colour(mode, canvas.bk_colour);
+    std::vector<SymbolCell> cells(art.size());
+    for (std::size_t i = 0; i < art.size(); ++i)
+        cells[i] = SymbolCell{art[i].ch, raw_colour(mode, art[i].colour), bk};
     for (const CellText& t : cell_texts) {
         for (std::size_t k = 0; k < t.run->text.size() && t.col + static_cast<int>(k) < where.cols; ++k) {
             const int x = t.col + static_cast<int>(k);
-            chafa_canvas_set_char_at(d.canvas, x, t.row, static_cast<unsigned char>(t.run->text[k]));
-            set_cell_colours(d.canvas, mode, x, t.row, t.run->colour & 15, canvas.bk_colour & 15);
+            cells[static_cast<std::size_t>(t.row * where.cols + x)] =
+                SymbolCell{static_cast<unsigned char>(t.run->text[k]), raw_colour(mode, t.run->colour), bk};
         }
     }
-
-    const std::string rows = printed(d.canvas, device);
-    std::string out;
-    std::size_t start = 0;
-    for (int r = 0; r < where.rows && start <= rows.size(); ++r) {
-        std::size_t end = rows.find('\n', start);
-        if (end == std::string::npos)
-            end = rows.size();
-        out += cursor_to(device.info, where.col, where.row + r);
-        out.append(rows, start, end - start);
-        start = end + 1;
-    }
-    return out;
+    return print_cells(device, cells, mode == CHAFA_CANVAS_MODE_TRUECOLOR, where);
 }
 
 // Pixel modes: the canvas pooled to the picture's size in pixels, then one
@@ -233,18 +289,31 @@ std::string pixel_picture(const PictureDevice& device, const Canvas& canvas, con
                           const CellRect& where)
 {
     const int pw = where.cols * target.cell_width, ph = where.rows * target.cell_height;
-    ChafaDrawing d;
-    chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
-    chafa_canvas_config_set_cell_geometry(d.config, target.cell_width, target.cell_height);
-    chafa_canvas_config_set_canvas_mode(d.config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(d.config, target.mode == PictureMode::sixels ? CHAFA_PIXEL_MODE_SIXELS
-                                                 : target.mode == PictureMode::kitty
-                                                     ? CHAFA_PIXEL_MODE_KITTY
-                                                     : CHAFA_PIXEL_MODE_ITERM2);
-    chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
+    const ChafaRoutines& c = device.c;
+    ChafaDrawing d(c);
+    c.chafa_canvas_config_set_geometry(d.config, where.cols, where.rows);
+    c.chafa_canvas_config_set_cell_geometry(d.config, target.cell_width, target.cell_height);
+    c.chafa_canvas_config_set_canvas_mode(d.config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    c.chafa_canvas_config_set_pixel_mode(d.config,
+                                         target.mode == PictureMode::sixels  ? CHAFA_PIXEL_MODE_SIXELS
+                                         : target.mode == PictureMode::kitty ? CHAFA_PIXEL_MODE_KITTY
+                                                                             : CHAFA_PIXEL_MODE_ITERM2);
+    c.chafa_canvas_config_set_dither_mode(d.config, CHAFA_DITHER_MODE_NONE);
     if (!d.draw(to_rgba(pool_canvas(canvas, pw, ph), CHAFA_CANVAS_MODE_TRUECOLOR, canvas.bk_colour), pw, ph))
         return {};
-    return cursor_to(device.info, where.col, where.row) + printed(d.canvas, device);
+    return cursor_to(device, where.col, where.row) + printed(d.canvas, device);
+}
+
+// Looks up every routine in the loaded library; false when one is missing.
+bool find_routines(void* library, ChafaRoutines& c)
+{
+    bool all = true;
+#define TROVEX_CHAFA_FIND(name)                                                                              \
+    c.name = reinterpret_cast<decltype(c.name)>(::dlsym(library, #name));                                    \
+    all = all && c.name != nullptr;
+    TROVEX_CHAFA_ROUTINES(TROVEX_CHAFA_FIND)
+#undef TROVEX_CHAFA_FIND
+    return all;
 }
 
 } // namespace
@@ -254,27 +323,39 @@ void PictureDeviceFree::operator()(PictureDevice* d) const
     if (d == nullptr)
         return;
     if (d->info != nullptr)
-        chafa_term_info_unref(d->info);
+        d->c.chafa_term_info_unref(d->info);
     delete d;
 }
 
-PictureDevicePtr make_picture_device(char** envp)
+PictureDevicePtr make_picture_device(char** envp, PictureLoad* load)
 {
-    chafa_set_n_threads(1); // a title-sized picture needs no thread pool
-    ChafaTermDb* db = chafa_term_db_get_default();
+    PictureLoad ignored;
+    PictureLoad& result = load != nullptr ? *load : ignored;
+    // The library stays loaded once it is: glib cannot be unloaded safely.
+    void* library = ::dlopen(chafa_library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    result = PictureLoad::no_library;
+    if (library == nullptr)
+        return {};
+    ChafaRoutines c;
+    if (!find_routines(library, c))
+        return {};
+    result = PictureLoad::failed;
+    c.chafa_set_n_threads(1); // a title-sized picture needs no thread pool
+    ChafaTermDb* db = c.chafa_term_db_get_default();
     if (db == nullptr)
         return {};
-    ChafaTermInfo* info = chafa_term_db_detect(db, envp);
+    ChafaTermInfo* info = c.chafa_term_db_detect(db, envp);
     if (info == nullptr)
         return {};
-    PictureDevicePtr device(new PictureDevice{info});
+    PictureDevicePtr device(new PictureDevice{c, info});
     // chafa's table leaves sixels out for terminals that may lack them
     // (xterm); the terminal's own answer decides, so the sequences must be
     // there when it says yes.
-    if (!chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-        chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q", nullptr);
-        chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\", nullptr);
+    if (!c.chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+        c.chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q", nullptr);
+        c.chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\", nullptr);
     }
+    result = PictureLoad::ok;
     return device;
 }
 
@@ -292,9 +373,10 @@ PictureTarget choose_target(const PictureDevice& device, const TerminalTraits& t
     if (traits.cell_width <= 0 || traits.cell_height <= 0)
         return t;
     if (!traits.multiplexer &&
-        chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+        device.c.chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
         t.mode = PictureMode::kitty;
-    else if (!traits.multiplexer && chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+    else if (!traits.multiplexer &&
+             device.c.chafa_term_info_have_seq(device.info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
         t.mode = PictureMode::iterm2;
     else if (traits.sixels)
         t.mode = PictureMode::sixels;
@@ -369,7 +451,7 @@ std::string picture_bytes(const PictureDevice& device, const Canvas& canvas, con
         out += symbol_picture(device, canvas, target, where);
     else
         out += pixel_picture(device, canvas, target, where);
-    return out + emitted(chafa_term_info_emit_reset_attributes, device.info);
+    return out + emitted(device.c.chafa_term_info_emit_reset_attributes, device);
 }
 
 std::string picture_clear_bytes(const PictureDevice& device, const PictureTarget& target)
@@ -377,8 +459,8 @@ std::string picture_clear_bytes(const PictureDevice& device, const PictureTarget
     std::string out;
     if (target.mode == PictureMode::kitty)
         out += kitty_delete_all;
-    out += emitted(chafa_term_info_emit_reset_attributes, device.info);
-    out += emitted(chafa_term_info_emit_clear, device.info);
+    out += emitted(device.c.chafa_term_info_emit_reset_attributes, device);
+    out += emitted(device.c.chafa_term_info_emit_clear, device);
     return out;
 }
 

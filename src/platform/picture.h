@@ -48,8 +48,17 @@ struct PictureDeviceFree {
     void operator()(PictureDevice* d) const;
 };
 using PictureDevicePtr = std::unique_ptr<PictureDevice, PictureDeviceFree>;
-// Null when chafa cannot be set up.
-PictureDevicePtr make_picture_device(char** envp);
+// The picture library, loaded by make_picture_device when a picture is
+// first drawn (and never before).
+#ifndef TROVEX_CHAFA_LIBRARY
+#define TROVEX_CHAFA_LIBRARY "libchafa.so.0"
+#endif
+constexpr const char* chafa_library = TROVEX_CHAFA_LIBRARY;
+enum class PictureLoad { ok, no_library, failed };
+// Loads chafa and reads the terminal's table from the environment.  Null
+// when that cannot be done; `load` then says whether the library is
+// missing (or lacks a routine) or chafa failed.
+PictureDevicePtr make_picture_device(char** envp, PictureLoad* load = nullptr);
 
 PictureTarget choose_target(const PictureDevice& device, const TerminalTraits& traits);
 

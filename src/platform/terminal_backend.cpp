@@ -6,6 +6,7 @@
 #include "platform/terminal_colours.h"
 #include "platform/terminfo_caps.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -306,7 +307,7 @@ void show_enlarge_message(TerminalBackend& t)
 
 void suspend(TerminalBackend& t)
 {
-    if (t.picture != nullptr)
+    if (t.picture != nullptr && t.device)
         write_raw(picture_clear_bytes(*t.device, t.target));
     endwin();
     std::signal(SIGTSTP, SIG_DFL);
@@ -391,7 +392,7 @@ int decode_pending(TerminalBackend& t, Console& con)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.last_byte)
             .count();
     std::vector<InputEvent> events;
-    int wait = decode_keys(t.pending, static_cast<int>(elapsed), events);
+    int wait = decode_keys(t.pending, static_cast<int>(elapsed), events, t.attributes_pending);
     for (const InputEvent& e : events) {
         if (e.kind == InputKind::Interrupt)
             end_now(t, 130);
@@ -410,8 +411,13 @@ int decode_pending(TerminalBackend& t, Console& con)
             // Only the answer awaited counts; a late one is just dropped.
             if (t.attributes_pending && e.report.front() == '?') {
                 t.sixels = reports_sixels(e.report);
-                t.attributes_pending = false;
+                t.reply_begun = true;
             }
+            continue;
+        }
+        if (e.kind == InputKind::CursorPosition) {
+            t.reply_begun = true;
+            t.position_answered = true;
             continue;
         }
         t.queue.push_back(DosKey{e.key.code, e.key.scan});
@@ -419,23 +425,35 @@ int decode_pending(TerminalBackend& t, Console& con)
     return wait;
 }
 
-// Asks for the primary device attributes and waits for the answer, at most
-// attributes_timeout_ms; keys typed meanwhile are kept for later.
+int ms_since(std::chrono::steady_clock::time_point then)
+{
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - then)
+            .count();
+    return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
+}
+
+// Asks for the primary device attributes and the cursor position, and waits
+// for the answers as reply_wait_left says; keys typed meanwhile are kept
+// for later.  The cursor is put on the second row first: a position answer
+// there can never look like a modified F3 (ESC [ 1 ; m R), however late.
 void ask_device_attributes(TerminalBackend& t, Console& con)
 {
     t.attributes_asked = true;
     t.attributes_pending = true;
-    write_raw("\x1b[c");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(attributes_timeout_ms);
+    t.reply_begun = t.position_answered = false;
+    move(std::min(1, std::max(0, t.rows - 1)), 0);
+    refresh();
+    write_raw("\x1b[c\x1b[6n");
+    const auto asked = std::chrono::steady_clock::now();
     for (;;) {
         const int wait = decode_pending(t, con);
-        if (!t.attributes_pending)
-            break;
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const bool coming = !t.pending.empty() && static_cast<unsigned char>(t.pending[0]) == 0x1B;
+        const int left = reply_wait_left(ms_since(asked), ms_since(t.last_byte), t.reply_begun || coming,
+                                         t.position_answered);
         if (left <= 0)
             break;
-        pump_input(t, con, wait < 0 ? static_cast<int>(left) : std::min(wait, static_cast<int>(left)));
+        pump_input(t, con, wait < 0 ? left : std::min(wait, left));
     }
     t.attributes_pending = false;
 }
@@ -475,7 +493,42 @@ void present_picture(TerminalBackend& t)
     t.full_repaint = false;
 }
 
+// Without the picture library the picture's words are all that can be
+// shown: each text run as plain text at its place.
+void present_picture_as_text(TerminalBackend& t)
+{
+    if (!t.full_repaint && t.picture->version == t.picture_version)
+        return;
+    attrset(A_NORMAL);
+    erase();
+    const Canvas& c = *t.picture;
+    const int aw = std::min(t.cols, screen_cols), ah = std::min(t.rows, screen_rows);
+    const int ox = (t.cols - aw) / 2, oy = (t.rows - ah) / 2;
+    for (const TextRun& run : c.texts) {
+        if (c.width <= 0 || c.height <= 0 || run.x1 < 0 || run.y1 < 0 || run.x0 >= c.width ||
+            run.y0 >= c.height)
+            continue;
+        const int col = std::clamp(run.x0 * aw / c.width, 0, aw - 1);
+        const int row = std::clamp((run.y0 + run.y1) / 2 * ah / c.height, 0, ah - 1);
+        mvaddnstr(oy + row, ox + col, run.text.c_str(), aw - col);
+    }
+    curs_set(0);
+    refresh();
+    t.picture_version = c.version;
+    t.full_repaint = false;
+}
+
 } // namespace
+
+int reply_wait_left(int since_request_ms, int since_last_byte_ms, bool begun, bool answered)
+{
+    if (answered)
+        return 0;
+    const int limit = reply_limit_ms - since_request_ms;
+    if (!begun)
+        return std::max(0, std::min(limit, attributes_timeout_ms - since_request_ms));
+    return std::max(0, std::min(limit, reply_gap_ms - since_last_byte_ms));
+}
 
 std::vector<std::string> enlarge_message_lines(int cols)
 {
@@ -570,7 +623,7 @@ void terminal_stop(TerminalBackend& t)
     if (!t.active)
         return;
     t.active = false;
-    if (t.picture != nullptr)
+    if (t.picture != nullptr && t.device)
         write_raw(picture_clear_bytes(*t.device, t.target));
     t.picture = nullptr;
     attrset(A_NORMAL);
@@ -588,6 +641,10 @@ void TerminalBackend::present(const Console& con)
 {
     if (!active)
         return;
+    if (picture != nullptr && picture_as_text) {
+        present_picture_as_text(*this);
+        return;
+    }
     if (picture != nullptr) {
         present_picture(*this);
         return;
@@ -665,8 +722,16 @@ bool TerminalBackend::graphics_begin(Console& con, const Canvas& canvas)
 {
     if (!active)
         return false;
-    if (!device)
-        device = make_picture_device(environ);
+    PictureLoad load = PictureLoad::ok;
+    if (!device && !picture_as_text)
+        device = make_picture_device(environ, &load);
+    if (load == PictureLoad::no_library)
+        picture_as_text = true; // and goes on without the picture
+    if (picture_as_text) {
+        picture = &canvas;
+        full_repaint = true;
+        return true;
+    }
     if (!device)
         return false;
     // ncurses' own output (the alternate screen, a clear) goes out first.
@@ -691,7 +756,8 @@ void TerminalBackend::graphics_end(Console&)
     set_restore_sequences("");
     if (!active)
         return;
-    write_raw(picture_clear_bytes(*device, target));
+    if (device)
+        write_raw(picture_clear_bytes(*device, target));
     // ncurses must not trust what it last drew: everything is repainted.
     clearok(curscr, TRUE);
     full_repaint = true;

@@ -30,11 +30,14 @@ struct TerminalBackend : Backend {
     // Graphics mode: the canvas shown in place of the cells, and how.
     const Canvas* picture = nullptr;
     PictureDevicePtr device;
+    bool picture_as_text = false; // no picture library: the canvas's texts alone, as plain text
     PictureTarget target{};
     unsigned picture_version = 0;
     bool attributes_asked = false;   // the device attributes request went out
-    bool attributes_pending = false; // and its answer is still awaited
-    bool sixels = false;             // the answer listed sixel graphics
+    bool attributes_pending = false; // and the answers are still awaited
+    bool reply_begun = false;        // an answer came while they were
+    bool position_answered = false;  // the cursor position answer, the last, came
+    bool sixels = false;             // the device attributes listed sixel graphics
 
     void present(const Console& con) override;
     DosKey next_key(Console& con) override;
@@ -45,14 +48,27 @@ struct TerminalBackend : Backend {
     // other characters show as an ASCII stand-in: "é" as "e").
     bool shows_as_typed(std::uint8_t ch) const override;
     // Graphics mode starts by asking the terminal for its device attributes
-    // (does it take sixels?), waiting at most attributes_timeout_ms.
+    // (does it take sixels?) and for the cursor position, which every
+    // terminal answers, and waiting as reply_wait_left says.
     bool graphics_begin(Console& con, const Canvas& canvas) override;
     void graphics_end(Console& con) override;
 };
 
-// The longest wait for the terminal's answer to the device attributes
-// request; an answer that comes later is dropped like any terminal report.
+// The wait for the terminal's answers to the device attributes and cursor
+// position requests, sent together: it ends when the cursor position (which
+// a terminal answers after the attributes) has come.  A terminal that says
+// nothing for attributes_timeout_ms answers nothing.  One that has begun
+// to answer is waited for while its bytes keep coming, at most
+// reply_gap_ms apart and reply_limit_ms in all.  Answers that come later
+// are dropped like any terminal report.
 constexpr int attributes_timeout_ms = 150;
+constexpr int reply_gap_ms = 500;
+constexpr int reply_limit_ms = 3000;
+// How many ms more to wait for the answers (0: the wait is over), given the
+// ms since the requests went out and since the last byte came, whether an
+// answer has begun (one came, or an escape sequence is coming) and whether
+// the cursor position has come.
+int reply_wait_left(int since_request_ms, int since_last_byte_ms, bool begun, bool answered);
 
 // True when standard input and output are both terminals.
 bool have_terminal();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -301,17 +302,19 @@ TEST(TitleE2e, SixelTerminalGetsAnImageClearedAfterTheKey)
 }
 
 // A terminal that never answers costs only the short wait: the title comes
-// in symbols.  An answer that comes late is no key, at the title screen or
+// in symbols.  Answers that come late are no keys, at the title screen or
 // in the task menu.
 TEST(TitleE2e, SilentTerminalGetsSymbolsAndALateAnswerIsNoKey)
 {
     Title t;
     t.s.device_attributes = "";
+    t.s.cursor_position = "";
     ASSERT_TRUE(t.launch());
     EXPECT_EQ(t.s.attribute_requests, 1);
+    EXPECT_EQ(t.s.position_requests, 1);
     EXPECT_TRUE(t.text_cells(prompt, xterm_white, xterm_light_blue));
 
-    const std::string late = "\x1b[?62;4;22c";
+    const std::string late = "\x1b[?62;4;22c\x1b[2;1R";
     ASSERT_TRUE(vt_send(t.s, late));
     ASSERT_TRUE(vt_wait_quiet(t.s, 200, wait_ms));
     EXPECT_NE(vt_screen_text(t.s).find(prompt), std::string::npos) << vt_screen_text(t.s);
@@ -326,6 +329,101 @@ TEST(TitleE2e, SilentTerminalGetsSymbolsAndALateAnswerIsNoKey)
     ASSERT_TRUE(vt_press_down(t.s));
     ASSERT_TRUE(vt_wait_quiet(t.s, 100, wait_ms));
     EXPECT_EQ(t.lit_item(), 1);
+}
+
+// Takes in the program's output for ms, however much comes.
+void pump_for(VtSession& s, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0)
+            return;
+        vt_pump(s, static_cast<int>(left));
+    }
+}
+
+// The title asks for the device attributes and the cursor position
+// together; a terminal without the attributes answer answers the position,
+// and gets symbols.
+TEST(TitleE2e, AskedForAttributesAndPositionAnsweredWithThePositionOnly)
+{
+    Title t;
+    t.s.device_attributes = "";
+    ASSERT_TRUE(t.launch());
+    EXPECT_EQ(t.s.attribute_requests, 1);
+    EXPECT_EQ(t.s.position_requests, 1);
+    const std::size_t asked = t.s.raw_output.find("\x1b[c\x1b[6n");
+    ASSERT_NE(asked, std::string::npos);
+    EXPECT_LT(asked, t.s.raw_output.find(prompt));
+    EXPECT_TRUE(t.text_cells(prompt, xterm_white, xterm_light_blue));
+    ASSERT_TRUE(vt_press_enter(t.s));
+    ASSERT_TRUE(t.task_menu());
+    EXPECT_EQ(t.lit_item(), 0);
+}
+
+// Terminal answers are never keys: a device attributes answer that comes
+// slowly while it is awaited (its Esc, then the rest 200 ms later; or byte by
+// byte), and control strings (colours, settings) at any time, terminated or
+// not.  The title stays until a key is typed, and that key is used up: the
+// task menu gets nothing of the answers.
+TEST(TitleE2e, TerminalAnswersNeverLeaveTheTitle)
+{
+    struct Piece {
+        std::string bytes;
+        int pause_ms; // before it goes
+    };
+    struct Case {
+        const char* name;
+        bool while_awaited; // sent in answer to the requests, else at the title
+        std::vector<Piece> pieces;
+    };
+    std::vector<Piece> byte_by_byte;
+    for (char b : std::string("\x1b[?1;2c"))
+        byte_by_byte.push_back({std::string(1, b), 120});
+    byte_by_byte.push_back({"\x1b[2;1R", 120});
+    const Case cases[] = {
+        {"esc, the rest 200 ms later", true, {{"\x1b", 0}, {"[?1;2c\x1b[2;1R", 200}}},
+        {"byte by byte, 120 ms apart", true, byte_by_byte},
+        {"osc colour answer", false, {{"\x1b]11;rgb:0000/0000/0000\x1b\\", 0}}},
+        {"dcs setting answer", false, {{"\x1bP1$r0m\x1b\\", 0}}},
+        {"osc, its end 50 ms later", false, {{"\x1b]11;rgb:0000/", 0}, {"0000/0000\x1b\\", 50}}},
+        {"unterminated osc", false, {{"\x1b]11;rgb:0000/0000/0000", 0}}},
+        {"unterminated dcs", false, {{"\x1bP1$r0m", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Title t;
+        if (c.while_awaited) {
+            t.s.device_attributes = "";
+            t.s.cursor_position = "";
+            ASSERT_TRUE(!t.dir.path.empty() && launch_trovex(t.s, 80, 25, t.dir.path)) << t.s.error;
+            for (int k = 0; k < 100 && t.s.position_requests == 0; ++k)
+                vt_pump(t.s, 50);
+            ASSERT_EQ(t.s.position_requests, 1);
+        } else {
+            ASSERT_TRUE(t.launch());
+        }
+        for (const Piece& p : c.pieces) {
+            pump_for(t.s, p.pause_ms);
+            ASSERT_TRUE(vt_send(t.s, p.bytes));
+        }
+        ASSERT_TRUE(t.shown());
+        pump_for(t.s, 300);
+        ASSERT_NE(vt_screen_text(t.s).find(prompt), std::string::npos) << vt_screen_text(t.s);
+        EXPECT_TRUE(t.text_cells(prompt, xterm_white, xterm_light_blue));
+
+        ASSERT_TRUE(vt_press_enter(t.s));
+        ASSERT_TRUE(t.task_menu());
+        pump_for(t.s, 200);
+        EXPECT_EQ(t.lit_item(), 0) << vt_screen_text(t.s);
+        EXPECT_EQ(t.s.bell_count, 0);
+        ASSERT_TRUE(vt_press_down(t.s));
+        ASSERT_TRUE(vt_wait_quiet(t.s, 100, wait_ms));
+        EXPECT_EQ(t.lit_item(), 1) << vt_screen_text(t.s);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@ void PrintTo(const InputEvent& e, std::ostream* os)
     case InputKind::Unshowable: *os << "Unshowable"; return;
     case InputKind::Key: *os << "{" << int{e.key.code} << "," << int{e.key.scan} << "}"; return;
     case InputKind::DeviceAttributes: *os << "DeviceAttributes \"" << e.report << "\""; return;
+    case InputKind::CursorPosition: *os << "CursorPosition \"" << e.report << "\""; return;
     }
 }
 
@@ -43,6 +44,10 @@ const InputEvent interrupt{InputKind::Interrupt, {}};
 InputEvent attributes(const char* report)
 {
     return InputEvent{InputKind::DeviceAttributes, {}, report};
+}
+InputEvent position(const char* report)
+{
+    return InputEvent{InputKind::CursorPosition, {}, report};
 }
 const InputEvent suspend{InputKind::Suspend, {}};
 const InputEvent unshowable{InputKind::Unshowable, {}};
@@ -146,6 +151,25 @@ const DecodeCase decode_cases[] = {
     {"attributes between keys", "a\x1b[?6cb", 0, {ch('a'), attributes("?6"), ch('b')}},
     {"esc then attributes", "\x1b\x1b[?1;2c", 0, {esc_key, attributes("?1;2")}},
     {"cursor position report", "\x1b[24;80R", 0, {}},
+    // Unasked, ESC [ 1 ; m R is a modified F3, as some terminals send it.
+    {"ctrl f3 in the cursor position form", "\x1b[1;5R", 0, {ext(scan_f3)}},
+    // Control strings vanish whole at any time, to ST or BEL, with keys
+    // around them decoded as typed.
+    {"osc colour answer", "\x1b]11;rgb:0000/0000/0000\x1b\\", 0, {}},
+    {"osc ended by bel", "a\x1b]10;rgb:ffff/ffff/ffff\ab", 0, {ch('a'), ch('b')}},
+    {"dcs setting answer", "\x1bP1$r0m\x1b\\x", 0, {ch('x')}},
+    {"apc string", "\x1b_Gi=31;OK\x1b\\", 0, {}},
+    {"pm string", "\x1b^private\x1b\\", 0, {}},
+    {"osc with utf-8 text", "\x1b]2;caf\xc3\xa9\a", 0, {}},
+    // A control byte or another Esc ends an unterminated string and counts.
+    {"osc cut by enter", "\x1b]11;rgb:00\r", 0, {ch(13)}},
+    {"dcs cut by ctrl-c", "\x1bP1$r\x03", 0, {interrupt}},
+    {"osc cut by a key", "\x1b]11;rgb\x1b[A", 0, {ext(scan_up)}},
+    // Unterminated at the timeout: dropped; a bare introducer is typed.
+    {"unterminated osc at timeout", "\x1b]11;rgb:0000/0000/0000", esc_timeout_ms, {}},
+    {"unterminated dcs at timeout", "\x1bP1$r0m", esc_timeout_ms, {}},
+    {"alt-p at timeout", "\x1bP", esc_timeout_ms, {esc_key, ch('P')}},
+    {"alt-] at timeout", "\x1b]", esc_timeout_ms, {esc_key, ch(']')}},
     {"focus in", "\x1b[I", 0, {}},
     {"intermediate byte", "\x1b[1 q", 0, {}},
     {"keypad 5", "\x1b[E", 0, {}},
@@ -338,6 +362,8 @@ TEST(DecodeKeys, SequenceSplitAcrossTwoCalls)
         {"\xe2\x95\x9d", {ch(0xBC)}},
         {"\xf0\x9f\x98\x80", {unshowable}}, // has no code page 437 character
         {"\x1b[?64;1;2;4c", {attributes("?64;1;2;4")}},
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+        {"\x1bP1$r0m\x1b\\", {}},
     };
     for (const auto& c : cases) {
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
@@ -400,6 +426,97 @@ TEST(DecodeKeys, OverlongSequenceIsTakenAsTyped)
         std::vector<InputEvent> once;
         EXPECT_EQ(decode_keys(whole, 0, once), -1);
         EXPECT_EQ(once, expected);
+    }
+}
+
+// A control string is swallowed up to max_control_string_bytes, however the
+// bytes come; a longer one is cut there and what follows is decoded afresh.
+TEST(DecodeKeys, ControlStringsAreBoundedInLength)
+{
+    const std::string fits = "\x1b]" + std::string(max_control_string_bytes - 3, 'x') + "\a";
+    const std::string too_long = "\x1b]" + std::string(max_control_string_bytes, 'y') + "\a";
+    for (const std::string& bytes : {fits, too_long}) {
+        std::string pending;
+        std::vector<InputEvent> out;
+        for (char b : bytes) {
+            pending += b;
+            decode_keys(pending, 0, out);
+            ASSERT_LE(pending.size(), max_control_string_bytes);
+        }
+        decode_keys(pending, esc_timeout_ms, out);
+        EXPECT_EQ(pending, "");
+        std::vector<InputEvent> expected;
+        if (bytes == too_long) {
+            // Esc, ] and 510 y's make the longest string; two y's are left.
+            expected = {ch('y'), ch('y')};
+            expected.push_back(ch(7));
+        }
+        EXPECT_EQ(out, expected);
+    }
+}
+
+// While a reply is awaited an answer may come as slowly as the terminal
+// likes, byte by byte or with its Esc long before the rest: it never turns
+// into keys.  Typed keys still come through, and the cursor position answer
+// is a reply then, not F3.
+TEST(DecodeKeys, AwaitedRepliesNeverTimeOutIntoKeys)
+{
+    const std::string answers = "\x1b[?62;22c\x1b[2;1R";
+    const std::vector<InputEvent> replies = {attributes("?62;22"), position("2;1")};
+    for (const int pause : {0, 120, 200, 5000}) {
+        SCOPED_TRACE(pause);
+        // Byte by byte, each after the pause.
+        std::string pending;
+        std::vector<InputEvent> out;
+        for (char b : answers) {
+            pending += b;
+            const int wait = decode_keys(pending, pause, out, true);
+            EXPECT_EQ(wait, pending.empty()
+                                ? -1
+                                : (pause >= esc_timeout_ms ? esc_timeout_ms : esc_timeout_ms - pause));
+        }
+        EXPECT_EQ(out, replies);
+        // The Esc alone first, the rest after the pause.
+        pending = "\x1b";
+        out.clear();
+        EXPECT_GT(decode_keys(pending, pause, out, true), 0);
+        EXPECT_TRUE(out.empty());
+        pending += answers.substr(1);
+        decode_keys(pending, pause, out, true);
+        EXPECT_EQ(out, replies);
+        EXPECT_EQ(pending, "");
+    }
+    // Unfinished answers wait; keys typed meanwhile do not.
+    std::string pending = "x\x1b]11;rgb:00";
+    std::vector<InputEvent> out;
+    EXPECT_EQ(decode_keys(pending, 10 * esc_timeout_ms, out, true), esc_timeout_ms);
+    EXPECT_EQ(out, std::vector<InputEvent>{ch('x')});
+    EXPECT_EQ(pending, "\x1b]11;rgb:00");
+    // Once nothing is awaited, the time limits hold again.
+    decode_keys(pending, esc_timeout_ms, out);
+    EXPECT_EQ(pending, "");
+    EXPECT_EQ(out, std::vector<InputEvent>{ch('x')});
+    // A cursor position answer is one only while awaited, and only as row
+    // and column; unasked it is a modified F3 or nothing.
+    const struct {
+        const char* bytes;
+        bool awaited;
+        std::vector<InputEvent> expected;
+    } cases[] = {
+        {"\x1b[1;5R", true, {position("1;5")}},
+        {"\x1b[1;5R", false, {ext(scan_f3)}},
+        {"\x1b[24;80R", true, {position("24;80")}},
+        {"\x1b[24;80R", false, {}},
+        {"\x1b[R", true, {ext(scan_f3)}},
+        {"\x1b[5R", true, {}},
+        {"\x1b[?5;1R", true, {}},
+    };
+    for (const auto& c : cases) {
+        std::string p = c.bytes;
+        std::vector<InputEvent> o;
+        decode_keys(p, 0, o, c.awaited);
+        EXPECT_EQ(o, c.expected) << ::testing::PrintToString(std::string(c.bytes)) << " awaited "
+                                 << c.awaited;
     }
 }
 

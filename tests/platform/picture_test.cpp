@@ -167,7 +167,7 @@ TEST(Picture, BytesOfEachWay)
     const std::string a = picture_bytes(*xterm, c, symbols, where);
     for (unsigned char ch : a)
         ASSERT_LT(ch, 0x80);
-    EXPECT_NE(a.find("#####"), std::string::npos); // the line, in the terminal's own colours
+    EXPECT_NE(a.find("-----"), std::string::npos); // the line, in the terminal's own colours
     EXPECT_NE(a.find("Small words"), std::string::npos);
 
     struct Pixels {

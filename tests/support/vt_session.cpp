@@ -77,28 +77,39 @@ const VTermScreenCallbacks screen_callbacks = {
 };
 
 // Takes in bytes the program wrote: kept, counted and given to libvterm,
-// except device attributes requests when the test answers those itself.
+// except device attributes and cursor position requests when the test
+// answers those itself.
 void take_in(VtSession& s, const char* bytes, std::size_t len)
 {
     s.bytes_received += len;
     if (s.keep_raw_output)
         s.raw_output.append(bytes, len);
+    struct Request {
+        std::string_view bytes;
+        int* count;
+        const std::optional<std::string>* answer;
+    };
+    const Request requests[] = {{"\x1b[c", &s.attribute_requests, &s.device_attributes},
+                                {"\x1b[0c", &s.attribute_requests, &s.device_attributes},
+                                {"\x1b[6n", &s.position_requests, &s.cursor_position}};
     std::string_view data(bytes, len);
     for (;;) {
-        std::size_t at = std::string_view::npos, request = 0;
-        for (const std::string_view r : {std::string_view("\x1b[c"), std::string_view("\x1b[0c")}) {
-            const std::size_t i = data.find(r);
+        std::size_t at = std::string_view::npos;
+        const Request* found = nullptr;
+        for (const Request& r : requests) {
+            const std::size_t i = data.find(r.bytes);
             if (i < at) {
                 at = i;
-                request = r.size();
+                found = &r;
             }
         }
-        if (at == std::string_view::npos)
+        if (found == nullptr)
             break;
-        ++s.attribute_requests;
-        if (s.device_attributes) {
+        ++*found->count;
+        const std::size_t request = found->bytes.size();
+        if (*found->answer) {
             vterm_input_write(s.term, data.data(), at);
-            s.answer += *s.device_attributes;
+            s.answer += **found->answer;
         } else {
             vterm_input_write(s.term, data.data(), at + request); // libvterm answers
         }
@@ -473,6 +484,27 @@ bool vt_start(VtSession& s, const std::string& program, const std::vector<std::s
         return false;
     }
     return true;
+}
+
+bool vt_open_screen(VtSession& s, int cols, int rows)
+{
+    if (s.term || cols <= 0 || rows <= 0 || cols > 1000 || rows > 1000)
+        return false;
+    s.cols = cols;
+    s.rows = rows;
+    s.term = vterm_new(rows, cols);
+    vterm_set_utf8(s.term, 1);
+    vterm_output_set_callback(s.term, on_output, &s);
+    s.screen = vterm_obtain_screen(s.term);
+    vterm_screen_set_callbacks(s.screen, &screen_callbacks, &s);
+    vterm_screen_reset(s.screen, 1);
+    return true;
+}
+
+void vt_feed(VtSession& s, const std::string& bytes)
+{
+    if (s.term)
+        take_in(s, bytes.data(), bytes.size());
 }
 
 std::size_t vt_pump(VtSession& s, int timeout_ms)

@@ -73,6 +73,10 @@ struct VtSession {
     // sixels).  Set: these bytes are the answer instead; "" never answers.
     std::optional<std::string> device_attributes;
     int attribute_requests = 0; // how many such requests the program sent
+    // The same for the cursor position request (ESC [ 6 n): unset, libvterm
+    // answers "ESC [ row ; col R"; set, these bytes; "" never answers.
+    std::optional<std::string> cursor_position;
+    int position_requests = 0;
 
     VtSession() = default;
     VtSession(const VtSession&) = delete;
@@ -118,6 +122,11 @@ struct VtCell {
 // false with s.error set when the program cannot be started.
 bool vt_start(VtSession& s, const std::string& program, const std::vector<std::string>& args, int cols,
               int rows, const std::string& cwd, const std::vector<std::string>& extra_env = {});
+
+// A screen with no program behind it, for output made in the test itself:
+// vt_feed renders bytes on it as the terminal would.
+bool vt_open_screen(VtSession& s, int cols, int rows);
+void vt_feed(VtSession& s, const std::string& bytes);
 
 // Waits up to timeout_ms for output, then takes in everything available.
 // Returns the number of bytes taken in.
