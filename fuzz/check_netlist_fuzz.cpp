@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,13 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a message about a line the input does not have");
         return 0;
     }
-    if (r.net.elements.empty() || r.net.port1 == r.net.port2 || r.net.port1 == 0 || r.net.port2 == 0)
-        fail("a network without elements or two ports");
+    // Both ports on one node is a shunt network, a two-port still.
+    if (r.net.elements.empty() || r.net.port1 == 0 || r.net.port2 == 0)
+        fail("a network without elements or ports");
     if (r.net.elements.size() <= 40) {
-        for (double hz : {1e3, 1e6, 1e9}) {
-            const tvx::ResponsePoint p = tvx::analyse_at(r.net, {}, hz);
+        // The four-at-a-time solve gives the single one's numbers exactly.
+        const std::vector<double> hz = {1e3, 1e6, 1e9, 3.3e7};
+        const std::vector<tvx::ResponsePoint> all = tvx::analyse(r.net, {}, hz);
+        for (std::size_t i = 0; i < hz.size(); ++i) {
+            const tvx::ResponsePoint p = tvx::analyse_at(r.net, {}, hz[i]);
             if (!std::isfinite(p.s21_db) || !std::isfinite(p.s11_db) || !std::isfinite(p.s21_deg))
                 fail("a response that is not finite");
+            if (all[i].s21 != p.s21 || all[i].s11 != p.s11 || all[i].delay_s != p.delay_s)
+                fail("the four-at-a-time solve differs from the single one");
         }
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
+#include "analysis/touchstone_s2p.h"
 
 namespace tvx {
 
@@ -126,10 +127,66 @@ Row row(std::string key, std::string value)
     return r;
 }
 
+// The pass band the figures are for: --band, else what a low-pass or
+// high-pass file's Fo says; none for other files.
+struct StatedBand {
+    bool known = false;
+    double lo_hz = 0;
+    double hi_hz = 0;
+    std::string text; // "0 to 150.00 MHz"
+    std::string note;
+};
+
+StatedBand stated_band(const CommandArgs& args, const CheckSetup& p)
+{
+    StatedBand b;
+    auto mhz_or_zero = [](double hz) { return hz > 0 ? mhz_text(hz) : std::string("0"); };
+    if (args.band_from_mhz && args.band_to_mhz) {
+        b.known = true;
+        b.lo_hz = *args.band_from_mhz * 1e6;
+        b.hi_hz = *args.band_to_mhz * 1e6;
+        b.text = mhz_or_zero(b.lo_hz) + " to " + mhz_text(b.hi_hz) + " MHz";
+        b.note = "given by --band";
+    } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "LPF") {
+        b.known = true;
+        b.hi_hz = p.net.fo_hz;
+        b.text = "0 to " + mhz_text(b.hi_hz) + " MHz";
+        b.note = "the file's Fo, in whole MHz; --band sets it";
+    } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "HPF" &&
+               p.net.fo_hz < p.range.to_hz) {
+        b.known = true;
+        b.lo_hz = p.net.fo_hz;
+        b.hi_hz = p.range.to_hz;
+        b.text = mhz_text(b.lo_hz) + " to " + mhz_text(b.hi_hz) + " MHz";
+        b.note = "the file's Fo, in whole MHz, and up";
+    }
+    return b;
+}
+
+const char* const no_band_hint = "No stated pass band: --band F1:F2 (MHz) gives its return loss and loss.";
+
+std::string at_text(double hz)
+{
+    return hz > 0 ? "at " + mhz_text(hz) + " MHz" : std::string("at d.c.");
+}
+
+void add_band_rows(Rows& rows, const StatedBand& band, const BandFigures& f)
+{
+    Row head = row("Pass band", band.text);
+    head.note = band.note;
+    rows.push_back(head);
+    Row rl = row("  return loss",
+                 printed("%.3f", f.worst_return_loss_db) + " dB " + at_text(f.worst_return_loss_hz));
+    rl.note = "the worst in the pass band";
+    rows.push_back(rl);
+    rows.push_back(row("  SWR", std::isfinite(f.swr) ? printed("%.2f", f.swr) : std::string("infinite")));
+    rows.push_back(row("  largest loss", db_text(f.largest_loss_db) + " " + at_text(f.largest_loss_hz)));
+}
+
 const char* const edge_footnote = "* no reflection peak inside the pass band: the return loss at its edge";
 
 Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
-                  const std::vector<double>& at_mhz)
+                  const std::vector<double>& at_mhz, const StatedBand& band)
 {
     Rows rows;
     rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"));
@@ -145,6 +202,8 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
         rl.edge_mark = true;
     }
     rows.push_back(rl);
+    if (band.known)
+        add_band_rows(rows, band, band_figures(net, t, band.lo_hz, band.hi_hz));
     for (double f : at_mhz) {
         const ResponsePoint p = analyse_at(net, t, f * 1e6);
         const std::string below = db_text(s.peak_db - p.s21_db);
@@ -230,8 +289,8 @@ std::string lines_text(const std::vector<std::string>& lines)
 
 std::string csv_cells(const ResponsePoint& p)
 {
-    return printed("%.4f", p.s21_db) + "," + printed("%.3f", p.s21_deg) + "," + printed("%.4f", p.s11_db) +
-           "," + printed("%.5f", p.delay_s * 1e9);
+    return fixed(p.s21_db, 4) + "," + fixed(p.s21_deg, 3) + "," + fixed(p.s11_db, 4) + "," +
+           fixed(p.delay_s * 1e9, 5);
 }
 
 } // namespace
@@ -274,7 +333,13 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     const std::string series = args.values ? eseries_name(*args.values) : "";
 
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
-    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz);
+    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, !args.s2p.empty());
+    if (!args.s2p.empty()) {
+        out.s2p_lines = s2p_lines(exact, p.t,
+                                  {"trovex check " + describe_file(args, p.net),
+                                   "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " +
+                                       ohms_text(p.t.load) + " (" + p.load_note + ")"});
+    }
     std::vector<ResponsePoint> round_pts;
     if (args.values)
         round_pts = analyse(rounded, p.t, hz);
@@ -295,7 +360,7 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
                 "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
         out.out = head + "\n";
         for (std::size_t i = 0; i < exact.size(); ++i) {
-            out.out += printed("%.6f", exact[i].hz / 1e6) + "," + csv_cells(exact[i]);
+            out.out += fixed(exact[i].hz / 1e6, 6) + "," + csv_cells(exact[i]);
             if (args.values)
                 out.out += "," + csv_cells(round_pts[i]);
             out.out += "\n";
@@ -310,9 +375,11 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
          std::to_string(args.points) + " points, logarithmic\n\n";
     const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
-    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz);
+    const StatedBand band = stated_band(args, p);
+    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz, band);
+    const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (!args.values) {
-        o += rows_text(exact_rows) + "\n";
+        o += rows_text(exact_rows) + hint + "\n";
         o += lines_text(
             text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
         // A narrow pass band takes a few columns of the whole range: it is
@@ -342,9 +409,9 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
              " -> " + part_value(c.new_value, c.inductor) + "  " + printed("%+.2f", pct) + " %\n";
     }
     o += "\n";
-    const Rows round_rows =
-        summary_rows(rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz);
-    o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + "\n";
+    const Rows round_rows = summary_rows(
+        rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
+    o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
     o += "Exact values:\n";
     o += lines_text(
         text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));

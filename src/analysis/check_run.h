@@ -19,6 +19,7 @@ struct CommandOutput {
     std::string out;                    // for standard output
     std::string err;                    // for standard error
     std::vector<std::string> svg_lines; // to be written to args.svg when it is named
+    std::vector<std::string> s2p_lines; // to be written to args.s2p when it is named
 };
 
 struct OutputLook {

@@ -90,7 +90,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         }
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
-        const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table";
+        const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
+                               arg == "--band" || arg == "--s2p";
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -108,6 +109,20 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (value.empty())
                 return usage("--svg needs a file name");
             a.svg = value;
+        } else if (arg == "--s2p") {
+            if (value.empty())
+                return usage("--s2p needs a file name");
+            a.s2p = value;
+        } else if (arg == "--band") {
+            const std::size_t colon = value.find(':');
+            double lo = 0;
+            double hi = 0;
+            if (colon == std::string::npos || !to_number(value.substr(0, colon), lo) ||
+                !to_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-6 || hi > 1e9 ||
+                !(lo < hi))
+                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9, not \"" + value + "\"");
+            a.band_from_mhz = lo;
+            a.band_to_mhz = hi;
         } else if (arg == "--values") {
             a.values = eseries_named(value);
             if (!a.values)
@@ -138,6 +153,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     }
     if (a.file.empty())
         return usage("no netlist file named");
+    if (!a.s2p.empty() && a.s2p == a.svg)
+        return usage("--s2p and --svg name the same file");
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))
         return usage("--from must be below --to");
     return a;
@@ -186,12 +203,20 @@ std::string check_help_text()
            "  --at F            also the attenuation at F MHz (may be given again)\n"
            "  --values SERIES   round every L and C to E12, E24, E48 or E96 values, list\n"
            "                    the changes and show the rounded filter beside the exact one\n"
+           "  --band F1:F2      the pass band as stated, MHz (F1 may be 0): its worst\n"
+           "                    return loss with the SWR and its largest loss (default: 0 to\n"
+           "                    Fo of a low-pass file, Fo and up of a high-pass file)\n"
            "  --svg FILE        also write the plot as an SVG picture to FILE\n"
+           "  --s2p FILE        also write S11, S21, S12 and S22 at the points of the sweep\n"
+           "                    to FILE, a Touchstone S-parameter file\n"
            "  --table           print the points as CSV instead: MHz, S21 dB, S21 degrees,\n"
            "                    S11 dB, group delay ns\n"
            "  --help            this text\n"
            "\n"
-           "Exit status: 0 done; 1 the SVG file or standard output could not be written;\n"
+           "FILE \"-\" reads the netlist from standard input.\n"
+           "\n"
+           "Exit status: 0 done; 1 the SVG or S2P file or standard output could not be\n"
+           "written; "
            "2 a wrong command line, or a file that cannot be read as a netlist.\n";
 }
 
@@ -207,6 +232,8 @@ std::string spice_help_text()
            "  --source R, --load R, --from F, --to F, --points N\n"
            "                    as for \"trovex check\"\n"
            "  --help            this text\n"
+           "\n"
+           "FILE \"-\" reads the netlist from standard input.\n"
            "\n"
            "Exit status: 0 done; 1 standard output could not be written; 2 a wrong\n"
            "command line, or a file that cannot be read as a netlist.\n";

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/eseries.h"
@@ -25,6 +26,10 @@ struct CommandArgs {
     std::vector<double> at_mhz;
     std::optional<ESeries> values;
     std::string svg;
+    std::string s2p; // Touchstone S-parameter file to write
+    // The pass band as stated, MHz (from may be 0).
+    std::optional<double> band_from_mhz;
+    std::optional<double> band_to_mhz;
     bool table = false;
     std::string error; // Usage: what was wrong
 };

@@ -532,8 +532,9 @@ Network read_lines(std::string_view bytes)
                     throw ReadError{line_no, shown(words[0]) + " needs two port nodes"};
                 net.port1 = node_number(words[1], line_no);
                 net.port2 = node_number(words[2], line_no);
-                if (net.port1 == 0 || net.port2 == 0 || net.port1 == net.port2)
-                    throw ReadError{line_no, "the ports must be two different nodes other than ground (0)"};
+                // Both ports on one node is a shunt network: a valid two-port.
+                if (net.port1 == 0 || net.port2 == 0)
+                    throw ReadError{line_no, "the ports must be nodes other than ground (0)"};
                 ports_line = line_no;
             } else {
                 throw ReadError{line_no, "unknown statement " + shown(words[0])};

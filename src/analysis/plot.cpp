@@ -181,6 +181,9 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
                 have_prev = false;
                 continue;
             }
+            // A hair above the top (total reflection in rounding) is on it.
+            if (db > top && db < top + 1e-6)
+                db = top;
             const double y = (top - db) / (top - bottom) * py;
             // A steep stretch is drawn as a line down the column, not as
             // scattered dots; what lies off the chart is left out.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,22 @@ inline std::string printed(const char* fmt, double v)
     if (negative_zero_text(buf))
         std::snprintf(buf, sizeof buf, fmt, 0.0);
     return buf;
+}
+
+// v with the given decimals, as printed("%.<decimals>f", v) writes it (the
+// same digits: both round the exact binary value), many times faster: for
+// the rows of a table.
+inline std::string fixed(double v, int decimals)
+{
+    char buf[64];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return printed(("%." + std::to_string(decimals) + "f").c_str(), v);
+    *r.ptr = '\0';
+    if (negative_zero_text(buf))
+        return std::string(buf + 1, r.ptr);
+    return std::string(buf, r.ptr);
 }
 
 } // namespace tvx

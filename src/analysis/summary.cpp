@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tvx {
 
@@ -9,64 +10,175 @@ namespace {
 
 // The half-power points: "3 dB" down is 10 log10(2) = 3.0103 dB.
 const double edge_drop_db = 10 * std::log10(2.0);
-constexpr int summary_grid = 4001;
-constexpr int band_grid = 1201;
 
-// Where g(u) is largest inside [a, b] by golden-section search.
+// Where g(u) is largest inside [a, b], by Brent's method (parabolas
+// through three points, golden sections where they fail): a dozen solves
+// where the golden sections alone take fifty.  Closer than about 1e-8 of u
+// the function is flat to rounding anyway.
 template <class G>
-double golden_max(G g, double a, double b)
+double brent_max(G g, double a, double b)
 {
-    const double r = (std::sqrt(5.0) - 1) / 2;
-    double x1 = b - r * (b - a);
-    double x2 = a + r * (b - a);
-    double g1 = g(x1);
-    double g2 = g(x2);
-    for (int i = 0; i < 80 && b - a > 1e-13 * std::max(1.0, std::fabs(a)); ++i) {
-        if (g1 < g2) {
-            a = x1;
-            x1 = x2;
-            g1 = g2;
-            x2 = a + r * (b - a);
-            g2 = g(x2);
+    const double golden = (3 - std::sqrt(5.0)) / 2;
+    const double tol = 1e-8 * std::max(1.0, std::fabs(a));
+    double x = a + golden * (b - a);
+    double w = x;
+    double v = x;
+    double fx = -g(x);
+    double fw = fx;
+    double fv = fx;
+    double d = 0;
+    double e = 0;
+    for (int i = 0; i < 100; ++i) {
+        const double m = (a + b) / 2;
+        const double t1 = tol * 0.5 + 1e-12 * std::fabs(x);
+        if (std::fabs(x - m) <= 2 * t1 - (b - a) / 2)
+            break;
+        bool parabola = false;
+        if (std::fabs(e) > t1) {
+            double r = (x - w) * (fx - fv);
+            double q = (x - v) * (fx - fw);
+            double p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0)
+                p = -p;
+            q = std::fabs(q);
+            if (std::fabs(p) < std::fabs(0.5 * q * e) && p > q * (a - x) && p < q * (b - x)) {
+                e = d;
+                d = p / q;
+                const double u = x + d;
+                if (u - a < 2 * t1 || b - u < 2 * t1)
+                    d = x < m ? t1 : -t1;
+                parabola = true;
+            }
+        }
+        if (!parabola) {
+            e = (x < m ? b : a) - x;
+            d = golden * e;
+        }
+        const double u = std::fabs(d) >= t1 ? x + d : x + (d > 0 ? t1 : -t1);
+        const double fu = -g(u);
+        if (fu <= fx) {
+            (u < x ? b : a) = x;
+            v = w;
+            fv = fw;
+            w = x;
+            fw = fx;
+            x = u;
+            fx = fu;
         } else {
-            b = x2;
-            x2 = x1;
-            g2 = g1;
-            x1 = b - r * (b - a);
-            g1 = g(x1);
+            (u < x ? a : b) = u;
+            if (fu <= fw || w == x) {
+                v = w;
+                fv = fw;
+                w = u;
+                fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u;
+                fv = fu;
+            }
+        }
+    }
+    return x;
+}
+
+// Where h(u) = 0 between a and b, h(a) and h(b) of opposite signs (or
+// zero), by regula falsi with the Illinois halving: a few solves where
+// halving the bracket takes forty.
+template <class H>
+double find_root(H h, double a, double b, double ha, double hb)
+{
+    if (ha == 0)
+        return a;
+    if (hb == 0)
+        return b;
+    int side = 0;
+    for (int i = 0; i < 100 && b - a > 1e-14 * std::max(1.0, std::fabs(a)); ++i) {
+        double c = (a * hb - b * ha) / (hb - ha);
+        if (!(c > a && c < b))
+            c = (a + b) / 2;
+        const double hc = h(c);
+        if (hc == 0)
+            return c;
+        if ((hc > 0) == (ha > 0)) {
+            a = c;
+            ha = hc;
+            if (side == -1)
+                hb /= 2;
+            side = -1;
+        } else {
+            b = c;
+            hb = hc;
+            if (side == 1)
+                ha /= 2;
+            side = 1;
         }
     }
     return (a + b) / 2;
 }
 
-// Where h(u) = 0 between a and b, h(a) and h(b) of opposite signs.
-template <class H>
-double bisect(H h, double a, double b)
-{
-    const bool a_above = h(a) >= 0;
-    for (int i = 0; i < 80 && b - a > 1e-14 * std::max(1.0, std::fabs(a)); ++i) {
-        const double m = (a + b) / 2;
-        if ((h(m) >= 0) == a_above)
-            a = m;
-        else
-            b = m;
-    }
-    return (a + b) / 2;
-}
-
-// Log-frequency grid points and a quantity on them.
+// A response traced on log frequency: |S21| and |S11| in dB at each point.
 struct Trace {
     std::vector<double> u; // ln(hz)
-    std::vector<double> v;
+    std::vector<double> s21;
+    std::vector<double> s11;
 };
 
-template <class Q>
-Trace trace_of(NodalSolver& s, double from_hz, double to_hz, int n, Q q)
+// The response from from_hz to to_hz on a logarithmic grid of base points,
+// each step then cut wherever the phase of S21 turns fast across it, as it
+// does through every resonance: the group delay at both ends and the phase
+// change tell how fast, and a step turns it by at most max_turn radians.
+// So a narrow pass band or a sharp spike is traced closely, and the plain
+// stretches between take few solves.
+// The responses at f, four at a time.
+std::vector<ResponsePoint> responses_at(NodalSolver& s, const std::vector<double>& f, bool with_delay)
 {
+    std::vector<ResponsePoint> p(f.size());
+    std::size_t i = 0;
+    for (; i + NodalSolver::lanes <= f.size(); i += NodalSolver::lanes)
+        s.at_lanes(&f[i], &p[i], with_delay);
+    for (; i < f.size(); ++i)
+        p[i] = s.at(f[i], with_delay);
+    return p;
+}
+
+Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base, double max_turn = 0.2)
+{
+    constexpr int most_cuts = 256;
+    const std::vector<double> f = log_sweep(from_hz, to_hz, base);
+    const std::vector<ResponsePoint> p = responses_at(s, f, true);
+    // Where each step is cut, then all the cuts solved together.
+    std::vector<double> cut_u;
+    std::vector<std::size_t> cuts_of(p.size(), 0);
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const double u0 = std::log(f[i]);
+        const double du = std::log(f[i + 1]) - u0;
+        const double turn_a = 2 * std::numbers::pi * f[i] * std::fabs(p[i].delay_s) * du;
+        const double turn_b = 2 * std::numbers::pi * f[i + 1] * std::fabs(p[i + 1].delay_s) * du;
+        const double jump =
+            std::fabs(std::remainder(p[i + 1].s21_deg - p[i].s21_deg, 360.0)) * std::numbers::pi / 180;
+        const double turn = std::max({turn_a, turn_b, jump});
+        const int cuts = std::isfinite(turn)
+                             ? std::clamp(static_cast<int>(std::ceil(turn / max_turn)), 1, most_cuts)
+                             : most_cuts;
+        for (int k = 1; k < cuts; ++k)
+            cut_u.push_back(u0 + du * k / cuts);
+        cuts_of[i] = static_cast<std::size_t>(cuts - 1);
+    }
+    std::vector<double> cut_f(cut_u.size());
+    for (std::size_t j = 0; j < cut_u.size(); ++j)
+        cut_f[j] = std::exp(cut_u[j]);
+    const std::vector<ResponsePoint> q = responses_at(s, cut_f, false);
     Trace t;
-    for (double f : log_sweep(from_hz, to_hz, n)) {
-        t.u.push_back(std::log(f));
-        t.v.push_back(q(s.at(f)));
+    auto add = [&](double u, const ResponsePoint& r) {
+        t.u.push_back(u);
+        t.s21.push_back(r.s21_db);
+        t.s11.push_back(r.s11_db);
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        add(std::log(f[i]), p[i]);
+        for (std::size_t k = 0; k < cuts_of[i]; ++k, ++next)
+            add(cut_u[next], q[next]);
     }
     return t;
 }
@@ -75,27 +187,65 @@ struct Extremum {
     double u = 0;
     double v = 0;
     bool maximum = false;
+    double lo = 0; // the neighbours it lies between
+    double hi = 0;
 };
 
-// The local extrema of a trace strictly inside it, each refined between its
-// neighbours.  Steps smaller than min_step count as flat (rounding noise).
-template <class Q>
-std::vector<Extremum> extrema_of(NodalSolver& s, const Trace& t, Q q, double min_step, double floor)
+// The local extrema of v strictly inside the trace, as the grid shows them.
+// Steps smaller than min_step count as flat (rounding noise).
+std::vector<Extremum> extrema_of(const std::vector<double>& u, const std::vector<double>& v, double min_step,
+                                 double floor, bool maxima_only = false)
 {
     std::vector<Extremum> out;
-    for (std::size_t j = 1; j + 1 < t.v.size(); ++j) {
-        const double a = t.v[j] - t.v[j - 1];
-        const double b = t.v[j + 1] - t.v[j];
+    for (std::size_t j = 1; j + 1 < v.size(); ++j) {
+        const double a = v[j] - v[j - 1];
+        const double b = v[j + 1] - v[j];
         const bool is_max = a > 0 && b <= 0;
-        const bool is_min = a < 0 && b >= 0;
-        if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || t.v[j] < floor)
+        const bool is_min = a < 0 && b >= 0 && !maxima_only;
+        if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || v[j] < floor)
             continue;
-        const double sign = is_max ? 1.0 : -1.0;
-        auto g = [&](double u) { return sign * q(s.at(std::exp(u))); };
-        const double u = golden_max(g, t.u[j - 1], t.u[j + 1]);
-        out.push_back({u, q(s.at(std::exp(u))), is_max});
+        out.push_back({u[j], v[j], is_max, u[j - 1], u[j + 1]});
     }
     return out;
+}
+
+// An extremum refined between its neighbours (the grid point itself when
+// the search ends a hair off it).
+template <class Q>
+void refine(NodalSolver& s, Extremum& e, Q q)
+{
+    const double sign = e.maximum ? 1.0 : -1.0;
+    auto g = [&](double x) { return sign * q(s.at(std::exp(x), false)); };
+    const double x = brent_max(g, e.lo, e.hi);
+    const double best = q(s.at(std::exp(x), false));
+    if (sign * best > sign * e.v) {
+        e.v = best;
+        e.u = x;
+    }
+}
+
+// Only the largest maximum and the smallest minimum count: the extrema whose
+// grid values lie within near_db (or that fraction of the spread) of those
+// are refined.
+template <class Q>
+void refine_extremes(NodalSolver& s, std::vector<Extremum>& es, Q q, double near_db, double fraction)
+{
+    if (es.empty())
+        return;
+    double top = -1e300;
+    double bottom = 1e300;
+    for (const Extremum& e : es) {
+        if (e.maximum)
+            top = std::max(top, e.v);
+        else
+            bottom = std::min(bottom, e.v);
+    }
+    const double spread = top > -1e300 && bottom < 1e300 ? top - bottom : 0.0;
+    const double near = std::max(near_db, fraction * spread);
+    for (Extremum& e : es) {
+        if ((e.maximum && e.v >= top - near) || (!e.maximum && e.v <= bottom + near))
+            refine(s, e, q);
+    }
 }
 
 double round_down_2(double x)
@@ -122,13 +272,43 @@ double round_up_2(double x)
     return std::ceil(x / p - 1e-3) * p;
 }
 
-double s21_db(const ResponsePoint& p)
+double s21_of(const ResponsePoint& p)
 {
     return p.s21_db;
 }
-double s11_db(const ResponsePoint& p)
+double s11_of(const ResponsePoint& p)
 {
     return p.s11_db;
+}
+
+// The largest |S21| of a trace, refined about its largest grid points (a
+// few, as the peaks of a lossy filter differ by little).
+void peak_of(NodalSolver& s, const Trace& t, double& peak_db, double& peak_hz)
+{
+    const std::size_t n = t.s21.size();
+    std::vector<std::size_t> tops;
+    for (std::size_t j = 0; j < n; ++j) {
+        const bool left = j == 0 || t.s21[j] >= t.s21[j - 1];
+        const bool right = j + 1 == n || t.s21[j] >= t.s21[j + 1];
+        if (left && right)
+            tops.push_back(j);
+    }
+    std::sort(tops.begin(), tops.end(), [&](std::size_t a, std::size_t b) { return t.s21[a] > t.s21[b]; });
+    if (tops.size() > 3)
+        tops.resize(3);
+    peak_db = t.s21[tops.front()];
+    peak_hz = std::exp(t.u[tops.front()]);
+    for (std::size_t j : tops) {
+        if (j == 0 || j + 1 == n)
+            continue;
+        const double u =
+            brent_max([&](double x) { return s.at(std::exp(x), false).s21_db; }, t.u[j - 1], t.u[j + 1]);
+        const double db = s.at(std::exp(u), false).s21_db;
+        if (db > peak_db) {
+            peak_hz = std::exp(u);
+            peak_db = db;
+        }
+    }
 }
 
 } // namespace
@@ -137,33 +317,21 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
 {
     Summary sum;
     NodalSolver s(net, t);
-    const Trace grid = trace_of(s, from_hz, to_hz, summary_grid, s21_db);
-    const std::size_t n = grid.v.size();
-
-    const std::size_t top =
-        static_cast<std::size_t>(std::max_element(grid.v.begin(), grid.v.end()) - grid.v.begin());
-    sum.peak_hz = std::exp(grid.u[top]);
-    sum.peak_db = grid.v[top];
-    if (top > 0 && top + 1 < n) {
-        const double u =
-            golden_max([&](double x) { return s.at(std::exp(x)).s21_db; }, grid.u[top - 1], grid.u[top + 1]);
-        const double db = s.at(std::exp(u)).s21_db;
-        if (db > sum.peak_db) {
-            sum.peak_hz = std::exp(u);
-            sum.peak_db = db;
-        }
-    }
+    const Trace grid = adaptive_trace(s, from_hz, to_hz, 401);
+    const std::size_t n = grid.s21.size();
+    peak_of(s, grid, sum.peak_db, sum.peak_hz);
 
     const double threshold = sum.peak_db - edge_drop_db;
-    auto above = [&](double u) { return s.at(std::exp(u)).s21_db - threshold; };
-    double band_start = grid.v[0] >= threshold ? grid.u[0] : 0;
-    bool in_band = grid.v[0] >= threshold;
+    auto above = [&](double u) { return s.at(std::exp(u), false).s21_db - threshold; };
+    double band_start = grid.s21[0] >= threshold ? grid.u[0] : 0;
+    bool in_band = grid.s21[0] >= threshold;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const bool a = grid.v[i] >= threshold;
-        const bool b = grid.v[i + 1] >= threshold;
+        const bool a = grid.s21[i] >= threshold;
+        const bool b = grid.s21[i + 1] >= threshold;
         if (a == b)
             continue;
-        const double u = bisect(above, grid.u[i], grid.u[i + 1]);
+        const double u =
+            find_root(above, grid.u[i], grid.u[i + 1], grid.s21[i] - threshold, grid.s21[i + 1] - threshold);
         sum.edges_hz.push_back(std::exp(u));
         if (b) {
             band_start = u;
@@ -183,22 +351,59 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
     for (const auto& [lo, hi] : sum.bands_hz) {
         if (!(hi > lo))
             continue;
-        const Trace t21 = trace_of(s, lo, hi, band_grid, s21_db);
-        const Trace t11 = trace_of(s, lo, hi, band_grid, s11_db);
-        for (const Extremum& e : extrema_of(s, t21, s21_db, 1e-9, threshold))
+        // The band's own points of the trace, from edge to edge; a band that
+        // few of them cover (a narrow one in a wide range) is traced again
+        // on its own.
+        const double ulo = std::log(lo);
+        const double uhi = std::log(hi);
+        std::vector<double> u;
+        std::vector<double> v21;
+        std::vector<double> v11;
+        auto add = [&](double x, const ResponsePoint& r) {
+            u.push_back(x);
+            v21.push_back(r.s21_db);
+            v11.push_back(r.s11_db);
+        };
+        std::size_t inside = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            inside += grid.u[j] > ulo && grid.u[j] < uhi ? 1 : 0;
+        // Within a budget of solves for them all: a response of many bands
+        // (a long chain near its cutoff) takes fewer points for each.
+        const int own_points = std::clamp(2000 / static_cast<int>(sum.bands_hz.size()), 33, 401);
+        if (static_cast<int>(inside) < own_points / 2) {
+            const std::vector<double> f = log_sweep(lo, hi, own_points);
+            const std::vector<ResponsePoint> pts = responses_at(s, f, false);
+            for (std::size_t j = 0; j < f.size(); ++j)
+                add(std::log(f[j]), pts[j]);
+        } else {
+            add(ulo, s.at(lo, false));
+            for (std::size_t j = 0; j < n; ++j) {
+                if (grid.u[j] > ulo && grid.u[j] < uhi) {
+                    u.push_back(grid.u[j]);
+                    v21.push_back(grid.s21[j]);
+                    v11.push_back(grid.s11[j]);
+                }
+            }
+            add(uhi, s.at(hi, false));
+        }
+        for (const Extremum& e : extrema_of(u, v21, 1e-9, threshold))
             ripples.push_back(e);
         // Reflections below -120 dB are lost in rounding noise.
-        for (const Extremum& e : extrema_of(s, t11, s11_db, 1e-6, -120.0)) {
-            if (e.maximum)
-                reflections.push_back(e);
-        }
-        for (std::size_t j = 0; j < t11.v.size(); ++j) {
-            if (t11.v[j] > worst_anywhere) {
-                worst_anywhere = t11.v[j];
-                worst_anywhere_u = t11.u[j];
+        for (const Extremum& e : extrema_of(u, v11, 1e-6, -120.0, true))
+            reflections.push_back(e);
+        for (std::size_t j = 0; j < v11.size(); ++j) {
+            if (v11[j] > worst_anywhere) {
+                worst_anywhere = v11[j];
+                worst_anywhere_u = u[j];
             }
         }
     }
+    // A step of the traces turns the phase by 0.2 rad at most, which misses
+    // a ripple's peak by about a hundredth of its depth: 5 % of the spread,
+    // or 0.05 dB, covers that.  |S11| in dB is steep between its zeros: its
+    // peaks get 1 dB and a quarter of the spread.
+    refine_extremes(s, ripples, s21_of, 0.05, 0.05);
+    refine_extremes(s, reflections, s11_of, 1.0, 0.25);
     sum.extrema = static_cast<int>(ripples.size());
     if (ripples.size() >= 2) {
         auto [lo, hi] = std::minmax_element(ripples.begin(), ripples.end(),
@@ -218,6 +423,69 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
     return sum;
 }
 
+BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz, double hi_hz)
+{
+    NodalSolver s(net, t);
+    const double lo = lo_hz > 0 ? lo_hz : hi_hz * 1e-6;
+    // From well below the band's top on a logarithmic trace (its phase cuts
+    // follow the ripple), and the band's bottom on its own when it lies far
+    // below that.
+    const double start = std::max(lo, hi_hz * 1e-3);
+    Trace tr = adaptive_trace(s, start, hi_hz, 201);
+    if (lo < start) {
+        const ResponsePoint p = s.at(lo, false);
+        tr.u.insert(tr.u.begin(), std::log(lo));
+        tr.s21.insert(tr.s21.begin(), p.s21_db);
+        tr.s11.insert(tr.s11.begin(), p.s11_db);
+    }
+    // The largest of q over the band: the largest grid point, and each
+    // local maximum about as large refined between its neighbours.
+    auto largest = [&](const std::vector<double>& v, auto q, double near_db, double fraction, double& best,
+                       double& best_u) {
+        const std::size_t n = v.size();
+        std::size_t top = 0;
+        for (std::size_t j = 1; j < n; ++j) {
+            if (v[j] > v[top])
+                top = j;
+        }
+        best = v[top];
+        best_u = tr.u[top];
+        // As for the ripple: the maxima near the largest.
+        const double near = std::max(near_db, fraction * (v[top] - *std::min_element(v.begin(), v.end())));
+        for (std::size_t j = 1; j + 1 < n; ++j) {
+            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - near)
+                continue;
+            const double u =
+                brent_max([&](double x) { return q(s.at(std::exp(x), false)); }, tr.u[j - 1], tr.u[j + 1]);
+            const double val = q(s.at(std::exp(u), false));
+            if (val > best) {
+                best = val;
+                best_u = u;
+            }
+        }
+    };
+    BandFigures b;
+    double v = 0;
+    double u = 0;
+    largest(tr.s11, s11_of, 1.0, 0.25, v, u);
+    b.worst_return_loss_db = -v;
+    b.worst_return_loss_hz = std::exp(u);
+    const double gamma = std::min(1.0, std::pow(10.0, v / 20));
+    b.swr = gamma < 1 ? (1 + gamma) / (1 - gamma) : INFINITY;
+    std::vector<double> loss(tr.s21.size());
+    for (std::size_t j = 0; j < loss.size(); ++j)
+        loss[j] = -tr.s21[j];
+    largest(
+        loss, [](const ResponsePoint& p) { return -p.s21_db; }, 0.05, 0.05, v, u);
+    b.largest_loss_db = v;
+    b.largest_loss_hz = std::exp(u);
+    if (lo_hz <= 0 && b.worst_return_loss_hz <= lo * (1 + 1e-9))
+        b.worst_return_loss_hz = 0;
+    if (lo_hz <= 0 && b.largest_loss_hz <= lo * (1 + 1e-9))
+        b.largest_loss_hz = 0;
+    return b;
+}
+
 FrequencyRange default_range(const Network& net, const Terminations& t)
 {
     double fo = net.fo_hz;
@@ -229,31 +497,44 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
     // A wide look, and a close one around the design frequency so that a
     // narrow pass band is not stepped over.
     NodalSolver s(net, t);
-    Trace coarse = trace_of(s, fo / wide, fo * wide, 6001, s21_db);
-    const Trace close = trace_of(s, fo / 1.5, fo * 1.5, 3001, s21_db);
+    const Trace coarse = adaptive_trace(s, fo / wide, fo * wide, 361, 0.5);
+    const Trace close = adaptive_trace(s, fo / 1.5, fo * 1.5, 201, 0.5);
     Trace all;
     {
         std::vector<std::pair<double, double>> pts;
-        for (std::size_t i = 0; i < coarse.u.size(); ++i)
-            pts.push_back({coarse.u[i], coarse.v[i]});
-        for (std::size_t i = 0; i < close.u.size(); ++i)
-            pts.push_back({close.u[i], close.v[i]});
+        for (const Trace* tr : {&coarse, &close}) {
+            for (std::size_t i = 0; i < tr->u.size(); ++i)
+                pts.push_back({tr->u[i], tr->s21[i]});
+        }
         std::sort(pts.begin(), pts.end());
         for (const auto& [u, v] : pts) {
             all.u.push_back(u);
-            all.v.push_back(v);
+            all.s21.push_back(v);
         }
     }
-    const double peak = *std::max_element(all.v.begin(), all.v.end());
+    double peak = 0;
+    double peak_hz = 0;
+    peak_of(s, all, peak, peak_hz);
     const double threshold = peak - edge_drop_db;
-    auto above = [&](double u) { return s.at(std::exp(u)).s21_db - threshold; };
+    auto above = [&](double u) { return s.at(std::exp(u), false).s21_db - threshold; };
     double lowest = 0;
     double highest = 0;
     bool any = false;
+    // Only the lowest and the highest crossing count.
+    std::size_t first = all.u.size();
+    std::size_t last = all.u.size();
     for (std::size_t i = 0; i + 1 < all.u.size(); ++i) {
-        if ((all.v[i] >= threshold) == (all.v[i + 1] >= threshold))
+        if ((all.s21[i] >= threshold) == (all.s21[i + 1] >= threshold))
             continue;
-        const double f = std::exp(bisect(above, all.u[i], all.u[i + 1]));
+        if (first == all.u.size())
+            first = i;
+        last = i;
+    }
+    for (std::size_t i : {first, last}) {
+        if (i == all.u.size())
+            continue;
+        const double f = std::exp(
+            find_root(above, all.u[i], all.u[i + 1], all.s21[i] - threshold, all.s21[i + 1] - threshold));
         if (!any)
             lowest = f;
         highest = f;
@@ -267,8 +548,8 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
         // A side that stays in the pass band (below a low-pass, above a
         // high-pass) is shown for about a decade from a round value; a stop
         // band for a factor of 3 at least.
-        const bool low_side_passes = all.v.front() >= threshold;
-        const bool high_side_passes = all.v.back() >= threshold;
+        const bool low_side_passes = all.s21.front() >= threshold;
+        const bool high_side_passes = all.s21.back() >= threshold;
         r.from_hz = low_side_passes ? nearest_125(lowest / 10) : round_down_2(lowest / 3);
         r.to_hz = high_side_passes ? nearest_125(highest * 10) : round_up_2(highest * 3);
         return r;

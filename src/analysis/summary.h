@@ -30,6 +30,21 @@ struct Summary {
 
 Summary summarise(const Network& net, const Terminations& t, double from_hz, double to_hz);
 
+// What a builder asks of the pass band as stated: its worst return loss
+// (with the SWR it means) and its largest insertion loss, each exact (the
+// extremum refined, or an end of the band).
+struct BandFigures {
+    double worst_return_loss_db = 0;
+    double worst_return_loss_hz = 0;
+    double swr = 1;
+    double largest_loss_db = 0;
+    double largest_loss_hz = 0;
+};
+
+// lo_hz may be 0: the band then starts at d.c. (taken a millionth of hi_hz
+// up, where the response is that of d.c.).
+BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz, double hi_hz);
+
 struct FrequencyRange {
     double from_hz = 0;
     double to_hz = 0;

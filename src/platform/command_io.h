@@ -10,9 +10,16 @@
 
 namespace platform {
 
-// Reads the whole regular file at path into bytes.  False, with the reason
-// in why, when it is missing, unreadable, a directory or larger than limit.
+// Reads the whole file at path into bytes, a regular file or a FIFO that a
+// program writes (to its end).  Never waits on the open: false at once, with
+// the reason in why, when it is missing or unreadable, a directory, a
+// socket, a device, a FIFO no program writes, or larger than limit.
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& why, std::size_t limit);
+
+// The same for standard input ("-" on the command line): a pipe, FIFO,
+// regular file or socket is read to its end; a terminal or another device
+// is refused.
+bool read_standard_input(std::string& bytes, std::string& why, std::size_t limit);
 
 // The columns of the terminal on standard output; 80 when it is no terminal.
 int stdout_columns();

@@ -26,42 +26,66 @@ int finish(const CommandOutput& out)
     return out.status;
 }
 
-int run(const CommandArgs& args)
+int run(CommandArgs args)
 {
     switch (args.command) {
     case Command::Interactive: return status_ok;
-    case Command::Help: return finish({status_ok, main_help_text(), "", {}});
-    case Command::Version: return finish({status_ok, version_line(), "", {}});
-    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}});
-    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}});
+    case Command::Help: return finish({status_ok, main_help_text(), "", {}, {}});
+    case Command::Version: return finish({status_ok, version_line(), "", {}, {}});
+    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}, {}});
+    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}, {}});
     case Command::Usage:
-        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}});
+        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}, {}});
     case Command::Check:
     case Command::Spice: break;
     }
     const char* name = args.command == Command::Check ? "check" : "spice";
     std::string bytes;
     std::string why;
-    if (!platform::read_whole_file(args.file, bytes, why, largest_netlist))
-        return finish(
-            {status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n", {}});
+    // "-" is the netlist on standard input, shown under that name.
+    const bool from_stdin = args.file == "-";
+    const bool read = from_stdin ? platform::read_standard_input(bytes, why, largest_netlist)
+                                 : platform::read_whole_file(args.file, bytes, why, largest_netlist);
+    if (from_stdin)
+        args.file = "standard input";
+    if (!read)
+        return finish({status_bad_input,
+                       "",
+                       std::string("trovex ") + name + ": " + args.file + ": " + why + "\n",
+                       {},
+                       {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
-    if (!args.svg.empty() && platform::same_file(args.svg, args.file))
+    if (!args.s2p.empty() && !from_stdin && platform::same_file(args.s2p, args.file))
+        return finish({status_bad_input,
+                       "",
+                       "trovex check: --s2p " + args.s2p + " is the netlist " + args.file + " itself\n",
+                       {},
+                       {}});
+    if (!args.svg.empty() && !from_stdin && platform::same_file(args.svg, args.file))
         return finish({status_bad_input,
                        "",
                        "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n",
+                       {},
                        {}});
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
     CommandOutput out = run_check(args, bytes, look);
+    if (out.status == status_ok && !args.s2p.empty()) {
+        try {
+            platform::replace_file(args.s2p, out.s2p_lines);
+        } catch (const platform::RuntimeFailure& f) {
+            return finish(
+                {status_output_failed, "", "trovex check: " + args.s2p + ": " + f.what() + "\n", {}, {}});
+        }
+    }
     if (out.status == status_ok && !args.svg.empty()) {
         try {
             platform::replace_file(args.svg, out.svg_lines);
         } catch (const platform::RuntimeFailure& f) {
             return finish(
-                {status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}});
+                {status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}, {}});
         }
     }
     return finish(out);

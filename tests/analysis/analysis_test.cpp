@@ -115,6 +115,37 @@ TEST(Response, GroupDelayIsMinusTheSlopeOfThePhase)
     }
 }
 
+// The sweep solves four frequencies side by side: the same numbers to the
+// bit as one at a time, a frequency where a shunt series LC is an exact
+// short (the nudged point beside it) among them, and for a chain numbered
+// in no order along it.
+TEST(Response, FourAtATimeGiveTheSingleSolvesNumbers)
+{
+    const std::string shorted = "CKT\n  IND 1 2 L=1000\n  SLC 2 0 L=1000 C=253.302959\n  CAP 2 3 C=100\n"
+                                "  IND 3 0 L=500\n  DEF2P 1 3\n";
+    const std::string shuffled = "CKT\n  IND 7 3 L=100\n  CAP 3 0 C=50\n  IND 3 9 L=100\n  CAP 9 0 C=50\n"
+                                 "  IND 9 1 L=100\n  PLCQ 1 0 L=300 Q=50 F=10 C=20 Q=500 F=10\n  DEF2P 7 1\n";
+    for (const std::string& file : {ladder_file(tvx::BandPass, 15, 50, 0.1, 10), shorted, shuffled,
+                                    fixture("analysis/nbp_bw15_10mhz_matched_q300.ckt")}) {
+        const tvx::Network net = network_of(file);
+        std::vector<double> hz = tvx::log_sweep(1e6, 100e6, 41);
+        hz.push_back(1 / (2 * M_PI * std::sqrt(1000e-9 * 253.302959e-12)));
+        hz.push_back(10e6);
+        hz.push_back(3e6);
+        const std::vector<tvx::ResponsePoint> all = tvx::analyse(net, {}, hz);
+        ASSERT_EQ(all.size(), hz.size());
+        for (std::size_t i = 0; i < hz.size(); ++i) {
+            const tvx::ResponsePoint one = tvx::analyse_at(net, {}, hz[i]);
+            EXPECT_EQ(all[i].hz, hz[i]);
+            EXPECT_EQ(all[i].s21, one.s21) << hz[i];
+            EXPECT_EQ(all[i].s11, one.s11) << hz[i];
+            EXPECT_EQ(all[i].delay_s, one.delay_s) << hz[i];
+            EXPECT_EQ(all[i].s21_db, one.s21_db) << hz[i];
+            EXPECT_TRUE(std::isfinite(all[i].s21_db) && std::isfinite(all[i].delay_s)) << hz[i];
+        }
+    }
+}
+
 TEST(ESeries, RoundsToTheNearestValueOfEachSeries)
 {
     struct Case {
@@ -312,6 +343,88 @@ TEST(CheckRun, TableIsCsvOfTheRequestedPoints)
     EXPECT_EQ(out.out.substr(0, out.out.find('\n')), "MHz,S21 dB,S21 deg,S11 dB,GD ns");
     EXPECT_NE(out.out.find("\n10.000000,-3.0103,-135.000,-3.0103,"), std::string::npos) << out.out;
     EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), 4);
+}
+
+// The pass band the figures are for: a low-pass file's Fo gives 0 to Fo, a
+// high-pass file's Fo and up; --band states it for any file; band-pass,
+// band-reject, narrow band-pass and ARD files get only the hint without it.
+TEST(CheckRun, StatedPassBandFromTheFileOrTheOption)
+{
+    const std::string hint = "No stated pass band: --band F1:F2 (MHz) gives its return loss and loss.\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string bytes;
+        std::string band_line; // "" for none: the hint instead
+    };
+    const Case cases[] = {
+        {"low-pass",
+         {},
+         ladder_file(tvx::LowPass, 5, 10, 0.5),
+         "Pass band          0 to 10.000 MHz (the file's Fo, in whole MHz; --band sets it)\n"},
+        {"high-pass",
+         {},
+         ladder_file(tvx::HighPass, 5, 30, 0.5),
+         "Pass band          30.000 to 200.00 MHz (the file's Fo, in whole MHz, and up)\n"},
+        {"band-pass", {}, ladder_file(tvx::BandPass, 5, 50, 0.1, 10), ""},
+        {"band-reject", {}, ladder_file(tvx::BandReject, 5, 10, 0.1, 4), ""},
+        {"narrow band-pass", {}, fixture("analysis/nbp_bw3_10mhz_matched_q200.ckt"), ""},
+        {"ARD low-pass", {}, fixture("analysis/lowpass_bw3_10mhz_ard.ckt"), ""},
+        {"band-pass with --band",
+         {"--band", "45.5:54.5"},
+         ladder_file(tvx::BandPass, 5, 50, 0.1, 10),
+         "Pass band          45.500 to 54.500 MHz (given by --band)\n"},
+        {"low-pass with --band=0:9",
+         {"--band=0:9"},
+         ladder_file(tvx::LowPass, 5, 10, 0.5),
+         "Pass band          0 to 9.0000 MHz (given by --band)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = {"check"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        words.push_back("f.ckt");
+        const tvx::CommandOutput out = tvx::run_check(args_of(words), c.bytes, {});
+        ASSERT_EQ(out.status, 0) << out.err;
+        if (c.band_line.empty()) {
+            EXPECT_EQ(out.out.find("Pass band "), std::string::npos) << out.out;
+            EXPECT_NE(out.out.find("Worst return loss"), std::string::npos);
+            EXPECT_NE(out.out.find(hint), std::string::npos) << out.out;
+        } else {
+            EXPECT_NE(out.out.find(c.band_line), std::string::npos) << out.out;
+            EXPECT_NE(out.out.find("\n  SWR              "), std::string::npos) << out.out;
+            EXPECT_EQ(out.out.find(hint), std::string::npos);
+        }
+    }
+    // A band of the ripple of a 0.5 dB Chebychev: its worst return loss is
+    // that of 0.5 dB of ripple, and its loss the ripple itself.
+    const tvx::CommandOutput lp =
+        tvx::run_check(args_of({"check", "f.ckt"}), ladder_file(tvx::LowPass, 5, 10, 0.5), {});
+    EXPECT_NE(lp.out.find("\n  return loss      9.63"), std::string::npos) << lp.out;
+    EXPECT_NE(lp.out.find("\n  SWR              1.98\n"), std::string::npos) << lp.out;
+    EXPECT_NE(lp.out.find("\n  largest loss     0.500 dB at "), std::string::npos) << lp.out;
+    for (const char* bad :
+         {"--band=5", "--band=9:5", "--band=-1:5", "--band=0:0", "--band=x:5", "--band=1:2e9"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(args_of({"check", bad, "f.ckt"}).command, tvx::Command::Usage);
+    }
+}
+
+// The table's fast fixed-point text has printf's digits: ties of the exact
+// binary value, carries, large and tiny values, and no negative zero.
+TEST(CheckRun, TableDigitsAreThoseOfPrintf)
+{
+    for (double v : {0.0, -0.0, 0.00005, -0.00004, 0.125, 0.375, 2.5, -2.5, 9.99995, -9.99995, 1e-300,
+                     -1e-300, 123456.789012345, -400.0, 1e15, 0.1 + 0.2, -179.9995, 3.0103}) {
+        for (int decimals : {3, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << v << " with " << decimals);
+            const std::string fmt = "%." + std::to_string(decimals) + "f";
+            EXPECT_EQ(tvx::fixed(v, decimals), tvx::printed(fmt.c_str(), v));
+            EXPECT_NE(tvx::fixed(v, decimals).rfind("-0.", 0) == 0 &&
+                          tvx::fixed(v, decimals).find_first_not_of("-0.") == std::string::npos,
+                      true);
+        }
+    }
 }
 
 TEST(CheckRun, RoundedValuesListedAndShownBesideTheExactOnes)

@@ -154,6 +154,7 @@ TEST(NetlistReader, EveryFaultIsOneMessageWithItsLine)
          "node 5 is not connected"},
         {head + "   IND 1 2 L=1\n   DEF2P 1 7\n", 4, "port node 7 is not joined"},
         {head + "   IND 1 2 L=1\n   DEF2P 1 0\n", 4, "other than ground"},
+        {head + "   IND 1 2 L=1\n   DEF2P 0 0\n", 4, "other than ground"},
         {head + "CKT\n", 3, "a second CKT block"},
         {head + "   CAP 1 0 C=1e99\n", 3, "out of range"},
     };

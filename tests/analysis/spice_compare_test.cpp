@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "analysis/check_run.h"
+#include "analysis/eseries.h"
 #include "analysis/netlist_files.h"
+#include "analysis/netlist_reader.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
@@ -112,6 +114,13 @@ std::vector<Case> cases()
         {"ARD of an elliptic HP", fixture("analysis/elliptic_hp_2zeros_15mhz_ard.ckt")},
         {"low-pass dual", fixture("analysis/lowpass_bw3_10mhz_lpdual50.ckt")},
         {"high-pass dual", fixture("analysis/highpass_ch5_20mhz_hpdual50.ckt")},
+        // No ladder: bridges across sections and a node joined to four
+        // others, numbered out of order, so the band of its matrix is wide.
+        {"bridged mesh (hand-made)", "! Type: BPF  Fo: 10\nCKT\n  IND 1 5 L=800\n  CAP 5 0 C=300\n  CAP 1 9 "
+                                     "C=20\n  SLC 5 9 L=2000 C=150\n"
+                                     "  PLC 9 0 L=400 C=600\n  CAP 9 2 C=40\n  IND 5 2 L=3000\n  CAP 2 0 "
+                                     "C=200\n  PLCQ 1 2 L=5000 Q=80 F=10 "
+                                     "C=5\n  DEF2P 1 2\n"},
     };
 }
 
@@ -178,6 +187,63 @@ TEST(SpiceCompare, EveryKindOfNetlistAgreesWithNgspice)
         EXPECT_GT(compared, 300);
         std::printf("%-45s %4d points, largest gap %.2g dB, %.2g degrees\n", c.name.c_str(), compared,
                     worst_db, worst_deg);
+    }
+}
+
+// The pass band as a builder states it: a 7-pole 0.1 dB Chebychev
+// low-pass to its 150 MHz ripple edge, rounded to E12 (27p 82n 47p 82n 47p
+// 82n 27p), has its worst return loss and its largest loss between 0 and
+// 150 MHz where ngspice finds them on a fine linear sweep; so has the exact
+// design, whose worst points lie inside the band.
+TEST(SpiceCompare, PassBandFiguresOfARoundedLowPass)
+{
+    const std::string bytes = ladder_file(tvx::LowPass, 7, 150, 0.1);
+    const tvx::NetlistRead r = tvx::read_netlist(bytes);
+    ASSERT_TRUE(r.ok) << r.message;
+    std::vector<tvx::ValueChange> changes;
+    const tvx::Network rounded = tvx::rounded_network(r.net, tvx::ESeries::E12, changes);
+    std::vector<double> values;
+    for (const tvx::NetElement& e : rounded.elements)
+        values.push_back(e.kind == tvx::NetElementKind::Capacitor ? e.c.value * 1e12 : e.l.value * 1e9);
+    EXPECT_EQ(values, (std::vector<double>{27, 82, 47, 82, 47, 82, 27}));
+
+    tvx::CommandArgs args = tvx::parse_command_args({"check", "--values", "E12", "lp.ckt"});
+    const tvx::CommandOutput out = tvx::run_check(args, bytes, {});
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_NE(out.out.find("Pass band          0 to 150.00 MHz           0 to 150.00 MHz\n"),
+              std::string::npos)
+        << out.out;
+    EXPECT_NE(out.out.find("  return loss      16.427 dB at 135.15 MHz   6.509 dB at 150.00 MHz\n"),
+              std::string::npos);
+    EXPECT_NE(out.out.find("  SWR              1.36                      2.79\n"), std::string::npos);
+    EXPECT_NE(out.out.find("  largest loss     0.100 dB at 135.15 MHz    1.098 dB at 150.00 MHz\n"),
+              std::string::npos);
+
+    const tvx::Terminations t;
+    for (const tvx::Network* net : {&r.net, &rounded}) {
+        std::vector<std::string> deck = tvx::spice_deck(*net, t, 1e6, 150e6, 301, {"pass band"});
+        for (std::string& line : deck) {
+            if (line.rfind(".ac ", 0) == 0)
+                line = ".ac lin 30001 1e3 150e6";
+        }
+        std::vector<spicerun::Row> rows;
+        std::string why;
+        ASSERT_TRUE(spicerun::run_deck(deck, rows, why)) << why;
+        double worst_s11 = -1e9;
+        double worst_s21 = 1e9;
+        for (const spicerun::Row& row : rows) {
+            worst_s11 = std::max(worst_s11, row.s11_db);
+            worst_s21 = std::min(worst_s21, row.s21_db);
+        }
+        const tvx::BandFigures f = tvx::band_figures(*net, t, 0, 150e6);
+        // The fine sweep steps 5 kHz: it can only fall short of the exact
+        // extremum, by little.
+        EXPECT_NEAR(f.worst_return_loss_db, -worst_s11, 0.002);
+        EXPECT_LE(f.worst_return_loss_db, -worst_s11 + 1e-4);
+        EXPECT_NEAR(f.largest_loss_db, -worst_s21, 0.002);
+        EXPECT_GE(f.largest_loss_db, -worst_s21 - 1e-4);
+        const double gamma = std::pow(10.0, worst_s11 / 20);
+        EXPECT_NEAR(f.swr, (1 + gamma) / (1 - gamma), 0.002);
     }
 }
 

@@ -113,6 +113,33 @@ TEST(CheckAgainstSpice, EllipticNetlistsUpToFifteenZeros)
     }
 }
 
+// A 1-pole narrow band-pass is one shunt resonator: its two-port line
+// names one node for both ports (DEF2P 1 1), which check and spice take as
+// the shunt network it is.
+TEST(CheckAgainstSpice, OnePoleNarrowBandPassWithBothPortsOnOneNode)
+{
+    vt::LadderKeys k;
+    k.type = 4;
+    k.freq_mhz = 10;
+    k.poles = 1;
+    k.bw_mhz = 1;
+    std::vector<vt::KeyStep> s = vt::ladder_requirements_script(k);
+    s.push_back({"What is the value for the inductors? (in nH)", "1000\r"});
+    s.push_back({"Match to a lower rs/rl? (Y/any key)", "n"});
+    s.push_back({"What is the unloaded Q?", "0\r"});
+    s.push_back({"Press any key to continue..", " "});
+    const vt::SavedDesign saved = vt::save_design(TROVEX_BIN, s, {{"press any key to continue...", " "}});
+    ASSERT_TRUE(saved) << saved.error << "\n" << saved.screen;
+    ASSERT_NE(saved.netlist.find("DEF2P  1  1"), std::string::npos) << saved.netlist;
+    compare("narrow band-pass, 1 pole", saved.netlist);
+    tvx::CommandArgs args;
+    args.command = tvx::Command::Spice;
+    args.file = "nbp1.ckt";
+    const tvx::CommandOutput deck = tvx::run_spice(args, saved.netlist);
+    EXPECT_EQ(deck.status, tvx::status_ok) << deck.err;
+    EXPECT_NE(deck.out.find("Rload 1 0"), std::string::npos) << deck.out;
+}
+
 // Every netlist fixture of the suite: the files the design flows save
 // (narrow band-pass, time-domain), the converters' ARD and dual files, and
 // the elliptic, narrow band-pass and time-domain files of this folder.

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -73,8 +77,9 @@ TEST_F(CheckCli, HelpListsEveryOption)
     EXPECT_NE(main_help.out.find("trovex --version"), std::string::npos);
     const ProgramRun check_help = run({"check", "--help"});
     EXPECT_EQ(check_help.status, 0);
-    for (const char* opt : {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F",
-                            "--values SERIES", "--svg FILE", "--table", "--help", "Exit status"})
+    for (const char* opt :
+         {"--source R", "--load R", "--from F", "--to F", "--points N", "--at F", "--values SERIES",
+          "--band F1:F2", "--svg FILE", "--s2p FILE", "--table", "--help", "Exit status"})
         EXPECT_NE(check_help.out.find(opt), std::string::npos) << opt;
 }
 
@@ -114,6 +119,84 @@ TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
     EXPECT_FALSE(exists(dir + "/out.svg"));
 }
 
+// The netlist from whatever a user names: a FIFO no program writes, a
+// socket or a device is refused at once (never a wait on the open), a FIFO
+// with a writer and "-" (standard input from a pipe or a file) are read to
+// their end.
+TEST_F(CheckCli, FifosSocketsDevicesAndStandardInput)
+{
+    ASSERT_EQ(::mkfifo((dir + "/idle.fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir + "/fed.fifo").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sock_path = dir + "/net.sock";
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    std::copy(sock_path.begin(), sock_path.end(), addr.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    const std::string lp = fixture("lowpass_bw3_10mhz.ckt");
+    const std::string trovex = TROVEX_BIN;
+    struct Case {
+        std::string name;
+        std::vector<std::string> args; // to trovex, or a shell line when it starts with "sh"
+        int status;
+        std::string says; // the start of the message, or a line of the output
+    };
+    const Case cases[] = {
+        {"FIFO without a writer",
+         {"check", "idle.fifo"},
+         2,
+         "trovex check: idle.fifo: it is a FIFO with no program writing to it\n"},
+        {"spice on it", {"spice", "idle.fifo"}, 2, "trovex spice: idle.fifo: it is a FIFO"},
+        {"socket", {"check", "net.sock"}, 2, "trovex check: net.sock: it is a socket, not a netlist file\n"},
+        {"device",
+         {"spice", "/dev/zero"},
+         2,
+         "trovex spice: /dev/zero: it is a device, not a netlist file\n"},
+        {"standard input from /dev/null",
+         {"check", "-"},
+         2,
+         "trovex check: standard input: it is a device, not a netlist file\n"},
+        {"FIFO with a writer that starts late",
+         {"sh", "-c", "(sleep 0.3; cat '" + lp + "') > fed.fifo & '" + trovex + "' check fed.fifo"},
+         0,
+         "fed.fifo: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"},
+        {"standard input from a pipe",
+         {"sh", "-c", "cat '" + lp + "' | '" + trovex + "' check -"},
+         0,
+         "standard input: Touchstone netlist, LPF, Fo 10 MHz, 3 elements between ports 1 and 2"},
+        {"standard input from a file",
+         {"sh", "-c", "'" + trovex + "' spice - < '" + lp + "'"},
+         0,
+         "* trovex spice: standard input"},
+        {"a bad netlist on standard input",
+         {"sh", "-c", "echo CKT | '" + trovex + "' check -"},
+         2,
+         "trovex check: standard input:1: the circuit block holds no elements\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Under timeout(1), which kills a run still waiting after 5 s.
+        std::vector<std::string> args = {"-s", "KILL", "5"};
+        if (c.args[0] != "sh")
+            args.push_back(trovex);
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun r = run_without_terminal("timeout", args, dir);
+        ASSERT_NE(r.status, 128 + SIGKILL) << "still waiting after 5 s";
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.substr(0, c.says.size()), c.says) << r.out.substr(0, 300);
+        } else {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.substr(0, c.says.size()), c.says);
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+    ::close(sock);
+}
+
 TEST_F(CheckCli, SvgPictureAndUnwritableSvg)
 {
     const ProgramRun r =
@@ -144,6 +227,37 @@ TEST_F(CheckCli, SvgNeverReplacesTheNetlistItself)
         EXPECT_EQ(r.err, std::string("trovex check: --svg ") + svg + " is the netlist f.ckt itself\n");
         EXPECT_EQ(read_bytes(dir + "/f.ckt"), netlist);
     }
+}
+
+// The S-parameter file goes through the safe replacement: never over the
+// netlist, an unwritable place is status 1 with the old file kept whole.
+TEST_F(CheckCli, S2pFileNeverSpoilsAFile)
+{
+    const std::string netlist = read_bytes(fixture("lowpass_bw3_10mhz.ckt"));
+    std::ofstream(dir + "/f.ckt", std::ios::binary) << netlist;
+    const ProgramRun same = run({"check", "--s2p", "./f.ckt", "f.ckt"}, dir);
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.err, "trovex check: --s2p ./f.ckt is the netlist f.ckt itself\n");
+    EXPECT_EQ(read_bytes(dir + "/f.ckt"), netlist);
+
+    const ProgramRun no = run({"check", "--s2p", dir + "/no/such/dir/f.s2p", "f.ckt"}, dir);
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.out, "");
+    EXPECT_NE(no.err.find("f.s2p"), std::string::npos);
+
+    std::ofstream(dir + "/old.s2p") << "old\n";
+    ASSERT_EQ(::chmod(dir.c_str(), 0500), 0);
+    const ProgramRun locked = run({"check", "--s2p", "old.s2p", "f.ckt"}, dir);
+    ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(locked.status, 1);
+        EXPECT_EQ(read_bytes(dir + "/old.s2p"), "old\n");
+    }
+    const ProgramRun ok = run({"check", "--points", "5", "--s2p", "old.s2p", "f.ckt"}, dir);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    const std::string s2p = read_bytes(dir + "/old.s2p");
+    EXPECT_NE(s2p.find("\r\n# MHZ S DB R 50\r\n"), std::string::npos) << s2p;
+    EXPECT_EQ(std::count(s2p.begin(), s2p.end(), '\n'), 4 + 5);
 }
 
 TEST_F(CheckCli, SpiceDeckRunsInNgspiceAsItStands)
