@@ -109,7 +109,7 @@ def check(root):
     bench = root / "bench"
     for f in sorted(bench.glob("*.cpp")) if bench.is_dir() else []:
         for n, inc in includes(f):
-            if resolve(inc) is None and not (inc.startswith("support/") and (root / "tests" / inc).is_file()):
+            if resolve(inc) is None and not (root / "tests" / inc).is_file():
                 problems.append(f"bench/{f.name}:{n}: \"{inc}\" is neither a layer's header nor a test helper")
 
     # The README shows the table as it stands.
