@@ -8,7 +8,7 @@ library made of the layers it names.  A file of a layer may include the headers
 of its own folder and of the layers its row names, and of what those name in
 turn; nothing above it and nothing beside it.  The fuzz targets may include
 what the library they are linked with may (fuzz/CMakeLists.txt names it), the
-benchmarks anything in src/ and the tests' support/ folder.  Every include
+benchmarks anything in src/ and the tests' helpers.  Every include
 must name a file that is there.  The README's layout shows the same table.
 
     scripts/check_includes.py [--root DIR]
