@@ -69,11 +69,7 @@ void elliptic_results(Ui& ui, DesignState& ds, const EllipticDesign& d, double f
         d.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
     switch (output_choice(ui, question)) {
     case OutputChoice::Print: print_lines(ui, printed_table(ladder)); break;
-    case OutputChoice::Save:
-        // The header writes ripple x 10.
-        ds.ripple = d.ripple / 10;
-        save_netlist(ui, ds, netlist_lines(ds, ladder, fp * 1000));
-        break;
+    case OutputChoice::Save: save_netlist(ui, ds, elliptic_netlist(ds, d, fp)); break;
     case OutputChoice::Continue: break;
     }
     pop_window(ui);

@@ -1,5 +1,7 @@
 #include "elliptic/elliptic_ladder.h"
 
+#include "netlist/netlist_text.h"
+
 #include "design/design_state.h"
 
 namespace tvx {
@@ -79,6 +81,12 @@ Ladder elliptic_ladder(const EllipticDesign& d)
     }
     out.last_node = node;
     return out;
+}
+
+std::vector<std::string> elliptic_netlist(DesignState& ds, const EllipticDesign& d, double fp)
+{
+    ds.ripple = d.ripple / 10;
+    return netlist_lines(ds, elliptic_ladder(d), fp * 1000);
 }
 
 } // namespace tvx

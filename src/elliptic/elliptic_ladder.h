@@ -3,8 +3,12 @@
 // the even sections descending (trap, then its capacitor).
 #pragma once
 
+#include "design/design_state.h"
 #include "design/ladder.h"
 #include "elliptic/synthesis.h"
+
+#include <string>
+#include <vector>
 
 namespace tvx {
 
@@ -13,5 +17,10 @@ namespace tvx {
 // series-LC traps to ground; output node m + 2.  Traps carry their zero in
 // Hz; the elements after the middle capacitor are marked second_half.
 Ladder elliptic_ladder(const EllipticDesign& d);
+
+// The netlist of the design for the pass-band edge fp (kHz): ripple of the
+// design state becomes the pass-band ripple / 10, which the header writes x
+// 10, with ftype and freq as the synthesis left them.
+std::vector<std::string> elliptic_netlist(DesignState& ds, const EllipticDesign& d, double fp);
 
 } // namespace tvx

@@ -1,13 +1,14 @@
 #include "ladder/getparams.h"
 
+#include "ladder/prototype.h"
 #include "ladder/results.h"
+#include "ladder/scaling.h"
 #include "numeric/fixed_format.h"
 #include "order/calcorder.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/requirements.h"
 
-#include <numbers>
 #include <string>
 
 namespace tvx {
@@ -50,9 +51,8 @@ double read_mhz_field(Ui& ui, DesignState& ds, int x, int y, int w, bool allow_n
 {
     FieldSpec f = mhz_field(ds.help_key, x, y, w);
     if (allow_normalised)
-        f.limits.also = -1;
-    const double v = ask_real(ui, f);
-    return v == -1 ? 1e-6 / (2 * std::numbers::pi) : v;
+        f.limits.also = normalised_entry;
+    return entered_mhz(ask_real(ui, f));
 }
 
 } // namespace
@@ -96,9 +96,9 @@ void getparams(Ui& ui, DesignState& ds)
             if (ds.ftype == BandPass || ds.ftype == NarrowBP)
                 write_at(ui, 12, 8, fixed_format(ds.bw / 1e6, 4, 2));
         } else {
-            ds.ripple = ask_real(ui, FieldSpec{57, 7, 6, ds.help_key, Limits{0, 3}, Refuse::beep_blank});
+            ds.ripple = ask_real(ui, FieldSpec{57, 7, 6, ds.help_key, ripple_limits, Refuse::beep_blank});
             ds.ripple_bw = false;
-            if (ds.ripple > 0.001) {
+            if (asks_ripple_edge(ds.ripple)) {
                 write_at(ui, 5, 14, "Do you specify 3 dB or ripple width? (r/3)  ");
                 platform::goto_xy(c, 47, 14);
                 ds.ripple_bw = ask_line(ui) == 'R';

@@ -1,5 +1,7 @@
 #include "ladder/loss.h"
 
+#include <cmath>
+
 namespace tvx {
 
 double bp_insertion_loss(const RealArray& g, int n, double f, double bw, double q)
@@ -9,6 +11,14 @@ double bp_insertion_loss(const RealArray& g, int n, double f, double bw, double 
         s += g[i];
     }
     return 4.343 * s * f / (bw * q);
+}
+
+bool midband_loss(const RealArray& g, int n, double f, double bw, double& q, double& loss)
+{
+    if (q == 0)
+        q = default_unloaded_q;
+    loss = bp_insertion_loss(g, n, f, bw, q);
+    return std::isfinite(loss);
 }
 
 } // namespace tvx

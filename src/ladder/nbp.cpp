@@ -77,6 +77,15 @@ void narrow_band_match(NarrowBand& d, double omega, double rs, double rl)
     d.cres[d.n] -= end_correction(d.r, rl, omega);
 }
 
+bool matching_usable(const NarrowBand& d, double omega, double ohms)
+{
+    if (!matchable(d.r, ohms))
+        return false;
+    NarrowBand trial = d;
+    narrow_band_match(trial, omega, ohms, ohms);
+    return narrow_band_finite(trial);
+}
+
 bool narrow_band_finite(const NarrowBand& d)
 {
     bool ok = std::isfinite(d.lr) && std::isfinite(d.q0) && std::isfinite(d.qe) && std::isfinite(d.r) &&

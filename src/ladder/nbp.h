@@ -41,6 +41,10 @@ void narrow_band_match(NarrowBand& d, double omega, double rs, double rl);
 // Every value of the design is a finite number.
 bool narrow_band_finite(const NarrowBand& d);
 
+// An impedance the design can be matched to at both ends: matchable, and
+// the matched values finite numbers.
+bool matching_usable(const NarrowBand& d, double omega, double ohms);
+
 // The ladder of the design, from the source: unmatched, resonator i at node
 // i with the coupling capacitor from i to i + 1 after it, output node n;
 // matched, Cs from 1 to 2, resonator i at node i + 1 with its coupling to

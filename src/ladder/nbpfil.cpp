@@ -61,9 +61,7 @@ double ask_match_ohms(Ui& ui, const NarrowBand& d, double omega, std::string_vie
     for (;;) {
         const double ohms =
             ask_real(ui, FieldSpec{x, y, 6, "nbpfil", Limits{0, d.r, true, true}, Refuse::beep_blank});
-        NarrowBand trial = d;
-        narrow_band_match(trial, omega, ohms, ohms);
-        if (narrow_band_finite(trial)) {
+        if (matching_usable(d, omega, ohms)) {
             platform::write_line(ui.con);
             return ohms;
         }

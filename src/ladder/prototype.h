@@ -26,6 +26,13 @@ void unequal_termination_scaling(RealArray& g, int n, double r);
 // high-pass form.
 void invert_proto(RealArray& g, int n);
 
+// Whether the requirements screen asks if the edge given is the ripple edge
+// or the 3 dB point: for a ripple above 0.001 dB.
+inline bool asks_ripple_edge(double ripple_db)
+{
+    return ripple_db > 0.001;
+}
+
 // Ripple below 0.001 dB counts as 0; then Chebychev when ripple > 0, else
 // Butterworth, into ds.gval (and ds.ripple, ds.rload_ratio for Chebychev).
 void choose_prototype(DesignState& ds);

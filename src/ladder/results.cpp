@@ -92,10 +92,7 @@ void ideal_loss(Ui& ui, DesignState& ds, const RealArray& g, double f, double bw
     double q = 0, loss = 0;
     for (;;) {
         q = read_real_field(ui, x, y, 6, ds.help_key);
-        if (q == 0)
-            q = default_unloaded_q;
-        loss = bp_insertion_loss(g, n, f, bw, q);
-        if (std::isfinite(loss))
+        if (midband_loss(g, n, f, bw, q, loss))
             break;
         // A Q so small that the loss is past any number: type it again.
         beep(ui);

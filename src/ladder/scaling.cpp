@@ -40,6 +40,11 @@ void resonate_partners(const RealArray& e, RealArray& p, double omega, int n)
     }
 }
 
+double entered_mhz(double typed)
+{
+    return typed == normalised_entry ? 1e-6 / (2 * std::numbers::pi) : typed;
+}
+
 void compute_ladder(DesignState& ds)
 {
     ds.omega = ds.freq * 2 * std::numbers::pi;

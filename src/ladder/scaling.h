@@ -18,6 +18,11 @@ void scale_bp(const RealArray& g, RealArray& e, double zsrc, double bw, int n);
 // p(i) = 1 / (omega^2 e(i)): the partner that resonates e(i) at omega.
 void resonate_partners(const RealArray& e, RealArray& p, double omega, int n);
 
+// The frequency typed into the ladder requirements, in MHz: -1 stands for
+// the normalised design, 1/(2 pi) Hz, where omega is 1 rad/s.
+constexpr double normalised_entry = -1;
+double entered_mhz(double typed);
+
 // The computing part of a Butterworth/Chebychev ladder design: omega from
 // freq, the prototype into gval, and for LP/HP/BP/BR the element values
 // into elem (and elem2 for BP/BR).  NarrowBP stops after the prototype.

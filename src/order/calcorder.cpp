@@ -41,15 +41,14 @@ OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::s
         ds.freq = ds.bw;
     }
     const double rejection = ask_mhz(ui, topic, "Rejection point (LP/HP) or bandwidth (BP/NBP/BR) ");
-    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, topic, Limits{0, 3});
+    ds.ripple = ask_real_below(ui, " Enter the allowed ripple (0 to 3)", entry_width, topic, ripple_limits);
     if (ds.ripple > 0) {
         platform::write_line(ui.con, "Do you specify ripple BW or 3 dB (R/3)");
         ripple_bw = ask_line(ui) == 'R';
     }
     const double atten = ask_real_below(ui, "Desired attenuation", entry_width, topic, Limits{});
 
-    const double x = frequency_ratio(ds.ftype, ds.freq, rejection);
-    const OrderResult r = calc_order(x, atten, ds.ripple, ripple_bw);
+    const OrderResult r = required_order(ds.ftype, centre, ds.bw, rejection, atten, ds.ripple, ripple_bw);
     ds.poles = static_cast<std::int16_t>(r.n);
     if (order_limit_exceeded(r, atten)) {
         platform::write_line(

@@ -117,6 +117,14 @@ OrderResult chebychev_order(double x, double atten, double ripple_db, bool rippl
     return order_loop(atten, [=](int n) { return chebychev_loss(x, n, ripple_db, ripple_bw); });
 }
 
+OrderResult required_order(int ftype, double freq, double pass_bw, double rejection, double atten,
+                           double ripple_db, bool ripple_bw)
+{
+    const bool band_pass = ftype == BandPass || ftype == NarrowBP;
+    return calc_order(frequency_ratio(ftype, band_pass ? pass_bw : freq, rejection), atten, ripple_db,
+                      ripple_bw);
+}
+
 OrderResult calc_order(double x, double atten, double ripple_db, bool ripple_bw)
 {
     const auto loss = [=](int n) {

@@ -38,6 +38,12 @@ OrderResult chebychev_order(double x, double atten, double ripple_db, bool rippl
 // with loss_db of order 1 kept and reached_db computed for 2 poles.
 OrderResult calc_order(double x, double atten, double ripple_db, bool ripple_bw);
 
+// The order calculation of a requirement: the ratio of the rejection value
+// (Hz) to the cut-off or centre freq (Hz), or for BandPass and NarrowBP to
+// the pass bandwidth pass_bw (Hz), then calc_order.
+OrderResult required_order(int ftype, double freq, double pass_bw, double rejection, double atten,
+                           double ripple_db, bool ripple_bw);
+
 // Fifteen poles that still fall short of atten.
 bool order_limit_exceeded(const OrderResult& r, double atten);
 

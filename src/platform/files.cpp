@@ -412,10 +412,15 @@ void begin_replace(TextOut& f, const std::string& path)
 
 void write_text_line(TextOut& f, std::string_view line)
 {
+    write_text_bytes(f, line);
+    write_text_bytes(f, "\r\n");
+}
+
+void write_text_bytes(TextOut& f, std::string_view bytes)
+{
     if (f.fd < 0)
         throw RuntimeFailure(fail_file_not_open, "file not open");
-    f.pending += line;
-    f.pending += "\r\n";
+    f.pending += bytes;
     if (f.pending.size() >= (f.in_place ? in_place_kept : write_piece))
         write_pending(f);
 }

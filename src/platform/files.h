@@ -58,6 +58,8 @@ struct TextOut {
 // takes no new file where there is no file to write in place.
 void begin_replace(TextOut& f, const std::string& path);
 void write_text_line(TextOut& f, std::string_view line);
+// Bytes as they are, with no line end added.
+void write_text_bytes(TextOut& f, std::string_view bytes);
 // Flushes and syncs the file and renames it over the target.
 void finish_replace(TextOut& f);
 // Drops an unfinished replacement: the temporary file is removed (written in

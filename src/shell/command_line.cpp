@@ -8,6 +8,7 @@
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "shell/design_command.h"
 
 namespace tvx {
 
@@ -98,6 +99,10 @@ bool run_command_line(int argc, char** argv, int& status, bool& show_title)
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
+    if (!args.empty() && args[0] == "design") {
+        status = run_design_command(std::vector<std::string>(args.begin() + 1, args.end()));
+        return true;
+    }
     const CommandArgs parsed = parse_command_args(args);
     if (parsed.command == Command::Interactive) {
         show_title = !parsed.no_title;

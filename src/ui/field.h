@@ -50,6 +50,8 @@ bool within(const Limits& lim, double v);
 inline constexpr Limits mhz_limits{0, 1e12, true, false};
 // An impedance in ohms of at least 1.
 inline constexpr Limits ohm_limits{1};
+// A pass-band ripple in dB, 0 to 3.
+inline constexpr Limits ripple_limits{0, 3};
 
 // A numeric field at column x, row y of the current window, w columns wide.
 // blank_w columns are blanked before each new entry (w when 0).  after_read,

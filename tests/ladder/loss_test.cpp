@@ -28,4 +28,23 @@ TEST(BpInsertionLoss, ButterworthThreePoleAtTenMegahertz)
     }
 }
 
+// The Q as entered: 0 stands for 500, a Q that leaves no number is refused.
+TEST(MidbandLoss, ZeroIsTheDefaultQAndNoNumberIsRefused)
+{
+    tvx::RealArray g{};
+    g[1] = 1;
+    g[2] = 2;
+    g[3] = 1;
+    double q = 0, loss = 0;
+    ASSERT_TRUE(tvx::midband_loss(g, 3, 10e6, 1e6, q, loss));
+    EXPECT_EQ(q, tvx::default_unloaded_q);
+    EXPECT_NEAR(loss, 4.343 * 4 * 10 / 500, 1e-12);
+    q = 250;
+    ASSERT_TRUE(tvx::midband_loss(g, 3, 10e6, 1e6, q, loss));
+    EXPECT_EQ(q, 250);
+    EXPECT_NEAR(loss, 4.343 * 4 * 10 / 250, 1e-12);
+    q = 1e-310;
+    EXPECT_FALSE(tvx::midband_loss(g, 3, 10e6, 1e6, q, loss));
+}
+
 } // namespace

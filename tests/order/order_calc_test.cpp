@@ -100,6 +100,19 @@ TEST(CalcOrder, ExactlyMetRequirementTakesNextOrder)
     }
 }
 
+// The band-pass types take the ratio to the pass bandwidth, the others to
+// the frequency: centre 100 MHz, pass 10 MHz, rejection 30 MHz gives x = 3
+// and 5 poles; the same figures as a band-reject give x = 100 / 30.
+TEST(RequiredOrder, BandPassTypesRatioToThePassBandwidth)
+{
+    EXPECT_EQ(tvx::required_order(tvx::BandPass, 100e6, 10e6, 30e6, 40, 0, false).n, 5);
+    EXPECT_EQ(tvx::required_order(tvx::NarrowBP, 100e6, 10e6, 30e6, 40, 0, false).n, 5);
+    EXPECT_EQ(tvx::required_order(tvx::LowPass, 10e6, 1e6, 20e6, 40, 0, false).n, 7);
+    const tvx::OrderResult br = tvx::required_order(tvx::BandReject, 100e6, 10e6, 30e6, 40, 0, false);
+    EXPECT_EQ(br.n, tvx::calc_order(100.0 / 30, 40, 0, false).n);
+    EXPECT_EQ(br.n, 4);
+}
+
 TEST(OrderLimit, FifteenPolesMeetingExactlyIsNotFlagged)
 {
     const double l15 = tvx::butterworth_loss(1.1, 15);

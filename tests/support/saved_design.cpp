@@ -112,6 +112,16 @@ SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& 
     return run_for_file(program, {}, steps, "trovex.ckt");
 }
 
+SavedDesign print_design(const std::string& program, const std::vector<KeyStep>& script,
+                         const std::vector<KeyStep>& after_print)
+{
+    std::vector<KeyStep> steps = script;
+    steps.push_back({"(S)ave to file (P)rint or (C)ont?", "P"});
+    steps.insert(steps.end(), after_print.begin(), after_print.end());
+    steps.push_back({"Do you want to continue? (Y/any key)", "n"});
+    return run_for_file(program, {}, steps, "trovex.prn");
+}
+
 SavedDesign convert_netlist(const std::string& program, const std::string& netlist, int task, double z)
 {
     std::string downs;
@@ -182,16 +192,79 @@ std::vector<KeyStep> ladder_design_script(const LadderKeys& k)
     return s;
 }
 
+std::vector<KeyStep> narrow_band_design_script(const NarrowKeys& k)
+{
+    LadderKeys lk = k.ladder;
+    lk.type = 4;
+    std::vector<KeyStep> s = ladder_requirements_script(lk);
+    s.push_back({"What is the value for the inductors? (in nH)", number(k.inductor_nh) + "\r"});
+    if (k.match == NarrowKeys::none) {
+        s.push_back({"Match to a lower rs/rl? (Y/any key)", "n"});
+    } else {
+        s.push_back({"Match to a lower rs/rl? (Y/any key)", "y"});
+        if (k.match == NarrowKeys::to_default) {
+            s.push_back({"or hit any key to match to default.", "x"});
+        } else {
+            s.push_back({"or hit any key to match to default.", "D"});
+            s.push_back({"Enter new Rs ", number(k.rs) + "\r"});
+            s.push_back({"Enter new Rl ", number(k.rl) + "\r"});
+        }
+    }
+    s.push_back({"What is the unloaded Q?", number(k.q) + "\r"});
+    s.push_back({"Press any key to continue..", " "});
+    return s;
+}
+
+std::vector<KeyStep> narrow_band_after_output()
+{
+    return {{"press any key to continue...", " "}};
+}
+
+std::vector<KeyStep> time_domain_design_script(const TimeDomainKeys& k)
+{
+    std::string downs, rights;
+    for (int i = 0; i < k.downs; ++i)
+        downs += vt_key_down;
+    for (int i = 0; i < k.type; ++i)
+        rights += vt_key_right;
+    std::string entries = number(k.freq_mhz) + "\r" + std::to_string(k.poles) + "\r";
+    if (k.type == 2)
+        entries += number(k.bw_mhz) + "\r";
+    entries += number(k.z) + "\r";
+    std::vector<KeyStep> s = {
+        {"Filter Design", "\r"},
+        {"Butterworth/Chebychev Ladder Filters", downs + "\r"},
+        {"LowPass     HighPass", rights + "\r"},
+        {"Freq(MHz):", entries},
+        {" OK? (y/n)", "y"},
+    };
+    if (k.type == 2) {
+        s.push_back({"What is the unloaded Q?", "0\r"});
+        s.push_back({"Press any key to continue..", " "});
+    }
+    return s;
+}
+
 std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k)
 {
     std::vector<KeyStep> s = {
         {" Input passband edge (MHz)", number(k.fp_mhz) + "\r"},
         {" Input stopband edge (MHz)", number(k.fs_mhz) + "\r"},
-        {"Do you want an ESTIMATION of order? (Y/N)", "n\r"},
-        {" How many transmission zeroes? (1 to 15)", std::to_string(k.zeros) + "\r"},
-        {" What is required ultimate rejection (min) in dB", number(k.rejection_db) + "\r"},
-        {" Enter impedance (Rs=Rl)", number(k.ohms) + "\r", true},
     };
+    if (k.estimate) {
+        s.push_back({"Do you want an ESTIMATION of order? (Y/N)", "y\r"});
+        s.push_back({" What is required ultimate attenuation (min) in dB? ",
+                     number(k.estimate_attenuation_db) + "\r"});
+        s.push_back({" How much passband ripple is acceptable? ", number(k.estimate_ripple_db) + "\r"});
+        const int suggested = k.estimate_suggests != 0 ? k.estimate_suggests : k.zeros;
+        s.push_back({" There are " + std::to_string(suggested) + " zeroes, minimum. ", ""});
+    } else {
+        s.push_back({"Do you want an ESTIMATION of order? (Y/N)", "n\r"});
+    }
+    s.push_back({" How many transmission zeroes? (1 to 15)", std::to_string(k.zeros) + "\r"});
+    if (!k.estimate || k.estimate_attenuation_db == 0)
+        s.push_back({" What is required ultimate rejection (min) in dB", number(k.rejection_db) + "\r"});
+    s.push_back({" Enter impedance (Rs=Rl)", number(k.ohms) + "\r", true});
     if (k.zeros >= 4)
         s.push_back({" Press any key to continue...", " ", true});
     s.push_back({"(S)ave to file (P)rint or (C)ont?", "", true});

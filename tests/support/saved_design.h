@@ -35,6 +35,11 @@ struct SavedDesign {
 SavedDesign save_design(const std::string& program, const std::vector<KeyStep>& script,
                         const std::vector<KeyStep>& after_save = {});
 
+// The same as save_design with the printout: "P" at the question, then
+// after_print, and the printer channel's file trovex.prn returned.
+SavedDesign print_design(const std::string& program, const std::vector<KeyStep>& script,
+                         const std::vector<KeyStep>& after_print = {});
+
 // Starts program in an 80x25 pseudo-terminal in a fresh temporary directory
 // that holds files (name, bytes), plays script, which must end the program
 // with status 0, and returns the bytes of the file `result` it left there
@@ -74,14 +79,49 @@ std::vector<KeyStep> ladder_requirements_script(const LadderKeys& k);
 // that the script ends at the save question (types 0 to 3).
 std::vector<KeyStep> ladder_design_script(const LadderKeys& k);
 
-// Requirements of an elliptic ladder, typed into the elliptic class without
-// the order estimate.
+// A narrow band-pass: the ladder requirements of type 4, then the
+// inductor, the matching and the unloaded Q of the loss estimate.
+struct NarrowKeys {
+    LadderKeys ladder{.type = 4};
+    double inductor_nh = 1000;
+    enum Match { none, to_default, own } match = none;
+    double rs = 50, rl = 50; // own matching
+    double q = 0;            // 0: the default 500
+};
+// Task menu to the save question.
+std::vector<KeyStep> narrow_band_design_script(const NarrowKeys& k);
+// What the narrow band-pass window asks after the save or the printout.
+std::vector<KeyStep> narrow_band_after_output();
+
+// A time-domain ladder: the class 2 (Bessel) to 6 (Gaussian to -12 dB)
+// steps below the first of the class menu, the response type 0 LowPass, 1
+// HighPass, 2 BandPass steps right of LowPass, and the entries.
+struct TimeDomainKeys {
+    int downs = 2;
+    int type = 0;
+    double freq_mhz = 10;
+    int poles = 3;
+    double bw_mhz = 1; // band-pass only
+    double z = 50;
+};
+// Task menu to the save question (a band-pass through the loss estimate
+// with the default Q).
+std::vector<KeyStep> time_domain_design_script(const TimeDomainKeys& k);
+
+// Requirements of an elliptic ladder, typed into the elliptic class, with
+// or without the order estimate.
 struct EllipticKeys {
     double fp_mhz = 10; // pass-band edge
     double fs_mhz = 15; // stop-band edge: above fp for a low-pass, below for a high-pass
     int zeros = 2;
-    double rejection_db = 40; // ultimate rejection
+    double rejection_db = 40; // ultimate rejection, asked unless the estimate's attenuation is above 0
     double ohms = 50;         // Rs = Rl
+    // The order estimate: its entries, and the number of zeros it suggests
+    // (0: zeros); zeros is the number typed.
+    bool estimate = false;
+    double estimate_attenuation_db = 0;
+    double estimate_ripple_db = 0;
+    int estimate_suggests = 0;
 };
 
 // From " Input passband edge (MHz)" to the save question, the pause of four
