@@ -178,7 +178,8 @@ std::string main_help_text()
            "\"trovex spice --help\" list the options of each command.\n"
            "\n"
            "Exit status: 0 done; 1 an output file or standard output could not be\n"
-           "written; 2 a wrong command line, or a file that cannot be read as a netlist.\n";
+           "written; 2 a wrong command line, or a file that cannot be read as a netlist;\n"
+           "3 (design) a design that cannot be computed.\n";
 }
 
 std::string version_line()
