@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "analysis/eseries.h"
-#include "analysis/netlist_reader.h"
+#include "analysis/netlist_parser.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"

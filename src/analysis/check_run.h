@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/command_args.h"
 #include "analysis/network.h"
 #include "analysis/plot.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
+#include "shell/command_args.h"
 
 namespace tvx {
 

@@ -1,8 +1,8 @@
 #include "convert/converters.h"
 
 #include "convert/conversion.h"
-#include "convert/netlist_reader.h"
-#include "netlist/output.h"
+#include "convert/netlist_tokens.h"
+#include "output/destination.h"
 #include "ui/field.h"
 #include "ui/help.h"
 

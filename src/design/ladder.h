@@ -28,7 +28,7 @@ enum class LadderForm { Classic, NarrowBand, Elliptic };
 
 struct LadderElement {
     Role role = Role::Position;
-    Part part = Part::Capacitor;
+    ElementKind kind = ElementKind::Capacitor;
     Place place = Place::Shunt;
     int index = 0;
     int node1 = 0;            // shunt: its node; series: the node on the source side

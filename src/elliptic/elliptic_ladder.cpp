@@ -1,6 +1,6 @@
 #include "elliptic/elliptic_ladder.h"
 
-#include "netlist/netlist_text.h"
+#include "report/netlist_text.h"
 
 #include "design/design_state.h"
 
@@ -16,7 +16,7 @@ struct Builder {
     {
         LadderElement e;
         e.role = Role::Position;
-        e.part = Part::Capacitor;
+        e.kind = ElementKind::Capacitor;
         e.place = d.low_pass ? Place::Shunt : Place::Series;
         e.index = i;
         e.node1 = node1;
@@ -31,7 +31,7 @@ struct Builder {
         const auto k = static_cast<std::size_t>(i);
         LadderElement e;
         e.role = Role::Trap;
-        e.part = d.low_pass ? Part::ParallelLC : Part::SeriesLC;
+        e.kind = d.low_pass ? ElementKind::ParallelLC : ElementKind::SeriesLC;
         e.place = d.low_pass ? Place::Series : Place::Shunt;
         e.index = i;
         e.node1 = node1;

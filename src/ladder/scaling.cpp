@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "ladder/prototype.h"
-#include "ladder/time_domain.h"
+#include "butterworth_chebychev/prototype.h"
+#include "time_domain/prototype_tables.h"
 
 namespace tvx {
 

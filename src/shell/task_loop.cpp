@@ -1,9 +1,10 @@
 #include "shell/task_loop.h"
+#include "time_domain/time_domain_flow.h"
 
+#include "butterworth_chebychev/estimation_tools.h"
+#include "butterworth_chebychev/ladder_flow.h"
 #include "convert/converters.h"
 #include "elliptic/ellipfil.h"
-#include "ladder/flows.h"
-#include "order/estimate.h"
 #include "platform/failure.h"
 #include "ui/field.h"
 #include "ui/menu.h"
@@ -63,7 +64,7 @@ int task_loop(Ui& ui, DesignState& ds)
         ds.task = static_cast<std::int16_t>(supermenu(ui));
         switch (ds.task) {
         case 1:
-            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
+            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds.help_key, ds.ripple_bw));
             if (ds.fclass == ButterworthChebychev)
                 ladder_flow(ui, ds);
             else if (ds.fclass == Elliptic)

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "analysis/check_run.h"
-#include "analysis/netlist_files.h"
 #include "analysis/response.h"
+#include "shell/command_args.h"
+#include "support/netlist_files.h"
 #include "support/saved_design.h"
 #include "support/spice_check.h"
 

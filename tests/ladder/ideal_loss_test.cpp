@@ -1,5 +1,5 @@
-#include "ladder/flows.h"
-#include "ladder/results.h"
+#include "butterworth_chebychev/ladder_flow.h"
+#include "ladder/result_screens.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>

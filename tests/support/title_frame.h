@@ -4,6 +4,7 @@
 // tests and the start-up benchmark.
 #pragma once
 
+#include "graphics/graphics.h"
 #include "platform/picture.h"
 #include "support/scripted.h"
 #include "support/vt_session.h"
