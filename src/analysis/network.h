@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace tvx {
+#include "design/element_kind.h"
 
-enum class ElementKind { Capacitor, Inductor, SeriesLC, ParallelLC };
+namespace tvx {
 
 // One inductor or capacitor.  A stated Q becomes a series resistance that
 // gives that Q at q_hz and stays the same over the whole sweep.

@@ -1,4 +1,5 @@
-// The ladder design flows of the task loop.
+// The Butterworth/Chebychev ladder flow of the task loop, and its computing
+// part.
 #pragma once
 
 #include "design/design_state.h"
@@ -9,9 +10,9 @@ namespace tvx {
 // Butterworth/Chebychev ladders (class 1), narrow band-pass included.
 void ladder_flow(Ui& ui, DesignState& ds);
 
-// The time-domain classes (fclass 3..7): their requirements, the Designed
-// Filter box, the table prototype and the LP/HP/BP result screens.  ripple
-// is 0 afterwards.
-void time_domain_flow(Ui& ui, DesignState& ds);
+// The computing part of a Butterworth/Chebychev ladder design: omega from
+// freq, the prototype into gval, and for LP/HP/BP/BR the element values
+// into elem (and elem2 for BP/BR).  NarrowBP stops after the prototype.
+void compute_ladder(DesignState& ds);
 
 } // namespace tvx

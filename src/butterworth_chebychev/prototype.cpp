@@ -89,13 +89,6 @@ void unequal_termination_scaling(RealArray& g, int n, double r)
     }
 }
 
-void invert_proto(RealArray& g, int n)
-{
-    for (int i = 1; i <= n; ++i) {
-        g[i] = 1 / g[i];
-    }
-}
-
 void choose_prototype(DesignState& ds)
 {
     if (ds.ripple < 0.001) {

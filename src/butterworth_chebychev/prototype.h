@@ -22,10 +22,6 @@ void chebychev_proto(RealArray& g, double& ripple, double& rload_ratio, double z
 // of the ladder by r = zload / zsrc.
 void unequal_termination_scaling(RealArray& g, int n, double r);
 
-// Replaces g[1..n] by 1 / g[i], turning a low-pass prototype into its
-// high-pass form.
-void invert_proto(RealArray& g, int n);
-
 // Whether the requirements screen asks if the edge given is the ripple edge
 // or the 3 dB point: for a ripple above 0.001 dB.
 inline bool asks_ripple_edge(double ripple_db)

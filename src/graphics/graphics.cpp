@@ -103,15 +103,6 @@ const std::vector<LinkedDriver>& linked_drivers()
     return drivers;
 }
 
-int shown_colour(const Canvas& c, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= c.width || y >= c.height)
-        return -1;
-    const int v = c.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) +
-                           static_cast<std::size_t>(x)];
-    return v == 0 ? c.bk_colour : v;
-}
-
 int register_driver(Graphics& g, const LinkedDriver& d)
 {
     bool sound = !d.name.empty() && !d.modes.empty();

@@ -1,11 +1,12 @@
 // A small graphics layer in the manner of the PC graphics libraries: device
 // drivers and stroked fonts registered from copies linked into the program,
 // detection and start, the 16 PC colours, lines, arcs and stroked text.  It
-// draws into an in-memory canvas of colour numbers; the console's backend
-// shows that canvas (in the terminal: as pixels or as symbols).
+// draws into the platform's canvas of colour numbers, which the console's
+// backend shows (in the terminal: as pixels or as symbols).
 #pragma once
 
 #include "graphics/stroke_font.h"
+#include "platform/canvas.h"
 
 #include <array>
 #include <cstdint>
@@ -32,12 +33,6 @@ constexpr int gr_invalid_font_number = -14;
 // The layer's text for an error code.
 std::string graph_error_msg(int code);
 
-// The 16 PC colours as 0xRRGGBB, by colour number.
-constexpr std::array<std::uint32_t, 16> pc_colour_rgb = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 // A device driver as linked into the program: its name and its modes.
 struct DriverMode {
     int width = 0, height = 0;
@@ -62,27 +57,6 @@ const std::vector<LinkedDriver>& linked_drivers();
 // "Gothic", "SansSerif", "Small", "Triplex" (made from the Hershey fonts at
 // build time).
 const std::vector<LinkedFont>& linked_fonts();
-
-// Text written with out_text_xy, kept with the canvas so that a display too
-// coarse for small stroked letters can write them as text instead.
-struct TextRun {
-    std::string text;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounding box in pixels, inclusive
-    int colour = 15;
-    double char_height = 0; // height of a line of this text, pixels
-};
-
-// The pixels: one colour number per pixel; 0 shows the background colour.
-struct Canvas {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
-    int bk_colour = 0;
-    std::vector<TextRun> texts;
-    unsigned version = 0; // changes with every drawing, so a display knows to redraw
-};
-
-// The colour number a pixel shows (the background colour for 0); -1 outside.
-int shown_colour(const Canvas& c, int x, int y);
 
 enum class HorizJustify { left, centre, right };
 enum class VertJustify { bottom, centre, top };

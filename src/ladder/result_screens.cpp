@@ -13,12 +13,14 @@
 
 namespace tvx {
 
-void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
+void ladder_results(Ui& ui, DesignState& ds)
 {
-    switch (output_choice(ui)) {
-    case OutputChoice::Save: save_netlist(ui, ds, netlist_lines(ds, d, ds.freq)); break;
-    case OutputChoice::Print: print_lines(ui, printed_table(d)); break;
-    case OutputChoice::Continue: break;
+    switch (ds.ftype) {
+    case LowPass:
+    case HighPass: lphp_results(ui, ds); break;
+    case BandPass:
+    case BandReject: bpbr_results(ui, ds); break;
+    default: break;
     }
 }
 

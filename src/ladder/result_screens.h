@@ -8,12 +8,13 @@
 
 namespace tvx {
 
+// The result screen of an LP/HP/BP/BR ladder, by ftype: lphp_results or
+// bpbr_results; nothing for another type.
+void ladder_results(Ui& ui, DesignState& ds);
+
 void designed_filter_box(Ui& ui, int ftype, int poles, double ripple, bool ripple_bw, double zsrc,
                          double freq);
 void lphp_results(Ui& ui, DesignState& ds);
-// The save / print / continue question of a result screen: Save writes
-// the ladder's netlist, Print its printed table.
-void save_or_print(Ui& ui, DesignState& ds, const Ladder& d);
 void bpbr_results(Ui& ui, DesignState& ds);
 // A ladder any of whose values would not survive its texts: writes " This
 // design cannot be computed." and waits for a key; true then.  False, and

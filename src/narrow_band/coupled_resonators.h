@@ -7,6 +7,9 @@
 #include "design/design_state.h"
 #include "design/ladder.h"
 
+#include <string>
+#include <vector>
+
 namespace tvx {
 
 struct NarrowBand {
@@ -50,6 +53,17 @@ bool matching_usable(const NarrowBand& d, double omega, double ohms);
 // matched, Cs from 1 to 2, resonator i at node i + 1 with its coupling to
 // i + 2, Cl from n + 1 to n + 2, output node n + 2.  Matched resonators
 // state the inductor's unloaded Q and a capacitor Q of 5000 at freq (Hz).
+// Rows: "C(i,i+1) = " for the couplings, "C(i) = " with the value before
+// matching for the resonators, a "Matching cap" row for each matching
+// capacitor.  The printout lists the inductor, the couplings, the
+// resonators as built and, when matched, the matching capacitors; the
+// netlist of an unmatched design starts with the "!  This filter is ...
+// ohms as designed." comment.
 Ladder describe_narrow_band(const NarrowBand& d, double unloaded_q, double freq);
+
+// "The characteristic impedance of the filter is ..."
+std::string impedance_line(const Ladder& d);
+// Matched: the "Add ..." and "Then change ..." lines; none when not matched.
+std::vector<std::string> matching_lines(const Ladder& d);
 
 } // namespace tvx

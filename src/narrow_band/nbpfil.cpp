@@ -4,6 +4,7 @@
 #include "ladder/insertion_loss.h"
 #include "ladder/result_screens.h"
 #include "narrow_band/coupled_resonators.h"
+#include "output/destination.h"
 #include "report/ladder_text.h"
 #include "ui/field.h"
 #include "ui/requirements.h"

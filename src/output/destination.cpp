@@ -1,5 +1,6 @@
 #include "output/destination.h"
 
+#include "report/ladder_text.h"
 #include "report/netlist_text.h"
 #include "ui/field.h"
 
@@ -79,6 +80,15 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines)
 void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines)
 {
     platform::replace_file(openfile(ui, ds), lines);
+}
+
+void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
+{
+    switch (output_choice(ui)) {
+    case OutputChoice::Save: save_netlist(ui, ds, netlist_lines(ds, d, ds.freq)); break;
+    case OutputChoice::Print: print_lines(ui, printed_table(d)); break;
+    case OutputChoice::Continue: break;
+    }
 }
 
 } // namespace tvx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/design_state.h"
+#include "design/ladder.h"
 #include "platform/files.h"
 #include "ui/window.h"
 
@@ -14,7 +15,7 @@ namespace tvx {
 
 enum class OutputChoice { Save, Print, Continue };
 
-constexpr const char* default_netlist_name = "trovex.ckt";
+using platform::default_netlist_name;
 
 OutputChoice output_choice(Ui& ui, const char* prompt = "(S)ave to file (P)rint or (C)ont?");
 
@@ -37,5 +38,10 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines);
 // The whole save of a design: the file-name dialogue, then the file
 // replaced by the netlist lines (the old file stays whole if that fails).
 void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines);
+
+// The save / print / continue question of a result screen: Save writes
+// the ladder's netlist (for freq of the design state), Print its printed
+// table.
+void save_or_print(Ui& ui, DesignState& ds, const Ladder& d);
 
 } // namespace tvx

@@ -3,7 +3,7 @@
 // test that waits for a key it never gave fails at once instead of hanging.
 #pragma once
 
-#include "graphics/graphics.h"
+#include "platform/canvas.h"
 #include "platform/console.h"
 
 #include <deque>

@@ -1,5 +1,5 @@
 // The lines of a Touchstone .CKT netlist: header, the element statements of
-// LP/HP/BP/BR ladders, and trailer.  Lines carry no line ends; the file
+// a ladder, and trailer.  Lines carry no line ends; the file
 // writer ends each with CR LF.
 #pragma once
 
@@ -14,10 +14,8 @@ namespace tvx {
 // The 11 header lines; reads ftype, freq (Hz) and ripple (dB / 10).
 std::vector<std::string> netlist_header_lines(const DesignState& ds);
 
-// The element statements of a ladder in order, then the "!  Load r = "
-// comment when the ladder states its load.  An unmatched narrow band-pass
-// ladder starts with the "!  This filter is ... ohms as designed." comment;
-// an elliptic ladder's CAP, PLC and SLC statements have literals of their own.
+// The ladder's comment lines, the statements of its elements in order, then
+// the "!  Load r = " comment when the ladder states its load.
 std::vector<std::string> ladder_statements(const Ladder& d);
 
 // The 14 trailer lines: the two-port definition up to last_node, the output

@@ -12,59 +12,6 @@ namespace tvx {
 
 namespace {
 
-namespace digits = ladder_digits;
-
-void add(std::vector<WrittenValue>& out, double value, int decimals, ValueKind kind)
-{
-    out.push_back(WrittenValue{value, decimals, kind});
-}
-
-bool has_capacitor(ElementKind p)
-{
-    return p != ElementKind::Inductor;
-}
-
-bool has_inductor(ElementKind p)
-{
-    return p != ElementKind::Capacitor;
-}
-
-void classic_values(std::vector<WrittenValue>& out, const LadderElement& e)
-{
-    if (has_capacitor(e.kind))
-        add(out, e.c * 1e12, digits::classic, ValueKind::Picofarads);
-    if (has_inductor(e.kind))
-        add(out, e.l * 1e9, digits::classic, ValueKind::Nanohenries);
-}
-
-void elliptic_values(std::vector<WrittenValue>& out, const LadderElement& e)
-{
-    add(out, e.c * 1e12, digits::elliptic, ValueKind::Picofarads);
-    if (e.role == Role::Trap) {
-        add(out, e.l * 1e9, digits::elliptic, ValueKind::Nanohenries);
-        add(out, e.zero_hz / 1e6, digits::elliptic_zero, ValueKind::Figure);
-    }
-}
-
-void narrow_band_values(std::vector<WrittenValue>& out, const Ladder& d, const LadderElement& e)
-{
-    switch (e.role) {
-    case Role::Coupling: add(out, e.c * 1e12, digits::coupling, ValueKind::Picofarads); break;
-    case Role::Matching: add(out, e.c * 1e12, digits::resonator, ValueKind::Picofarads); break;
-    case Role::Resonator:
-        add(out, e.c * 1e12, digits::resonator, ValueKind::Picofarads);
-        add(out, e.c_designed * 1e12, digits::resonator, ValueKind::Picofarads);
-        add(out, e.l * 1e9, digits::inductor_file, ValueKind::Nanohenries);
-        if (d.matched) {
-            add(out, e.q_l, digits::q_figure, ValueKind::Quality);
-            add(out, e.q_c, digits::q_figure, ValueKind::Quality);
-            add(out, e.q_freq / 1e6, digits::q_figure, ValueKind::QualityMHz);
-        }
-        break;
-    default: break;
-    }
-}
-
 // The limits of the netlist reader, on the magnitude in SI units.
 bool within_limits(double text_value, ValueKind kind)
 {
@@ -83,21 +30,9 @@ bool within_limits(double text_value, ValueKind kind)
 
 std::vector<WrittenValue> written_values(const Ladder& d)
 {
-    std::vector<WrittenValue> out;
-    for (const LadderElement& e : d.elements) {
-        switch (d.form) {
-        case LadderForm::Classic: classic_values(out, e); break;
-        case LadderForm::Elliptic: elliptic_values(out, e); break;
-        case LadderForm::NarrowBand: narrow_band_values(out, d, e); break;
-        }
-    }
-    if (d.form == LadderForm::NarrowBand) {
-        add(out, d.inductor * 1e9, std::min(digits::inductor_file, digits::inductor_paper),
-            ValueKind::Nanohenries);
-        add(out, d.design_ohms, digits::ohms, ValueKind::Figure);
-    }
+    std::vector<WrittenValue> out = d.values;
     if (d.stated_load > 0)
-        add(out, d.stated_load, digits::ohms, ValueKind::Figure);
+        out.push_back(WrittenValue{d.stated_load, ladder_digits::ohms, ValueKind::Figure});
     return out;
 }
 

@@ -13,23 +13,9 @@ namespace tvx {
 // What a flow shows in place of the table of a design that fails the check.
 inline constexpr const char* cannot_compute_text = " This design cannot be computed.";
 
-// What a written value is, which decides the limits its text must meet.
-enum class ValueKind {
-    Picofarads,  // read back within 1 %, and 1e-6 pF to 1 F as the netlist reader takes it
-    Nanohenries, // read back within 1 %, and 1e-6 nH to 1000 H
-    Figure,      // ohms or MHz shown beside the elements: read back within 1 %
-    Quality,     // a whole-number Q: 0.001 to 1e12 as the netlist reader takes it
-    QualityMHz,  // the whole MHz where a Q holds: 1 Hz to 1e15 Hz
-};
-
-struct WrittenValue {
-    double value = 0; // in the unit of its text (pF, nH, ohms, MHz)
-    int decimals = 0;
-    ValueKind kind = ValueKind::Figure;
-};
-
 // Every value of the ladder in the unit and with the fewest decimals it is
-// written with anywhere: the screen rows, the printout and the netlist.
+// written with anywhere: the screen rows, the printout and the netlist (the
+// values its class listed, and the stated load).
 std::vector<WrittenValue> written_values(const Ladder& d);
 
 // Whether one value's text is a finite number other than zero, of the

@@ -3,35 +3,22 @@
 // terminal.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis/eseries.h"
+#include "analysis/check_options.h"
 
 namespace tvx {
 
 enum class Command { Interactive, Help, Version, CheckHelp, SpiceHelp, Check, Spice, Usage };
 
-struct CommandArgs {
+// The command line: which command, and for check and spice the netlist and
+// their options.
+struct CommandArgs : CheckOptions {
     Command command = Command::Interactive;
     bool no_title = false; // Interactive: start at the task menu
-    std::string file;
-    std::optional<double> source; // ohms
-    std::optional<double> load;   // ohms
-    std::optional<double> from_mhz;
-    std::optional<double> to_mhz;
-    int points = 401;
-    std::vector<double> at_mhz;
-    std::optional<ESeries> values;
-    std::string svg;
-    std::string s2p; // Touchstone S-parameter file to write
-    // The pass band as stated, MHz (from may be 0).
-    std::optional<double> band_from_mhz;
-    std::optional<double> band_to_mhz;
-    bool table = false;
-    std::string error; // Usage: what was wrong
+    std::string error;     // Usage: what was wrong
 };
 
 // args: the arguments after the program name.

@@ -1,6 +1,5 @@
 // trovex: passive LC filter synthesis in a text terminal.
 #include "design/design_state.h"
-#include "graphics/graphics.h"
 #include "platform/failure.h"
 #include "platform/terminal_backend.h"
 #include "shell/command_line.h"
