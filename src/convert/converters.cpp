@@ -126,9 +126,16 @@ bool choose_files(Ui& ui, const ConverterScreen& scr, platform::TextIn& in, Outp
     return chosen;
 }
 
-LineSource reader(platform::TextIn& in)
+// A large input keeps the program answering: every few thousand lines the
+// keyboard and the signals are looked at, so that Ctrl-C or a signal that
+// ends the program ends it during a conversion as at a prompt.
+LineSource reader(Ui& ui, platform::TextIn& in)
 {
-    return [&in](std::string& line) { return platform::read_text_line(in, line, max_netlist_line); };
+    return [&ui, &in, lines = std::size_t{0}](std::string& line) mutable {
+        if (++lines % 4096 == 0)
+            platform::key_pressed(ui.con);
+        return platform::read_text_line(in, line, max_netlist_line);
+    };
 }
 
 LineSink writer(platform::TextOut& out)
@@ -152,7 +159,7 @@ void dual_conversion(Ui& ui, const ConverterScreen& scr, DualKind kind)
     if (!choose_files(ui, scr, in, output))
         return;
     const double z = ask_impedance(ui);
-    const DualPlan plan = dual_plan(reader(in), kind);
+    const DualPlan plan = dual_plan(reader(ui, in), kind);
     if (plan.refused) {
         say_refused(ui, kind);
         if (output.existed)
@@ -161,7 +168,7 @@ void dual_conversion(Ui& ui, const ConverterScreen& scr, DualKind kind)
     platform::rewind_text_in(in);
     platform::TextOut out;
     platform::begin_replace(out, output.path);
-    const bool whole = dual_convert(reader(in), kind, z, plan, writer(out));
+    const bool whole = dual_convert(reader(ui, in), kind, z, plan, writer(out));
     // The input changed between the two passes: refused only now.
     if (!whole && !plan.refused)
         say_refused(ui, kind);
@@ -265,7 +272,7 @@ void ts2ard(Ui& ui)
         return;
     platform::TextOut out;
     platform::begin_replace(out, output.path);
-    ts2ard_convert(reader(in), writer(out));
+    ts2ard_convert(reader(ui, in), writer(out));
     platform::finish_replace(out);
 }
 

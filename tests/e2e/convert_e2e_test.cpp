@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -291,6 +292,57 @@ TEST_F(ConvertOutputE2e, ConversionThatCannotWriteEndsThroughTheErrorReport)
     ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
     EXPECT_EQ(status, 5);
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+// Ctrl-C or a signal that ends the program, sent while a large netlist is
+// being converted, ends the program during the conversion as at a prompt:
+// the file it was to replace keeps its old contents.
+class LongConversionE2e : public TrovexE2e {
+protected:
+    void end_during_conversion(const char* key, int sig, int want_status)
+    {
+        std::string big = "!  Type: LPF  Fo:  10  Ripple: 0.000\r\nCKT\r\n";
+        for (int i = 0; i < 500000; ++i)
+            big += "   CAP  1  0  C=318.310\r\n   IND  1  2  L=1591.549\r\n";
+        big += "   DEF2P  1  2   FIL\r\n";
+        ASSERT_FALSE(dir.empty());
+        write_bytes(dir + "/trovex.ckt", big);
+        write_bytes(dir + "/old.ard", "old\r\n");
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(shows("Filter Design"));
+        ASSERT_TRUE(vt_press_down(s));
+        ASSERT_TRUE(vt_press_down(s));
+        ASSERT_TRUE(send(vt_key_enter));
+        ASSERT_TRUE(shows("Enter the name of the file to convert? "));
+        ASSERT_TRUE(send("\rold.ard\r"));
+        ASSERT_TRUE(shows("File exists!  Overwrite (Y/N)?"));
+        ASSERT_TRUE(send("y"));
+        ASSERT_TRUE(shows("What is the impedance of the filter input?"));
+        ASSERT_TRUE(send("50\r"));
+        // The answer is taken and the conversion under way: nothing moves
+        // on the screen until it ends.
+        ASSERT_TRUE(settled());
+        if (key != nullptr)
+            ASSERT_TRUE(send(key));
+        else
+            ASSERT_EQ(::kill(s.pid, sig), 0);
+        int status = -1;
+        ASSERT_TRUE(vt_wait_exit(s, wait_ms, status)) << vt_screen_text(s);
+        EXPECT_EQ(status, want_status);
+        EXPECT_FALSE(vt_alt_screen(s));
+        const std::string kept = read_bytes(dir + "/old.ard");
+        EXPECT_TRUE(kept == "old\r\n") << "old.ard now holds " << kept.size() << " bytes";
+    }
+};
+
+TEST_F(LongConversionE2e, CtrlCEndsIt)
+{
+    end_during_conversion("\x03", 0, 130);
+}
+
+TEST_F(LongConversionE2e, SigtermEndsIt)
+{
+    end_during_conversion(nullptr, SIGTERM, 143);
 }
 
 } // namespace

@@ -124,3 +124,25 @@ TEST(ManPages, HoldEveryCommandAndOptionTheHelpLists)
     for (const std::string& option : options)
         EXPECT_TRUE(has_word(coilwind_page, option)) << option << " is not in coilwind.1";
 }
+
+// The statuses the interactive trovex ends with are all in its page's EXIT
+// STATUS section.
+TEST(ManPages, ListEveryStatusTheInteractiveProgramEndsWith)
+{
+    const std::string page = page_words(read_text(page_path("trovex")));
+    const std::size_t from = page.find(".SH EXIT STATUS");
+    const std::size_t to = page.find(".SH", from + 1);
+    ASSERT_NE(from, std::string::npos);
+    const std::string section = page.substr(from, to - from);
+    const struct {
+        int status;
+        const char* when;
+    } statuses[] = {
+        {0, "a normal end"},    {2, "no terminal"},         {5, "a file it may not write"},
+        {100, "a failed read"}, {101, "a failed write"},    {129, "the terminal gone"},
+        {130, "Ctrl-C"},        {160, "the printer spool"},
+    };
+    for (const auto& s : statuses)
+        EXPECT_NE(section.find(".B " + std::to_string(s.status) + "\n"), std::string::npos)
+            << s.status << " (" << s.when << ") is not in trovex.1";
+}

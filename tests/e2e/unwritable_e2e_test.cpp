@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Design{"BandRejectAt1e9MHz", ladder_steps(3, 1e9, 50)},
         Design{"NarrowBandPassWithA1e7nHInductor", narrow_band_steps("1e7")},
         Design{"MatchedNarrowBandPassWithAQOf03", matched_narrow_band_steps("0.3"), true},
+        Design{"MatchedNarrowBandPassWithANegativeQ", matched_narrow_band_steps("-5"), true},
         Design{"BesselLowPassInto1e300Ohms", bessel_steps("1e300")}),
     [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
 

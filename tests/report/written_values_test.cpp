@@ -54,6 +54,8 @@ TEST(WrittenValues, OneValueAgainstItsText)
         {10.5, 0, ValueKind::Quality, true},
         {0.3, 0, ValueKind::Quality, false}, // "0"
         {2e12, 0, ValueKind::Quality, false},
+        {-5, 0, ValueKind::Quality, false}, // the reader takes no negative Q
+        {-2e12, 0, ValueKind::Quality, false},
         {10.5, 0, ValueKind::QualityMHz, true},
         {0.3, 0, ValueKind::QualityMHz, false},
         {1e10, 0, ValueKind::QualityMHz, false}, // 1e16 Hz
@@ -147,6 +149,8 @@ TEST(WrittenValues, NarrowBandLadders)
     // A Q the file would state as "0", and a Q frequency of "0" MHz.
     EXPECT_FALSE(ladder_writable(describe_narrow_band(matched, 0.3, 10e6)));
     EXPECT_FALSE(ladder_writable(describe_narrow_band(matched, 500, 0.3e6)));
+    // The loss estimate takes a negative Q; the file may not state it.
+    EXPECT_FALSE(ladder_writable(describe_narrow_band(matched, -5, 10e6)));
     // Unmatched, the Q is written nowhere.
     EXPECT_TRUE(ladder_writable(describe_narrow_band(narrow(1000), 0.3, 10e6)));
 }
