@@ -26,10 +26,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "analysis/netlist_files.h"
-#include "analysis/netlist_reader.h"
+#include "analysis/netlist_parser.h"
 #include "analysis/response.h"
 #include "support/file_bytes.h"
+#include "support/netlist_files.h"
 
 extern char** environ;
 
@@ -108,11 +108,10 @@ std::string ladder_text(const tvx::Network& net, const tvx::Terminations& t, dou
     out.precision(17);
     out << t.source << " " << t.load << " " << f1 << " " << f2 << "\n";
     auto arm = [&](const char* place, const tvx::NetElement& e) {
-        static const std::map<tvx::NetElementKind, const char*> kinds = {
-            {tvx::NetElementKind::Capacitor, "C"},
-            {tvx::NetElementKind::Inductor, "L"},
-            {tvx::NetElementKind::SeriesLC, "SLC"},
-            {tvx::NetElementKind::ParallelLC, "PLC"}};
+        static const std::map<tvx::ElementKind, const char*> kinds = {{tvx::ElementKind::Capacitor, "C"},
+                                                                      {tvx::ElementKind::Inductor, "L"},
+                                                                      {tvx::ElementKind::SeriesLC, "SLC"},
+                                                                      {tvx::ElementKind::ParallelLC, "PLC"}};
         const double rl = e.l.q > 0 ? 2 * 3.141592653589793 * e.l.q_hz * e.l.value / e.l.q : 0;
         const double rc = e.c.q > 0 ? 1 / (2 * 3.141592653589793 * e.c.q_hz * e.c.value * e.c.q) : 0;
         out << place << " " << kinds.at(e.kind) << " " << e.l.value << " " << e.c.value << " " << rl << " "

@@ -16,12 +16,8 @@
 
 #include <cstdio>
 
-#ifdef TROVEX_HAVE_VTERM
 #include "shell/title_screen.h"
 #include "support/title_frame.h"
-#endif
-
-#ifdef TROVEX_HAVE_VTERM
 
 #include <algorithm>
 #include <chrono>
@@ -372,13 +368,3 @@ int main(int argc, char** argv)
     }
     return 0;
 }
-
-#else
-
-int main()
-{
-    std::fprintf(stderr, "trovex_bench needs libvterm, which this build did not find\n");
-    return 1;
-}
-
-#endif // TROVEX_HAVE_VTERM

@@ -20,7 +20,7 @@ endforeach()
 file(WRITE "${OUT}.tmp"
 "// Generated at build time by cmake/embed_fonts.cmake from the Hershey fonts
 // of ${FONT_DIR}; not to be edited.
-#include \"platform/graphics.h\"
+#include \"graphics/graphics.h\"
 
 namespace platform {
 

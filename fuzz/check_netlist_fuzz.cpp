@@ -1,7 +1,7 @@
 // Feeds any bytes to the netlist reader of "trovex check": each gives either
 // a network or one message naming a line of the input, never a crash.  A
 // network it accepts is joined to its ports and analyses to finite numbers.
-#include "analysis/netlist_reader.h"
+#include "analysis/netlist_parser.h"
 #include "analysis/response.h"
 
 #include <cmath>

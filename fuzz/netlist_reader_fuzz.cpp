@@ -2,7 +2,7 @@
 // extraction and all three conversions must give a result, never a crash, a
 // value that is not a number, or a line longer than the reader takes.
 #include "convert/conversion.h"
-#include "convert/netlist_reader.h"
+#include "convert/netlist_tokens.h"
 
 #include <cstdint>
 #include <cstdio>

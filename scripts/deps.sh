@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libvterm-dev ngspice clang libclang-rt-dev
           hershey-fonts-data libchafa-dev libglib2.0-dev libpng-dev groff-base man-db clang-format
-          zlib1g-dev console-setup-linux dialog python3-numpy python3-scikit-rf)
+          zlib1g-dev console-setup-linux dialog python3 python3-numpy python3-scikit-rf)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "analysis/eseries.h"
-#include "analysis/netlist_reader.h"
+#include "analysis/netlist_parser.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
@@ -37,7 +37,7 @@ std::string part_value(double si, bool inductor)
 
 } // namespace
 
-bool setup_check(const CommandArgs& args, std::string_view bytes, const char* command, CheckSetup& p,
+bool setup_check(const CheckOptions& args, std::string_view bytes, const char* command, CheckSetup& p,
                  CommandOutput& out)
 {
     const NetlistRead r = read_netlist(bytes);
@@ -91,7 +91,7 @@ bool setup_check(const CommandArgs& args, std::string_view bytes, const char* co
 
 namespace {
 
-std::string describe_file(const CommandArgs& args, const Network& net)
+std::string describe_file(const CheckOptions& args, const Network& net)
 {
     std::string s =
         args.file + ": " + (net.form == NetlistForm::Touchstone ? "Touchstone" : "ARD") + " netlist";
@@ -137,7 +137,7 @@ struct StatedBand {
     std::string note;
 };
 
-StatedBand stated_band(const CommandArgs& args, const CheckSetup& p)
+StatedBand stated_band(const CheckOptions& args, const CheckSetup& p)
 {
     StatedBand b;
     auto mhz_or_zero = [](double hz) { return hz > 0 ? mhz_text(hz) : std::string("0"); };
@@ -319,7 +319,7 @@ std::string mhz_text(double hz)
     return printed(fmt, mhz);
 }
 
-CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look)
+CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look)
 {
     CommandOutput out;
     CheckSetup p;
@@ -421,7 +421,7 @@ CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const O
     return out;
 }
 
-CommandOutput run_spice(const CommandArgs& args, std::string_view bytes)
+CommandOutput run_spice(const CheckOptions& args, std::string_view bytes)
 {
     CommandOutput out;
     CheckSetup p;

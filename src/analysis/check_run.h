@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/command_args.h"
+#include "analysis/check_options.h"
 #include "analysis/network.h"
 #include "analysis/plot.h"
 #include "analysis/response.h"
@@ -44,12 +44,13 @@ struct CheckSetup {
 // Reads the netlist and settles the terminations (the options, else what
 // the file states, else 50 ohms) and the range (the options, else the
 // default range).  False with the message and status in out when it cannot.
-bool setup_check(const CommandArgs& args, std::string_view bytes, const char* command, CheckSetup& setup,
+bool setup_check(const CheckOptions& args, std::string_view bytes, const char* command, CheckSetup& setup,
                  CommandOutput& out);
 
-// args.command is Check or Spice; bytes are the contents of args.file.
-CommandOutput run_check(const CommandArgs& args, std::string_view bytes, const OutputLook& look);
-CommandOutput run_spice(const CommandArgs& args, std::string_view bytes);
+// bytes are the contents of args.file: run_check for "trovex check",
+// run_spice for "trovex spice".
+CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look);
+CommandOutput run_spice(const CheckOptions& args, std::string_view bytes);
 
 // A frequency in MHz with five significant digits: "10.000", "1.5000"
 // (below 0.1 MHz two more decimals: "0.090000").

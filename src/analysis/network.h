@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace tvx {
+#include "design/element_kind.h"
 
-enum class NetElementKind { Capacitor, Inductor, SeriesLC, ParallelLC };
+namespace tvx {
 
 // One inductor or capacitor.  A stated Q becomes a series resistance that
 // gives that Q at q_hz and stays the same over the whole sweep.
@@ -20,7 +20,7 @@ struct Reactance {
 };
 
 struct NetElement {
-    NetElementKind kind = NetElementKind::Capacitor;
+    ElementKind kind = ElementKind::Capacitor;
     int node1 = 0;
     int node2 = 0;
     Reactance l;

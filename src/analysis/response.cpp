@@ -94,10 +94,10 @@ Admittance series_lc(const NetElement& e, double w)
 Admittance element_admittance(const NetElement& e, double w)
 {
     switch (e.kind) {
-    case NetElementKind::Capacitor: return capacitor_arm(e.c, w);
-    case NetElementKind::Inductor: return inductor_arm(e.l, w);
-    case NetElementKind::SeriesLC: return series_lc(e, w);
-    case NetElementKind::ParallelLC: {
+    case ElementKind::Capacitor: return capacitor_arm(e.c, w);
+    case ElementKind::Inductor: return inductor_arm(e.l, w);
+    case ElementKind::SeriesLC: return series_lc(e, w);
+    case ElementKind::ParallelLC: {
         const Admittance a = inductor_arm(e.l, w);
         const Admittance b = capacitor_arm(e.c, w);
         return {a.y + b.y, a.dy + b.dy};
@@ -189,17 +189,17 @@ NodalSolver::NodalSolver(const Network& net, const Terminations& t) : net_(net),
     for (const NetElement& e : net.elements) {
         Arm arm;
         const bool lossless = !(e.l.q > 0) && !(e.c.q > 0);
-        if (lossless && e.kind == NetElementKind::Capacitor) {
+        if (lossless && e.kind == ElementKind::Capacitor) {
             arm.form = ArmForm::Susceptance;
             arm.c = e.c.value;
-        } else if (lossless && e.kind == NetElementKind::Inductor) {
+        } else if (lossless && e.kind == ElementKind::Inductor) {
             arm.form = ArmForm::Susceptance;
             arm.inv_l = 1 / e.l.value;
-        } else if (lossless && e.kind == NetElementKind::ParallelLC) {
+        } else if (lossless && e.kind == ElementKind::ParallelLC) {
             arm.form = ArmForm::Susceptance;
             arm.c = e.c.value;
             arm.inv_l = 1 / e.l.value;
-        } else if (lossless && e.kind == NetElementKind::SeriesLC && e.c.value != 0) {
+        } else if (lossless && e.kind == ElementKind::SeriesLC && e.c.value != 0) {
             arm.form = ArmForm::SeriesReactance;
             arm.l = e.l.value;
             arm.inv_c = 1 / e.c.value;

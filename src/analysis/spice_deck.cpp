@@ -63,13 +63,13 @@ void chain(const std::vector<Part>& parts, const std::string& a, const std::stri
     }
 }
 
-const char* kind_name(NetElementKind k)
+const char* kind_name(ElementKind k)
 {
     switch (k) {
-    case NetElementKind::Capacitor: return "capacitor";
-    case NetElementKind::Inductor: return "inductor";
-    case NetElementKind::SeriesLC: return "series LC";
-    case NetElementKind::ParallelLC: return "parallel LC";
+    case ElementKind::Capacitor: return "capacitor";
+    case ElementKind::Inductor: return "inductor";
+    case ElementKind::SeriesLC: return "series LC";
+    case ElementKind::ParallelLC: return "parallel LC";
     }
     return "";
 }
@@ -97,17 +97,17 @@ std::vector<std::string> spice_deck(const Network& net, const Terminations& t, d
                       kind_name(e.kind));
         std::vector<Part> parts;
         switch (e.kind) {
-        case NetElementKind::Capacitor:
-        case NetElementKind::Inductor:
-            if (e.kind == NetElementKind::Capacitor && e.c.value == 0) {
+        case ElementKind::Capacitor:
+        case ElementKind::Inductor:
+            if (e.kind == ElementKind::Capacitor && e.c.value == 0) {
                 out.push_back("* C=0: left open");
                 break;
             }
-            arm_parts(e.kind == NetElementKind::Inductor ? e.l : e.c, e.kind == NetElementKind::Inductor, id,
+            arm_parts(e.kind == ElementKind::Inductor ? e.l : e.c, e.kind == ElementKind::Inductor, id,
                       parts);
             chain(parts, a, b, id, out);
             break;
-        case NetElementKind::SeriesLC:
+        case ElementKind::SeriesLC:
             if (e.c.value == 0) {
                 out.push_back("* C=0: left open");
                 break;
@@ -117,7 +117,7 @@ std::vector<std::string> spice_deck(const Network& net, const Terminations& t, d
             arm_parts(e.c, false, id, parts);
             chain(parts, a, b, id, out);
             break;
-        case NetElementKind::ParallelLC:
+        case ElementKind::ParallelLC:
             arm_parts(e.l, true, id, parts);
             chain(parts, a, b, id + "l", out);
             if (e.c.value != 0) {

@@ -1,7 +1,7 @@
 #include "convert/conversion.h"
 
-#include "convert/netlist_reader.h"
-#include "numeric/fixed_format.h"
+#include "convert/netlist_tokens.h"
+#include "design/fixed_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "convert/converters.h"
 
 #include "convert/conversion.h"
-#include "convert/netlist_reader.h"
-#include "netlist/output.h"
+#include "convert/netlist_tokens.h"
+#include "output/destination.h"
 #include "ui/field.h"
 #include "ui/help.h"
 
@@ -195,7 +195,7 @@ bool open_input_netlist(Ui& ui, std::string_view topic, platform::TextIn& file, 
         }
         if (usable && name.empty()) {
             say(ui, "using trovex.ckt...");
-            if (platform::open_text_in(file, default_input_netlist)) {
+            if (platform::open_text_in(file, platform::default_netlist_name)) {
                 say(ui, "File exists....");
                 return true;
             }
@@ -215,7 +215,7 @@ bool open_output_netlist(Ui& ui, std::string_view topic, std::string& name, cons
         std::string path = name;
         if (usable && name.empty()) {
             say(ui, "using NTroVex.ckt...");
-            path = default_output_netlist;
+            path = platform::default_converted_name;
         }
         const OutputName kind = usable ? platform::classify_output_name(path) : OutputName::InvalidPath;
         if (kind == OutputName::Regular && platform::same_file(path, input_path)) {

@@ -11,9 +11,6 @@
 
 namespace tvx {
 
-constexpr const char* default_input_netlist = "trovex.ckt";
-constexpr const char* default_output_netlist = "ntrovex.ckt";
-
 void ts2ard(Ui& ui);
 void lpdual(Ui& ui);
 void hpdual(Ui& ui);

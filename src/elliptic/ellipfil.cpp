@@ -1,14 +1,14 @@
 #include "elliptic/ellipfil.h"
 
+#include "design/fixed_format.h"
 #include "elliptic/calcorderellip.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
-#include "ladder/result_text.h"
-#include "ladder/written_values.h"
-#include "netlist/netlist_text.h"
-#include "netlist/output.h"
-#include "numeric/fixed_format.h"
+#include "output/destination.h"
+#include "report/ladder_text.h"
+#include "report/netlist_text.h"
+#include "report/written_values.h"
 #include "ui/field.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "elliptic/synthesis.h"
 
-#include "numeric/hyper.h"
+#include "design/hyper.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,6 @@
 
 #include <numbers>
 
-#include "ladder/prototype.h"
-#include "ladder/time_domain.h"
-
 namespace tvx {
 
 void scale_lphp(const RealArray& g, RealArray& e, double omega, double zsrc, int ftype, int n)
@@ -45,20 +42,11 @@ double entered_mhz(double typed)
     return typed == normalised_entry ? 1e-6 / (2 * std::numbers::pi) : typed;
 }
 
-void compute_ladder(DesignState& ds)
+void invert_proto(RealArray& g, int n)
 {
-    ds.omega = ds.freq * 2 * std::numbers::pi;
-    choose_prototype(ds);
-    scale_ladder(ds);
-}
-
-bool compute_time_domain(DesignState& ds)
-{
-    ds.omega = ds.freq * 2 * std::numbers::pi;
-    if (!time_domain_proto(ds.fclass, ds.poles, ds.gval))
-        return false;
-    scale_ladder(ds);
-    return true;
+    for (int i = 1; i <= n; ++i) {
+        g[i] = 1 / g[i];
+    }
 }
 
 void scale_ladder(DesignState& ds)

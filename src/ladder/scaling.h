@@ -23,15 +23,9 @@ void resonate_partners(const RealArray& e, RealArray& p, double omega, int n);
 constexpr double normalised_entry = -1;
 double entered_mhz(double typed);
 
-// The computing part of a Butterworth/Chebychev ladder design: omega from
-// freq, the prototype into gval, and for LP/HP/BP/BR the element values
-// into elem (and elem2 for BP/BR).  NarrowBP stops after the prototype.
-void compute_ladder(DesignState& ds);
-
-// The computing part of a time-domain design: omega from freq, the table
-// row of fclass and poles into gval, and the element values as above.
-// False, with nothing scaled, when the class has no row of that order.
-bool compute_time_domain(DesignState& ds);
+// Replaces g[1..n] by 1 / g[i], turning a low-pass prototype into its
+// high-pass form.
+void invert_proto(RealArray& g, int n);
 
 // The element values of an LP/HP/BP/BR ladder from gval: high-pass and
 // band-reject invert gval first.  NarrowBP scales nothing.

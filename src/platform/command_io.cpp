@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,20 @@ std::string unreadable_type(mode_t mode)
     return "";
 }
 
+// A program blocked opening the FIFO for writing is woken by our open but
+// may not have run yet: give it a moment (poll wakes as soon as a writer
+// opens, while a FIFO nobody writes stays silent) before taking the FIFO
+// for one without a writer.
+bool writer_arrives(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    int r = -1;
+    do
+        r = ::poll(&p, 1, 200);
+    while (r < 0 && errno == EINTR);
+    return r > 0;
+}
+
 } // namespace
 
 bool read_whole_file(const std::string& path, std::string& bytes, std::string& why, std::size_t limit)
@@ -83,6 +98,13 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& w
             do
                 n = ::read(fd, first, sizeof first);
             while (n < 0 && errno == EINTR);
+            if (n == 0 && writer_arrives(fd)) {
+                // A writer that was waiting in its open() for a reader
+                // has come in since.
+                do
+                    n = ::read(fd, first, sizeof first);
+                while (n < 0 && errno == EINTR);
+            }
             if (n == 0) {
                 why = "it is a FIFO with no program writing to it";
                 ok = false;

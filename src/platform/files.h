@@ -5,6 +5,8 @@
 // leaves the old file as it was.
 #pragma once
 
+#include "platform/default_names.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +101,6 @@ void close_text_in(TextIn& f);
 // a spool file in the current directory, created at the first print.  The
 // spool may be a FIFO that a print command reads; one that nobody reads is
 // a printer failure, not a wait.
-constexpr const char* printer_spool_name = "trovex.prn";
 struct PrinterChannel {
     int fd = -1;
     std::string path = printer_spool_name;

@@ -4,7 +4,7 @@
 // done here; writing them is the terminal backend's business.
 #pragma once
 
-#include "platform/graphics.h"
+#include "platform/canvas.h"
 
 #include <cstdint>
 #include <memory>

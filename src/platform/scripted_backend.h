@@ -3,8 +3,8 @@
 // test that waits for a key it never gave fails at once instead of hanging.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 
 #include <deque>
 #include <stdexcept>

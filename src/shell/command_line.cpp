@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "analysis/check_run.h"
-#include "analysis/command_args.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "shell/command_args.h"
 #include "shell/design_command.h"
 
 namespace tvx {

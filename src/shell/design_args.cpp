@@ -2,7 +2,7 @@
 
 #include "design/design_state.h"
 #include "elliptic/synthesis.h"
-#include "ladder/time_domain.h"
+#include "time_domain/prototype_tables.h"
 #include "ui/field.h"
 
 #include <cctype>

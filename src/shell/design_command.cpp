@@ -1,23 +1,25 @@
 #include "shell/design_command.h"
+#include "butterworth_chebychev/ladder_flow.h"
+#include "time_domain/time_domain_flow.h"
 
+#include "butterworth_chebychev/attenuation_order.h"
+#include "butterworth_chebychev/prototype.h"
 #include "design/design_state.h"
+#include "design/fixed_format.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
 #include "elliptic/synthesis.h"
-#include "ladder/describe.h"
-#include "ladder/loss.h"
-#include "ladder/nbp.h"
-#include "ladder/prototype.h"
-#include "ladder/result_text.h"
+#include "ladder/classic_ladder.h"
+#include "ladder/insertion_loss.h"
 #include "ladder/scaling.h"
-#include "ladder/written_values.h"
-#include "netlist/netlist_text.h"
-#include "numeric/fixed_format.h"
-#include "order/order_calc.h"
+#include "narrow_band/coupled_resonators.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "report/ladder_text.h"
+#include "report/netlist_text.h"
+#include "report/written_values.h"
 
 #include <charconv>
 #include <cmath>
@@ -292,13 +294,13 @@ DesignOutcome elliptic_design(const DesignArgs& a)
     return o;
 }
 
-const char* kind_name(Part p)
+const char* kind_name(ElementKind p)
 {
     switch (p) {
-    case Part::Capacitor: return "capacitor";
-    case Part::Inductor: return "inductor";
-    case Part::SeriesLC: return "series_lc";
-    case Part::ParallelLC: return "parallel_lc";
+    case ElementKind::Capacitor: return "capacitor";
+    case ElementKind::Inductor: return "inductor";
+    case ElementKind::SeriesLC: return "series_lc";
+    case ElementKind::ParallelLC: return "parallel_lc";
     }
     return "";
 }
@@ -328,12 +330,12 @@ std::string object(const std::vector<JsonField>& fields, const std::string& inde
 
 std::string element_json(const LadderElement& e)
 {
-    std::string s = "{\"kind\": " + quoted(kind_name(e.part)) + ", \"role\": " + quoted(role_name(e.role)) +
+    std::string s = "{\"kind\": " + quoted(kind_name(e.kind)) + ", \"role\": " + quoted(role_name(e.role)) +
                     ", \"index\": " + std::to_string(e.index) + ", \"nodes\": [" + std::to_string(e.node1) +
                     ", " + std::to_string(e.node2) + "]";
-    if (e.part != Part::Inductor)
+    if (e.kind != ElementKind::Inductor)
         s += ", \"C\": " + number(e.c);
-    if (e.part != Part::Capacitor)
+    if (e.kind != ElementKind::Capacitor)
         s += ", \"L\": " + number(e.l);
     if (e.q_l != 0)
         s += ", \"Q_L\": " + number(e.q_l);

@@ -1,10 +1,11 @@
 #include "shell/task_loop.h"
 
+#include "butterworth_chebychev/estimation_tools.h"
+#include "butterworth_chebychev/ladder_flow.h"
 #include "convert/converters.h"
 #include "elliptic/ellipfil.h"
-#include "ladder/flows.h"
-#include "order/estimate.h"
 #include "platform/failure.h"
+#include "time_domain/time_domain_flow.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/not_available.h"
@@ -52,6 +53,30 @@ void exit_confirm(Ui& ui, bool& quit)
     pop_window(ui);
 }
 
+namespace {
+
+// The flow of each filter class of mainmenu: the classes first..last (their
+// FilterClass values) run flow.  A new class is one more row.
+struct ClassFlow {
+    int first, last;
+    void (*flow)(Ui& ui, DesignState& ds);
+};
+constexpr ClassFlow class_flows[] = {
+    {ButterworthChebychev, ButterworthChebychev, ladder_flow},
+    {Elliptic, Elliptic, ellipfil},
+    {Bessel, Gaussian12, time_domain_flow},
+};
+
+void run_class_flow(Ui& ui, DesignState& ds)
+{
+    for (const ClassFlow& c : class_flows)
+        if (ds.fclass >= c.first && ds.fclass <= c.last)
+            return c.flow(ui, ds);
+    not_available(ui);
+}
+
+} // namespace
+
 int task_loop(Ui& ui, DesignState& ds)
 {
     ds.quit = false;
@@ -63,15 +88,8 @@ int task_loop(Ui& ui, DesignState& ds)
         ds.task = static_cast<std::int16_t>(supermenu(ui));
         switch (ds.task) {
         case 1:
-            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds));
-            if (ds.fclass == ButterworthChebychev)
-                ladder_flow(ui, ds);
-            else if (ds.fclass == Elliptic)
-                ellipfil(ui, ds);
-            else if (ds.fclass >= Bessel && ds.fclass <= Gaussian12)
-                time_domain_flow(ui, ds);
-            else
-                not_available(ui);
+            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds.help_key, ds.ripple_bw));
+            run_class_flow(ui, ds);
             break;
         case 2: ts2ard(ui); break;
         case 3: lpdual(ui); break;

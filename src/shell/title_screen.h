@@ -2,7 +2,7 @@
 // and stroked fonts linked into trovex, which start-up does before it.
 #pragma once
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "ui/window.h"
 
 #include <string>

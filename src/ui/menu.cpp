@@ -43,9 +43,9 @@ void draw_items(Ui& ui, const std::vector<MenuItem>& items, int highlighted)
 }
 
 // The response-type row shared by filter_type and bessmenu.
-int type_row(Ui& ui, DesignState& ds, std::string_view topic, int count, int first_col)
+int type_row(Ui& ui, std::string& help_key, std::string_view topic, int count, int first_col)
 {
-    ds.help_key = std::string(topic);
+    help_key = std::string(topic);
     platform::text_color(ui.con, 10);
     cursor_off(ui);
     platform::goto_xy(ui.con, 3, 3);
@@ -53,7 +53,7 @@ int type_row(Ui& ui, DesignState& ds, std::string_view topic, int count, int fir
     std::vector<MenuItem> items;
     for (int i = 0; i < count; ++i)
         items.push_back({type_items[static_cast<std::size_t>(i)], 12 * i + first_col, 5});
-    int choice = menu_key_loop(ui, items, false, ds.help_key);
+    int choice = menu_key_loop(ui, items, false, help_key);
     cursor_on(ui);
     return choice;
 }
@@ -109,11 +109,11 @@ int supermenu(Ui& ui)
     return choice;
 }
 
-int mainmenu(Ui& ui, DesignState& ds)
+int mainmenu(Ui& ui, std::string& help_key, bool& ripple_bw)
 {
     platform::Console& c = ui.con;
     open_box(ui, 5, 3, 70, 20, "TroVex Main Menu", 4, 0x1E);
-    ds.help_key = "mainmenu";
+    help_key = "mainmenu";
     platform::write_line(c);
     platform::write_line(c, "         TroVex synthesizes many types of filters from the user's ");
     platform::write_line(c, " requirements.  As you proceed through the menus, various options");
@@ -127,21 +127,21 @@ int mainmenu(Ui& ui, DesignState& ds)
     std::vector<MenuItem> items;
     for (int i = 0; i < static_cast<int>(mainmenu_items.size()); ++i)
         items.push_back({mainmenu_items[static_cast<std::size_t>(i)], 3, 10 + i});
-    int choice = menu_key_loop(ui, items, true, ds.help_key);
+    int choice = menu_key_loop(ui, items, true, help_key);
     cursor_on(ui);
     pop_window(ui);
-    ds.ripple_bw = false;
+    ripple_bw = false;
     return choice;
 }
 
-int filter_type(Ui& ui, DesignState& ds)
+int filter_type(Ui& ui, std::string& help_key)
 {
-    return type_row(ui, ds, "filter_type", 5, 5);
+    return type_row(ui, help_key, "filter_type", 5, 5);
 }
 
-int bessmenu(Ui& ui, DesignState& ds)
+int bessmenu(Ui& ui, std::string& help_key)
 {
-    return type_row(ui, ds, "bessmenu", 3, 15);
+    return type_row(ui, help_key, "bessmenu", 3, 15);
 }
 
 } // namespace tvx

@@ -2,9 +2,10 @@
 // response-type rows.  Each returns the chosen item, counted from 1.
 #pragma once
 
-#include "design/design_state.h"
 #include "ui/window.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,13 @@ struct MenuItem {
 // with Up/Down, horizontal ones with Left/Right; F1 opens the help topic.
 int menu_key_loop(Ui& ui, const std::vector<MenuItem>& items, bool vertical, std::string_view help_topic);
 
+// The menus that have a topic of their own set it into help_key (the design
+// state's) before they read keys; mainmenu also sets ripple_bw to false once
+// its window is closed.
 int supermenu(Ui& ui);
-int mainmenu(Ui& ui, DesignState& ds);
-int filter_type(Ui& ui, DesignState& ds);
-int bessmenu(Ui& ui, DesignState& ds);
+int mainmenu(Ui& ui, std::string& help_key, bool& ripple_bw);
+int filter_type(Ui& ui, std::string& help_key);
+int bessmenu(Ui& ui, std::string& help_key);
 
 constexpr std::uint8_t menu_highlight_attr = 0x71; // blue on light gray
 constexpr std::uint8_t menu_item_attr = 0x1F;      // white on blue

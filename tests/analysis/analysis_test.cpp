@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "analysis/check_run.h"
-#include "analysis/command_args.h"
 #include "analysis/eseries.h"
-#include "analysis/netlist_files.h"
-#include "analysis/netlist_reader.h"
+#include "analysis/netlist_parser.h"
 #include "analysis/plot.h"
 #include "analysis/printed.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
+#include "shell/command_args.h"
+#include "support/netlist_files.h"
 
 namespace {
 

@@ -16,14 +16,15 @@
 
 #include "analysis/check_run.h"
 #include "analysis/eseries.h"
-#include "analysis/netlist_files.h"
-#include "analysis/netlist_reader.h"
+#include "analysis/netlist_parser.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
 #include "convert/conversion.h"
-#include "netlist/netlist_text.h"
-#include "ngspice_run.h"
+#include "report/netlist_text.h"
+#include "shell/command_args.h"
+#include "support/netlist_files.h"
+#include "support/ngspice_run.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(SpiceCompare, PassBandFiguresOfARoundedLowPass)
     const tvx::Network rounded = tvx::rounded_network(r.net, tvx::ESeries::E12, changes);
     std::vector<double> values;
     for (const tvx::NetElement& e : rounded.elements)
-        values.push_back(e.kind == tvx::NetElementKind::Capacitor ? e.c.value * 1e12 : e.l.value * 1e9);
+        values.push_back(e.kind == tvx::ElementKind::Capacitor ? e.c.value * 1e12 : e.l.value * 1e9);
     EXPECT_EQ(values, (std::vector<double>{27, 82, 47, 82, 47, 82, 27}));
 
     tvx::CommandArgs args = tvx::parse_command_args({"check", "--values", "E12", "lp.ckt"});

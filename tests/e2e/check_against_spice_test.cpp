@@ -5,8 +5,6 @@
 // degree wherever |S21| is above -80 dB; below it both are.  |S11| is
 // compared where it is above -100 dB.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +14,9 @@
 #include <vector>
 
 #include "analysis/check_run.h"
-#include "analysis/netlist_files.h"
 #include "analysis/response.h"
+#include "shell/command_args.h"
+#include "support/netlist_files.h"
 #include "support/saved_design.h"
 #include "support/spice_check.h"
 
@@ -164,5 +163,3 @@ TEST(CheckAgainstSpice, EveryNetlistFixture)
 }
 
 } // namespace
-
-#endif

@@ -392,8 +392,6 @@ TEST_F(CheckCli, LowFrequencyDesignsSavedWithFoZero)
         check_design(c);
 }
 
-#ifdef TROVEX_HAVE_VTERM
-
 // A Butterworth low-pass designed and saved in the interactive program,
 // then checked.
 TEST_F(CheckCli, NetlistSavedByTheProgramIsChecked)
@@ -412,7 +410,5 @@ TEST_F(CheckCli, NetlistSavedByTheProgramIsChecked)
         << r.out;
     EXPECT_NE(r.out.find("-3 dB points       21.000 MHz"), std::string::npos) << r.out;
 }
-
-#endif
 
 } // namespace

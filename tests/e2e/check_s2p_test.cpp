@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/netlist_files.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/netlist_files.h"
 #include "support/spice_check.h"
 #include "support/vt_session.h"
 

@@ -5,8 +5,6 @@
 // the conversions worked out for it apart from the program
 // (fixtures/convert/make_conversions.py).
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/saved_design.h"
 #include "support/trovex_e2e.h"
 
@@ -399,5 +397,3 @@ TEST_F(NamesInTheCLocaleE2e, CharacterTheScreenCannotShowIsRefusedAsItIsTyped)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

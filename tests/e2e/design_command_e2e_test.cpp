@@ -4,8 +4,6 @@
 // fixtures computed on their own where they exist); --table is the
 // printout; refusals are one line, status 2 and nothing written.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/saved_design.h"
@@ -794,5 +792,3 @@ TEST(DesignHelp, ListsTheClassesAndEachClassItsOptions)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

@@ -4,8 +4,6 @@
 // netlists byte for byte against fixtures computed on their own from the
 // design formulas (tests/fixtures/compute_fixtures.py).
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/trovex_e2e.h"
 
 #include <gtest/gtest.h>
@@ -259,5 +257,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Estimate>& p) { return std::string(p.param.what); });
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

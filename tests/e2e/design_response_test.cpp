@@ -3,8 +3,6 @@
 // is, where the low-pass ladders are 3 dB down, and how flat the Bessel
 // delay stays, measured on the simulated response.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/saved_design.h"
 #include "support/spice_check.h"
 #include "support/vt_session.h"
@@ -160,5 +158,3 @@ INSTANTIATE_TEST_SUITE_P(Designs, TimeDomainResponse,
                          });
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

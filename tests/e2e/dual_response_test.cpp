@@ -4,8 +4,6 @@
 // asks (z^2 / Rs and z^2 / Rl); the transfer must be the same.  The ARD
 // form of every kind of netlist must simulate as the netlist itself.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/file_bytes.h"
 #include "support/saved_design.h"
 #include "support/spice_check.h"
@@ -192,5 +190,3 @@ TEST(ArdResponse, ArdFormSimulatesAsTheNetlist)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

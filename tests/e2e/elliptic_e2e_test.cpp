@@ -4,8 +4,6 @@
 // printed.  The files are compared byte for byte with fixtures computed on
 // their own from the design formulas (tests/fixtures/make_elliptic_fixtures.py).
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/file_bytes.h"
 #include "support/vt_session.h"
 
@@ -138,5 +136,3 @@ TEST_F(EllipticE2e, HighPassFromTheEstimatePrinted)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

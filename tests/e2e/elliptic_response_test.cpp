@@ -5,8 +5,6 @@
 // unrounded ladder of the synthesis, written here at full precision, is
 // simulated the same way.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "design/design_state.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/synthesis.h"
@@ -90,7 +88,7 @@ std::string full_precision_netlist(const tvx::Ladder& d)
         const std::string c = number(e.c * 1e12), l = number(e.l * 1e9);
         if (e.role != tvx::Role::Trap)
             t += "CAP " + n1 + " " + n2 + " C=" + c + "\n";
-        else if (e.part == tvx::Part::ParallelLC)
+        else if (e.kind == tvx::ElementKind::ParallelLC)
             t += "PLC " + n1 + " " + n2 + " L=" + l + " C=" + c + "\n";
         else
             t += "SLC " + n1 + " 0 L=" + l + " C=" + c + "\n";
@@ -299,5 +297,3 @@ TEST(EllipticResponseRefused, FifteenZerosWideTransitionForAVisibleRipple)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

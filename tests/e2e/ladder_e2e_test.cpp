@@ -3,8 +3,6 @@
 // lands on the screen, in the saved netlist and in the printer spool, and
 // how the program ends when the output cannot be written.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/system_state.h"
 #include "support/trovex_e2e.h"
 
@@ -294,5 +292,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailedOutput>& p) { return std::string(p.param.what); });
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

@@ -3,8 +3,6 @@
 // centre and the promised attenuation are measured on the response and
 // compared with textbook filter theory.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/saved_design.h"
 #include "support/spice_check.h"
 
@@ -254,5 +252,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

@@ -3,8 +3,6 @@
 // the title never maps it, and without it the title is its words as plain
 // text.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "shell/title_screen.h"
 #include "support/child_process.h"
 #include "support/vt_session.h"
@@ -96,5 +94,3 @@ TEST(PictureLibraryE2e, WithoutItTheTitleIsPlainText)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

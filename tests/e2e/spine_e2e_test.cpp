@@ -3,8 +3,6 @@
 // help, the exit question and farewell, the ways the program can be ended,
 // and how it copes with a terminal of the wrong size.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "shell/title_screen.h"
 #include "support/child_process.h"
 #include "support/vt_session.h"
@@ -680,5 +678,3 @@ TEST(SpineE2e, EightColourTerminalShowsTheAnsiColours)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

@@ -3,8 +3,6 @@
 // keys that leave it, resizing, Ctrl-C, --no-title, and the device
 // attributes request (answered with or without sixels, late, or never).
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "shell/title_screen.h"
 #include "support/vt_session.h"
 
@@ -429,5 +427,3 @@ TEST(TitleE2e, TerminalAnswersNeverLeaveTheTitle)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

@@ -4,8 +4,6 @@
 // writes nothing; designs just inside the rule are saved, and trovex check
 // reads every file so saved.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/child_process.h"
 #include "support/saved_design.h"
 #include "support/trovex_e2e.h"
@@ -198,5 +196,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Design>& p) { return std::string(p.param.name); });
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

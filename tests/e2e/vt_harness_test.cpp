@@ -1,8 +1,6 @@
 // Checks the pty + libvterm harness itself against /bin/sh scripts whose
 // output is known byte for byte, before the harness is trusted with trovex.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/vt_session.h"
 
 #include <gtest/gtest.h>
@@ -285,5 +283,3 @@ TEST(VtHarness, CursorKeysFollowTheKeypadMode)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

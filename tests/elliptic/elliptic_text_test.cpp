@@ -1,7 +1,7 @@
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/synthesis.h"
-#include "ladder/result_text.h"
-#include "netlist/netlist_text.h"
+#include "report/ladder_text.h"
+#include "report/netlist_text.h"
 
 #include <gtest/gtest.h>
 

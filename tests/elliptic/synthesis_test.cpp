@@ -1,6 +1,6 @@
+#include "design/fixed_format.h"
 #include "elliptic/order_estimate.h"
 #include "elliptic/synthesis.h"
-#include "numeric/fixed_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ladder/flows.h"
-#include "ladder/results.h"
+#include "butterworth_chebychev/ladder_flow.h"
+#include "ladder/result_screens.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +50,22 @@ TEST(IdealLoss, QuestionLossAndQHandedBack)
         EXPECT_FALSE(run_loss(s, std::string(c.q_typed) + "\r", c.bw, qu)); // waits for the key
         EXPECT_DOUBLE_EQ(qu, c.q_used);
         EXPECT_EQ(s.ds.help_key, "ideal_loss");
-        EXPECT_NE(s.row(3).find(" BPF Insertion Loss "), std::string::npos);
-        EXPECT_EQ(s.text(51, 4, 23), "What is the unloaded Q?");
-        EXPECT_EQ(s.text(51, 5, 21), "(0 for default (500))");
-        EXPECT_EQ(s.text(52, 6, static_cast<int>(std::string(c.q_typed).size())), c.q_typed);
-        EXPECT_EQ(s.text(51, 7, 28), "Midband loss = " + std::string(c.loss_text) + " dB" +
-                                         std::string(10 - std::string(c.loss_text).size(), ' '));
-        EXPECT_EQ(s.text(51, 8, 27), "Press any key to continue..");
+        // The window at (50, 3), 30 by 10: the typed Q one column in, the
+        // loss below it.
+        const std::string q = c.q_typed, loss = c.loss_text;
+        EXPECT_TRUE(s.region(50, 3,
+                             {
+                                 "╔════ BPF Insertion Loss ════╗",
+                                 "║What is the unloaded Q?     ║",
+                                 "║(0 for default (500))       ║",
+                                 "║ " + q + std::string(27 - q.size(), ' ') + "║",
+                                 "║Midband loss = " + loss + " dB" + std::string(10 - loss.size(), ' ') + "║",
+                                 "║Press any key to continue.. ║",
+                                 "║                            ║",
+                                 "║                            ║",
+                                 "║                            ║",
+                                 "╚════════════════════════════╝",
+                             }));
         EXPECT_EQ(s.attr(51, 7), 14);
     }
 }

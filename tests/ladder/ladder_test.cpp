@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ladder/describe.h"
-#include "ladder/result_text.h"
+#include "butterworth_chebychev/ladder_flow.h"
+#include "ladder/classic_ladder.h"
 #include "ladder/scaling.h"
+#include "report/ladder_text.h"
 #include "support/designs.h"
 
 namespace {

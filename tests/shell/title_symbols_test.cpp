@@ -2,8 +2,6 @@
 // the picture layer makes: the frame's size against the least bytes that
 // could set the same cells.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/png_image.h"
 #include "support/title_frame.h"
 
@@ -90,5 +88,3 @@ TEST(TitleSymbols, StrokesSurviveTheCellGrid)
 }
 
 } // namespace
-
-#endif // TROVEX_HAVE_VTERM

@@ -1,4 +1,5 @@
 #include "support/designs.h"
+#include "butterworth_chebychev/ladder_flow.h"
 
 #include "ladder/scaling.h"
 

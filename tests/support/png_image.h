@@ -3,7 +3,7 @@
 // back as 0xRRGGBB pixels.
 #pragma once
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 #include <cstdint>
 #include <string>

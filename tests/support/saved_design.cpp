@@ -1,8 +1,6 @@
 #include "support/saved_design.h"
 #include "support/file_bytes.h"
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/vt_session.h"
 
 #include <fstream>
@@ -285,5 +283,3 @@ std::vector<KeyStep> elliptic_design_script(const EllipticKeys& k)
 }
 
 } // namespace vt
-
-#endif // TROVEX_HAVE_VTERM

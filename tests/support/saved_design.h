@@ -2,8 +2,6 @@
 // Has the real program design something and save it, the way a user would
 // at the terminal, and hands back the bytes of the netlist it wrote.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,5 +131,3 @@ std::vector<KeyStep> elliptic_requirements_script(const EllipticKeys& k);
 std::vector<KeyStep> elliptic_design_script(const EllipticKeys& k);
 
 } // namespace vt
-
-#endif // TROVEX_HAVE_VTERM

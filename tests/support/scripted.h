@@ -3,11 +3,13 @@
 
 #include "design/design_state.h"
 #include "platform/scripted_backend.h"
+#include "support/screen_region.h"
 #include "ui/window.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 struct ScriptedScreen {
     platform::ScriptedBackend keys;
@@ -22,6 +24,17 @@ struct ScriptedScreen {
     std::uint8_t attr(int x, int y) const { return platform::screen_attr_at(con, x, y); }
     std::uint8_t ch(int x, int y) const { return platform::screen_char_at(con, x, y); }
     std::string dump() const { return platform::screen_dump(con); }
+    // The block from column x of row y: see support::screen_region.
+    ::testing::AssertionResult region(int x, int y, const std::vector<std::string>& rows) const
+    {
+        return support::screen_region(con, x, y, rows);
+    }
+    ::testing::AssertionResult region(int x, int y, const std::vector<std::string>& rows,
+                                      const std::vector<std::string>& colours,
+                                      const std::map<char, std::uint8_t>& legend) const
+    {
+        return support::screen_region(con, x, y, rows, colours, legend);
+    }
 };
 
 // A screen whose dialogue works in a window opened with open_box at (x0,
@@ -31,6 +44,11 @@ struct WindowScreen : ScriptedScreen {
     WindowScreen(int x, int y) : x0(x), y0(y) {}
     std::string at(int x, int y, int len) const { return text(x + x0, y + y0, len); }
     std::uint8_t attr_at(int x, int y) const { return attr(x + x0, y + y0); }
+    // A block of the window's interior from column x of row y.
+    ::testing::AssertionResult region_at(int x, int y, const std::vector<std::string>& rows) const
+    {
+        return region(x + x0, y + y0, rows);
+    }
     // Picks item `item` (from 1) of a response-type row, then types the keys.
     void pick_then_type(int item, std::string_view keys_typed)
     {

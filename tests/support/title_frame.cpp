@@ -1,4 +1,3 @@
-#ifdef TROVEX_HAVE_VTERM
 
 #include "support/title_frame.h"
 
@@ -289,5 +288,3 @@ double drawing_overlap(const std::vector<bool>& shown, const std::vector<bool>& 
     const double recall = matched_share(drawn, shown, w, h, tolerance);
     return precision + recall == 0.0 ? 0.0 : 2.0 * precision * recall / (precision + recall);
 }
-
-#endif // TROVEX_HAVE_VTERM

@@ -4,8 +4,7 @@
 // tests and the start-up benchmark.
 #pragma once
 
-#ifdef TROVEX_HAVE_VTERM
-
+#include "graphics/graphics.h"
 #include "platform/picture.h"
 #include "support/scripted.h"
 #include "support/vt_session.h"
@@ -70,5 +69,3 @@ std::vector<bool> canvas_on_grid(const platform::Canvas& canvas, int w, int h);
 // drawn pixels within it of a shown one (recall).
 double drawing_overlap(const std::vector<bool>& shown, const std::vector<bool>& drawn, int w, int h,
                        int tolerance);
-
-#endif // TROVEX_HAVE_VTERM

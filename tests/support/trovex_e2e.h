@@ -6,8 +6,6 @@
 // includes it.
 #pragma once
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "support/file_bytes.h"
 #include "support/system_state.h"
 #include "support/vt_session.h"
@@ -143,5 +141,3 @@ inline void TrovexE2e::expect_file_is_fixture(const std::string& name, const std
 }
 
 } // namespace vt
-
-#endif // TROVEX_HAVE_VTERM

@@ -1,7 +1,5 @@
 #include "support/vt_session.h"
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include "shell/title_screen.h"
 
 #include <vterm.h>
@@ -821,5 +819,3 @@ bool pass_title_screen(VtSession& s)
 }
 
 } // namespace vt
-
-#endif // TROVEX_HAVE_VTERM

@@ -6,8 +6,6 @@
 // A VtSession must stay where it is once started (libvterm keeps a pointer
 // to it for its callbacks), so it can be neither copied nor moved.
 
-#ifdef TROVEX_HAVE_VTERM
-
 #include <sys/types.h>
 
 #include <cstddef>
@@ -219,5 +217,3 @@ bool launch_trovex(VtSession& s, int cols, int rows, const std::string& cwd,
 bool vt_wait_gone(VtSession& s, const std::string& utf8_text, int timeout_ms);
 
 } // namespace vt
-
-#endif // TROVEX_HAVE_VTERM

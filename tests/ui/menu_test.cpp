@@ -43,10 +43,21 @@ TEST(Menus, SupermenuWelcomeAndInstructions)
 {
     ScriptedScreen s;
     EXPECT_FALSE(returns_before_keys_run_out([&] { supermenu(s.ui); }));
-    // Window at (5, 6): interior (1, 1) is screen (6, 7).
-    EXPECT_EQ(s.text(15, 8, 21), "   Welcome to Trovex ");
+    // Window at (5, 6), 70 wide: its title on the frame, the welcome in
+    // yellow, the instructions in light green.
+    EXPECT_TRUE(s.region(5, 6,
+                         {
+                             "╔════════════════ TroVex -- The Filter Design System ════════════════╗",
+                             "║                                                                    ║",
+                             "║            Welcome to Trovex                                       ║",
+                             "║                                                                    ║",
+                             "║           The Filter Designer's System                             ║",
+                             "║                                                                    ║",
+                             "║  Move the highlight bar with the arrow keys to choose the option,  ║",
+                             "║  then hit return to start.                                         ║",
+                             "║                                                                    ║",
+                         }));
     EXPECT_EQ(s.attr(15, 8) & 0x0F, 14);
-    EXPECT_EQ(s.text(8, 12, 64), "Move the highlight bar with the arrow keys to choose the option,");
     EXPECT_EQ(s.attr(8, 12), 0x1A);
     EXPECT_FALSE(s.con.cursor_visible);
 }
@@ -71,7 +82,7 @@ TEST(Menus, WrapAroundAndIgnoredKeys)
         ScriptedScreen s;
         add_keys(s.keys, c.keys);
         add_keys(s.keys, "\r");
-        EXPECT_EQ(mainmenu(s.ui, s.ds), c.expected) << c.name;
+        EXPECT_EQ(mainmenu(s.ui, s.ds.help_key, s.ds.ripple_bw), c.expected) << c.name;
         EXPECT_EQ(s.ds.help_key, "mainmenu");
     }
     const Case super_cases[] = {
@@ -95,7 +106,7 @@ TEST(Menus, WrapAroundAndIgnoredKeys)
         open_box(s.ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
         add_keys(s.keys, c.keys);
         add_keys(s.keys, "\r");
-        EXPECT_EQ(filter_type(s.ui, s.ds), c.expected) << c.name;
+        EXPECT_EQ(filter_type(s.ui, s.ds.help_key), c.expected) << c.name;
         EXPECT_EQ(s.ds.help_key, "filter_type");
     }
     {
@@ -103,7 +114,7 @@ TEST(Menus, WrapAroundAndIgnoredKeys)
         open_box(s.ui, 6, 3, 70, 20, "Bessel", 5, 0x1F);
         add_keys(s.keys, {left});
         add_keys(s.keys, "\r");
-        EXPECT_EQ(bessmenu(s.ui, s.ds), 3);
+        EXPECT_EQ(bessmenu(s.ui, s.ds.help_key), 3);
         EXPECT_EQ(s.ds.help_key, "bessmenu");
     }
 }
@@ -114,7 +125,7 @@ TEST(Menus, TypeRowPositionsAndMainmenuResetsRippleEdge)
     open_box(s.ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
     add_keys(s.keys, {platform::key_right()});
     add_keys(s.keys, "\r");
-    EXPECT_EQ(filter_type(s.ui, s.ds), 2);
+    EXPECT_EQ(filter_type(s.ui, s.ds.help_key), 2);
     // Interior (1, 1) is screen (7, 4); items on row 5 at columns 5, 17, 29, 41, 53.
     EXPECT_EQ(s.text(11, 8, 9), "LowPass  ");
     EXPECT_EQ(s.text(23, 8, 8), "HighPass");
@@ -126,7 +137,7 @@ TEST(Menus, TypeRowPositionsAndMainmenuResetsRippleEdge)
 
     s.ds.ripple_bw = true;
     add_keys(s.keys, "\r");
-    mainmenu(s.ui, s.ds);
+    mainmenu(s.ui, s.ds.help_key, s.ds.ripple_bw);
     EXPECT_FALSE(s.ds.ripple_bw);
 }
 
@@ -155,7 +166,7 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     ScriptedScreen s;
     add_key(s.keys, platform::key_f1());
     try {
-        mainmenu(s.ui, s.ds);
+        mainmenu(s.ui, s.ds.help_key, s.ds.ripple_bw);
     } catch (const platform::ScriptExhausted&) {}
     // Inside help: the topic is the menu's own.
     EXPECT_NE(s.dump().find("TroVex Filter Design Routines"), std::string::npos);
@@ -164,30 +175,62 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     ScriptedScreen t;
     add_keys(t.keys, {platform::key_up()});
     try {
-        mainmenu(t.ui, t.ds);
+        mainmenu(t.ui, t.ds.help_key, t.ds.ripple_bw);
     } catch (const platform::ScriptExhausted&) {}
-    // Window at (5, 3): interior (1, 1) is screen (6, 4).
-    EXPECT_EQ(t.text(32, 3, 16), "TroVex Main Menu"); // centred on the frame: 5 + (70 - 16) / 2
-    EXPECT_EQ(t.text(6, 4, 68), std::string(68, ' '));
-    EXPECT_EQ(t.text(6, 5, 66), "         TroVex synthesizes many types of filters from the user's ");
-    EXPECT_EQ(t.text(6, 6, 65), " requirements.  As you proceed through the menus, various options");
-    EXPECT_EQ(t.text(6, 7, 19), " become available. ");
-    EXPECT_EQ(t.attr(7, 5), 0x1E);
-    EXPECT_EQ(t.text(8, 10, 58), "Select option with the up and down arrows, then hit return");
-    EXPECT_EQ(t.attr(8, 10), 0x1A);
-    const char* items[] = {
-        " Butterworth/Chebychev Ladder Filters ",
-        " Elliptic LP/HP Synthesis ",
-        " Bessel Filters ",
-        " Linear Phase to 0.05 degree Filters ",
-        " Linear Phase to 0.5  degree Filters ",
-        " Gaussian to - 6 dB Filters ",
-        " Gaussian to -12 dB Filters ",
-    };
-    for (int i = 0; i < 7; ++i) {
-        const std::string item = items[i];
-        EXPECT_EQ(t.text(8, 13 + i, static_cast<int>(item.size())), item);
-        EXPECT_EQ(t.attr(8, 13 + i), i == 6 ? menu_highlight_attr : menu_item_attr) << item;
-    }
+    // Window at (5, 3), 70 by 20, the title centred on the frame: 5 + (70 -
+    // 16) / 2.  Yellow on blue (y), the instruction light green (g), the
+    // items white on blue (w) and the bar on the last one (h); the frame
+    // (f) and its title (t) in the window's colour.
+    EXPECT_TRUE(t.region(5, 3,
+                         {
+                             "╔══════════════════════════TroVex Main Menu══════════════════════════╗",
+                             "║                                                                    ║",
+                             "║         TroVex synthesizes many types of filters from the user's   ║",
+                             "║ requirements.  As you proceed through the menus, various options   ║",
+                             "║ become available.                                                  ║",
+                             "║                                                                    ║",
+                             "║                                                                    ║",
+                             "║  Select option with the up and down arrows, then hit return        ║",
+                             "║                                                                    ║",
+                             "║                                                                    ║",
+                             "║   Butterworth/Chebychev Ladder Filters                             ║",
+                             "║   Elliptic LP/HP Synthesis                                         ║",
+                             "║   Bessel Filters                                                   ║",
+                             "║   Linear Phase to 0.05 degree Filters                              ║",
+                             "║   Linear Phase to 0.5  degree Filters                              ║",
+                             "║   Gaussian to - 6 dB Filters                                       ║",
+                             "║   Gaussian to -12 dB Filters                                       ║",
+                             "║                                                                    ║",
+                             "║                                                                    ║",
+                             "╚════════════════════════════════════════════════════════════════════╝",
+                         },
+                         {
+                             "fffffffffffffffffffffffffffttttttttttttttttfffffffffffffffffffffffffff",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyggggggggggggggggggggggggggggggggggggggggggggggggggggggggggyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyywwwwwwwwwwwwwwwwwwwwwwwwwwwwyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyhhhhhhhhhhhhhhhhhhhhhhhhhhhhyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "fyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyf",
+                             "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+                         },
+                         {{'f', 0x48},
+                          {'t', 0x74},
+                          {'y', 0x1E},
+                          {'g', 0x1A},
+                          {'w', menu_item_attr},
+                          {'h', menu_highlight_attr}}));
     EXPECT_FALSE(t.con.cursor_visible);
 }

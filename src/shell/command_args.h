@@ -1,0 +1,36 @@
+// The command line of trovex: no arguments (or --no-title) starts the
+// interactive program; "check" and "spice" work on a netlist file without a
+// terminal.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/check_options.h"
+
+namespace tvx {
+
+enum class Command { Interactive, Help, Version, CheckHelp, SpiceHelp, Check, Spice, Usage };
+
+// The command line: which command, and for check and spice the netlist and
+// their options.
+struct CommandArgs : CheckOptions {
+    Command command = Command::Interactive;
+    bool no_title = false; // Interactive: start at the task menu
+    std::string error;     // Usage: what was wrong
+};
+
+// args: the arguments after the program name.
+CommandArgs parse_command_args(const std::vector<std::string>& args);
+
+// "--help" of trovex, of "trovex check" and of "trovex spice".
+std::string main_help_text();
+// "--version": the name and the version number.
+std::string version_line();
+std::string check_help_text();
+std::string spice_help_text();
+// The short usage lines shown with a command-line error.
+std::string usage_text();
+
+} // namespace tvx

@@ -1,0 +1,44 @@
+#include "time_domain/getbesparams.h"
+
+#include "time_domain/prototype_tables.h"
+#include "ui/menu.h"
+#include "ui/requirements.h"
+
+namespace tvx {
+
+void getbesparams(Ui& ui, DesignState& ds)
+{
+    platform::Console& c = ui.con;
+    ds.freq = 0;
+    ds.poles = 0;
+    ds.zsrc = 0;
+    open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1E);
+    ds.ftype = static_cast<std::int16_t>(bessmenu(ui, ds.help_key));
+    ds.help_key = "getbesparams";
+    const bool band_pass = ds.ftype == BandPass;
+    const int min_poles = min_time_domain_poles(ds.fclass);
+    for (;;) {
+        // The title and the minimum keep the colours the last text left:
+        // the menu's on the first attempt, the fields' later.
+        write_at(ui, 20, 2, time_domain_title(ds.fclass));
+        if (min_poles == 3)
+            write_at(ui, 15, 14, " Minimum of 3 poles ");
+        write_entry_labels(ui, band_pass, 7, false, band_pass);
+        write_at(ui, 25, 9, "Z:       ");
+        platform::text_attr(c, hint_attr);
+        write_at(ui, 2, 15, " All filters must have 10 or less poles, and equal terminations.");
+        platform::goto_xy(c, 8, 17);
+        platform::write_line(c, " For all blocks, enter the value and hit return.");
+        platform::text_attr(c, field_attr);
+
+        ds.freq = ask_real(ui, mhz_field(ds.help_key, 19, 7, 6)) * 1e6;
+        ds.poles = ask_poles(ui, ds.help_key, min_poles, max_time_domain_poles);
+        if (band_pass)
+            ds.bw = ask_real(ui, mhz_field(ds.help_key, 12, 8, 6)) * 1e6;
+        ds.zsrc = ask_ohms(ui, ds.help_key, 27, 9);
+        if (confirmed(ui))
+            break;
+    }
+}
+
+} // namespace tvx
