@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include "platform/cp437.h"
 #include "platform/line_art.h"
 #include "platform/terminal_colours.h"
 
@@ -164,25 +165,6 @@ std::string colour_parameters(std::int32_t raw, bool fg, bool direct)
     if (raw < 16)
         return (fg ? "9" : "10") + std::to_string(raw - 8);
     return std::string(fg ? "38;5;" : "48;5;") + std::to_string(raw);
-}
-
-void append_utf8(std::string& out, char32_t u)
-{
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
 }
 
 // One cell of a symbol picture: its character and its colours as the

@@ -7,9 +7,7 @@
 
 namespace tvx {
 
-namespace {
-
-bool to_number(const std::string& text, double& v)
+bool argument_number(const std::string& text, double& v)
 {
     const char* first = text.data();
     const char* last = text.data() + text.size();
@@ -18,6 +16,8 @@ bool to_number(const std::string& text, double& v)
     auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
     return ec == std::errc() && ptr == last && first != last && std::isfinite(v);
 }
+
+namespace {
 
 bool to_count(const std::string& text, int& n)
 {
@@ -117,9 +117,9 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             const std::size_t colon = value.find(':');
             double lo = 0;
             double hi = 0;
-            if (colon == std::string::npos || !to_number(value.substr(0, colon), lo) ||
-                !to_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-6 || hi > 1e9 ||
-                !(lo < hi))
+            if (colon == std::string::npos || !argument_number(value.substr(0, colon), lo) ||
+                !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-6 ||
+                hi > 1e9 || !(lo < hi))
                 return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9, not \"" + value + "\"");
             a.band_from_mhz = lo;
             a.band_to_mhz = hi;
@@ -135,9 +135,9 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             // filter is mostly rounding error.
             const bool frequency = arg == "--from" || arg == "--to" || arg == "--at";
             double v = 0;
-            if (frequency && (!to_number(value, v) || v < 1e-6 || v > 1e9))
+            if (frequency && (!argument_number(value, v) || v < 1e-6 || v > 1e9))
                 return usage(arg + " takes a frequency from 0.000001 to 1e9 MHz, not \"" + value + "\"");
-            if (!frequency && (!to_number(value, v) || !(v > 0) || v > 1e9))
+            if (!frequency && (!argument_number(value, v) || !(v > 0) || v > 1e9))
                 return usage(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
             if (arg == "--source")
                 a.source = v;

@@ -11,6 +11,10 @@
 
 namespace tvx {
 
+// A number given as an argument: decimal or with an exponent, an optional
+// leading '+', finite, and nothing after it.
+bool argument_number(const std::string& text, double& v);
+
 enum class Command { Interactive, Help, Version, CheckHelp, SpiceHelp, Check, Spice, Usage };
 
 // The command line: which command, and for check and spice the netlist and

@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/check_run.h"
@@ -57,36 +58,30 @@ int run(CommandArgs args)
                        {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
-    if (!args.s2p.empty() && !from_stdin && platform::same_file(args.s2p, args.file))
-        return finish({status_bad_input,
-                       "",
-                       "trovex check: --s2p " + args.s2p + " is the netlist " + args.file + " itself\n",
-                       {},
-                       {}});
-    if (!args.svg.empty() && !from_stdin && platform::same_file(args.svg, args.file))
-        return finish({status_bad_input,
-                       "",
-                       "trovex check: --svg " + args.svg + " is the netlist " + args.file + " itself\n",
-                       {},
-                       {}});
+    // The files written beside the report; neither may replace the netlist.
+    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p}, {"--svg", &args.svg}};
+    for (const auto& [option, path] : files)
+        if (!path->empty() && !from_stdin && platform::same_file(*path, args.file))
+            return finish({status_bad_input,
+                           "",
+                           std::string("trovex check: ") + option + " " + *path + " is the netlist " +
+                               args.file + " itself\n",
+                           {},
+                           {}});
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
     CommandOutput out = run_check(args, bytes, look);
-    if (out.status == status_ok && !args.s2p.empty()) {
+    const std::pair<const std::string*, const std::vector<std::string>*> written[] = {
+        {&args.s2p, &out.s2p_lines}, {&args.svg, &out.svg_lines}};
+    for (const auto& [path, lines] : written) {
+        if (out.status != status_ok || path->empty())
+            continue;
         try {
-            platform::replace_file(args.s2p, out.s2p_lines);
+            platform::replace_file(*path, *lines);
         } catch (const platform::RuntimeFailure& f) {
             return finish(
-                {status_output_failed, "", "trovex check: " + args.s2p + ": " + f.what() + "\n", {}, {}});
-        }
-    }
-    if (out.status == status_ok && !args.svg.empty()) {
-        try {
-            platform::replace_file(args.svg, out.svg_lines);
-        } catch (const platform::RuntimeFailure& f) {
-            return finish(
-                {status_output_failed, "", "trovex check: " + args.svg + ": " + f.what() + "\n", {}, {}});
+                {status_output_failed, "", "trovex check: " + *path + ": " + f.what() + "\n", {}, {}});
         }
     }
     return finish(out);

@@ -1,5 +1,7 @@
 #include "shell/design_args.h"
 
+#include "shell/command_args.h"
+
 #include "design/design_state.h"
 #include "elliptic/synthesis.h"
 #include "time_domain/prototype_tables.h"
@@ -162,16 +164,6 @@ std::string shown(const std::string& v)
     return v.size() > 40 ? out + "..." : out;
 }
 
-bool to_number(const std::string& text, double& v)
-{
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    return first != last && ec == std::errc() && ptr == last && std::isfinite(v);
-}
-
 bool to_whole(const std::string& text, int& n)
 {
     const char* first = text.data();
@@ -273,7 +265,7 @@ bool real_in(Parse& p, const std::string& opt, const std::string& value, const L
              const std::string& takes, std::optional<double>& out)
 {
     double v = 0;
-    if (!to_number(value, v) || !within(lim, v))
+    if (!argument_number(value, v) || !within(lim, v))
         return refuse_value(p, opt, takes, value);
     out = v;
     return true;
