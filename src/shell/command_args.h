@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/check_options.h"
+#include "check/check_options.h"
 
 namespace tvx {
 

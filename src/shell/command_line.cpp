@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/check_run.h"
+#include "check/check_run.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"

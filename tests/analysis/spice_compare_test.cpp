@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/check_run.h"
 #include "analysis/eseries.h"
 #include "analysis/netlist_parser.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
+#include "check/check_run.h"
 #include "convert/conversion.h"
 #include "report/netlist_text.h"
 #include "shell/command_args.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/check_run.h"
 #include "analysis/response.h"
+#include "check/check_run.h"
 #include "shell/command_args.h"
 #include "support/netlist_files.h"
 #include "support/saved_design.h"

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/check_options.h"
 #include "analysis/network.h"
 #include "analysis/plot.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
+#include "check/check_options.h"
 
 namespace tvx {
 

@@ -1,4 +1,4 @@
-#include "analysis/check_run.h"
+#include "check/check_run.h"
 #include "analysis/printed.h"
 
 #include <algorithm>
