@@ -10,14 +10,31 @@
 
 namespace tvx {
 
-// One inductor or capacitor.  A stated Q becomes a series resistance that
-// gives that Q at q_hz and stays the same over the whole sweep.
+// How a Q becomes the loss of a part over the sweep.
+enum class QModel {
+    FixedResistance, // the series resistance that gives q at q_hz, the same at every frequency (a PLCQ's Q)
+    ConstantQ,       // q at every frequency: the series resistance is the reactance / q
+    SqrtF,           // q at q_hz, and q sqrt(f / q_hz) elsewhere (a coil's skin-effect loss)
+};
+
+// One inductor or capacitor, lossless or with a Q that becomes a series
+// resistance as its q_model says.
 struct Reactance {
     double value = 0; // farads or henries
     double q = 0;     // 0: lossless
-    double q_hz = 0;  // where q holds
+    double q_hz = 0;  // where q holds (not used by ConstantQ)
+    QModel q_model = QModel::FixedResistance;
     bool present = false;
 };
+
+// The series resistance of r (an inductor when inductor, else a capacitor)
+// at angular frequency w, and its derivative with respect to w; 0 and 0
+// when r is lossless.
+struct SeriesLoss {
+    double r = 0;
+    double dr = 0;
+};
+SeriesLoss series_loss(const Reactance& r, bool inductor, double w);
 
 struct NetElement {
     ElementKind kind = ElementKind::Capacitor;

@@ -53,12 +53,43 @@ inline cd square(cd a)
     return mul(a, a);
 }
 
+} // namespace
+
+SeriesLoss series_loss(const Reactance& r, bool inductor, double w)
+{
+    if (!(r.q > 0) || !(r.value > 0))
+        return {};
+    const double wq = two_pi * r.q_hz;
+    switch (r.q_model) {
+    case QModel::FixedResistance: return {inductor ? wq * r.value / r.q : 1.0 / (wq * r.value * r.q), 0.0};
+    case QModel::ConstantQ: {
+        // R = X / q: w L / q, or 1 / (w C q)
+        const double res = inductor ? w * r.value / r.q : 1.0 / (w * r.value * r.q);
+        return {res, inductor ? res / w : -res / w};
+    }
+    case QModel::SqrtF: {
+        // Q(w) = q sqrt(w / wq): R = L sqrt(w wq) / q, or sqrt(wq / w) / (w C q)
+        const double res =
+            inductor ? r.value * std::sqrt(w * wq) / r.q : std::sqrt(wq / w) / (w * r.value * r.q);
+        return {res, inductor ? 0.5 * res / w : -1.5 * res / w};
+    }
+    }
+    return {};
+}
+
+namespace {
+
 // Inductor with the series resistance that gives its Q at its frequency.
 Admittance inductor_arm(const Reactance& r, double w)
 {
     const double l = r.value;
     if (!(r.q > 0)) // 1 / (j w L)
         return {cd(0, -1 / (w * l)), cd(0, 1 / (w * w * l))};
+    if (r.q_model != QModel::FixedResistance) {
+        const SeriesLoss loss = series_loss(r, true, w);
+        const cd y = reciprocal(cd(loss.r, w * l));
+        return {y, -mul(cd(loss.dr, l), square(y))};
+    }
     const double res = two_pi * r.q_hz * l / r.q;
     const cd y = reciprocal(cd(res, w * l));
     return {y, mul(cd(0, -l), square(y))};
@@ -72,6 +103,14 @@ Admittance capacitor_arm(const Reactance& r, double w)
         return {};
     if (!(r.q > 0))
         return {cd(0, w * c), cd(0, c)};
+    if (r.q_model != QModel::FixedResistance) {
+        // y = 1 / (R + 1 / (j w C)) = j w C / (1 + j w C R)
+        const SeriesLoss loss = series_loss(r, false, w);
+        const cd inv = reciprocal(cd(1.0, w * c * loss.r));
+        const cd y = mul(cd(0, w * c), inv);
+        // dy/dw = -(dR + j / (w^2 C)) y^2
+        return {y, -mul(cd(loss.dr, 1.0 / (w * w * c)), square(y))};
+    }
     const double res = 1.0 / (two_pi * r.q_hz * c * r.q);
     const cd inv = reciprocal(cd(1.0, w * c * res));
     return {mul(cd(0, w * c), inv), mul(cd(0, c), square(inv))};
@@ -83,10 +122,10 @@ Admittance series_lc(const NetElement& e, double w)
     const double c = e.c.value;
     if (c == 0)
         return {};
-    const double rl = e.l.q > 0 ? two_pi * e.l.q_hz * l / e.l.q : 0.0;
-    const double rc = e.c.q > 0 ? 1.0 / (two_pi * e.c.q_hz * c * e.c.q) : 0.0;
-    const cd z(rl + rc, w * l - 1.0 / (w * c));
-    const cd dz(0, l + 1.0 / (w * w * c));
+    const SeriesLoss rl = series_loss(e.l, true, w);
+    const SeriesLoss rc = series_loss(e.c, false, w);
+    const cd z(rl.r + rc.r, w * l - 1.0 / (w * c));
+    const cd dz(rl.dr + rc.dr, l + 1.0 / (w * w * c));
     const cd y = reciprocal(z);
     return {y, -mul(dz, square(y))};
 }
