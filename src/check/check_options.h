@@ -2,6 +2,7 @@
 // options their command line gave (the shell reads the command line).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct CheckOptions {
     std::optional<double> band_from_mhz;
     std::optional<double> band_to_mhz;
     bool table = false;
+    // The schematic (SVG) and the build sheet (HTML) to write, and what the
+    // sheet says of the program that made it and when.
+    std::string schematic;
+    std::string sheet;
+    std::string program;     // "trovex 1.4.0"
+    std::int64_t date_s = 0; // seconds since 1970
 };
 
 } // namespace tvx

@@ -91,7 +91,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
-                               arg == "--band" || arg == "--s2p";
+                               arg == "--band" || arg == "--s2p" || arg == "--schematic" || arg == "--sheet";
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -113,6 +113,10 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (value.empty())
                 return usage("--s2p needs a file name");
             a.s2p = value;
+        } else if (arg == "--schematic" || arg == "--sheet") {
+            if (value.empty())
+                return usage(arg + " needs a file name");
+            (arg == "--sheet" ? a.sheet : a.schematic) = value;
         } else if (arg == "--band") {
             const std::size_t colon = value.find(':');
             double lo = 0;
@@ -155,6 +159,15 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         return usage("no netlist file named");
     if (!a.s2p.empty() && a.s2p == a.svg)
         return usage("--s2p and --svg name the same file");
+    {
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--s2p", &a.s2p}, {"--svg", &a.svg}, {"--schematic", &a.schematic}, {"--sheet", &a.sheet}};
+        for (std::size_t x = 0; x < 4; ++x)
+            for (std::size_t y = x + 1; y < 4; ++y)
+                if (!outputs[x].second->empty() && *outputs[x].second == *outputs[y].second)
+                    return usage(std::string(outputs[x].first) + " and " + outputs[y].first +
+                                 " name the same file");
+    }
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))
         return usage("--from must be below --to");
     return a;
@@ -213,6 +226,10 @@ std::string check_help_text()
            "  --svg FILE        also write the plot as an SVG picture to FILE\n"
            "  --s2p FILE        also write S11, S21, S12 and S22 at the points of the sweep\n"
            "                    to FILE, a Touchstone S-parameter file\n"
+           "  --schematic FILE  also write the schematic of the ladder, with every part's\n"
+           "                    designator and value, as an SVG picture to FILE\n"
+           "  --sheet FILE      also write the build sheet to FILE: one HTML page with the\n"
+           "                    schematic, the parts, the response and the summary, to print\n"
            "  --table           print the points as CSV instead: MHz, S21 dB, S21 degrees,\n"
            "                    S11 dB, group delay ns\n"
            "  --help            this text\n"

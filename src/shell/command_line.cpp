@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "check/check_run.h"
+#include "check/check_sheet.h"
+#include "platform/clock.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "shell/command_args.h"
 #include "shell/design_command.h"
+#include "version.h"
 
 namespace tvx {
 
@@ -26,6 +29,19 @@ int finish(const CommandOutput& out)
         return status_output_failed;
     }
     return out.status;
+}
+
+// The program and the date a build sheet names; false (with the message
+// written) when SOURCE_DATE_EPOCH is no date.
+bool sheet_stamp(CommandArgs& args)
+{
+    std::string why;
+    if (!platform::document_time(args.date_s, why)) {
+        platform::write_stderr("trovex check: " + why + "\n");
+        return false;
+    }
+    args.program = std::string("trovex ") + version_text;
+    return true;
 }
 
 int run(CommandArgs args)
@@ -59,7 +75,10 @@ int run(CommandArgs args)
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
     // The files written beside the report; neither may replace the netlist.
-    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p}, {"--svg", &args.svg}};
+    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p},
+                                                                {"--svg", &args.svg},
+                                                                {"--schematic", &args.schematic},
+                                                                {"--sheet", &args.sheet}};
     for (const auto& [option, path] : files)
         if (!path->empty() && !from_stdin && platform::same_file(*path, args.file))
             return finish({status_bad_input,
@@ -71,9 +90,21 @@ int run(CommandArgs args)
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
+    if (!args.sheet.empty() && !sheet_stamp(args))
+        return status_bad_input;
     CommandOutput out = run_check(args, bytes, look);
+    // The schematic and the build sheet, or why the netlist has none: then
+    // the summary is shown and no file is written.
+    const SheetFiles sheets = out.status == status_ok ? sheet_files(args, bytes, {}) : SheetFiles{};
+    if (!sheets.message.empty()) {
+        out.status = status_bad_input;
+        out.err += "trovex check: " + sheets.message + "\n";
+    }
     const std::pair<const std::string*, const std::vector<std::string>*> written[] = {
-        {&args.s2p, &out.s2p_lines}, {&args.svg, &out.svg_lines}};
+        {&args.s2p, &out.s2p_lines},
+        {&args.svg, &out.svg_lines},
+        {&args.schematic, &sheets.schematic},
+        {&args.sheet, &sheets.sheet}};
     for (const auto& [path, lines] : written) {
         if (out.status != status_ok || path->empty())
             continue;

@@ -217,6 +217,8 @@ const Option options[] = {
     {"--output", {"-o"}, All},
     {"--table", {}, All},
     {"--json", {}, All},
+    {"--schematic", {}, All},
+    {"--sheet", {}, All},
 };
 
 const Option* find_option(const std::string& name)
@@ -386,6 +388,13 @@ bool take_option(Parse& p, const std::string& opt, const std::string& value)
         return output_to(p, opt, value, a.table);
     if (opt == "--json")
         return output_to(p, opt, value, a.json);
+    if (opt == "--schematic" || opt == "--sheet") {
+        if (value == "-") {
+            p.error = opt + " needs a file name; it writes no standard output";
+            return false;
+        }
+        return output_to(p, opt, value, opt == "--sheet" ? a.sheet : a.schematic);
+    }
     return false;
 }
 
@@ -480,7 +489,7 @@ bool complete(Parse& p)
     }
     if (!a.zsrc)
         return missing("--z");
-    if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted) {
+    if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted && !a.schematic.wanted && !a.sheet.wanted) {
         a.table.wanted = true;
         a.table.path = "-";
     }
@@ -493,9 +502,9 @@ bool complete(Parse& p)
                 names += names.empty() ? name : std::string(" and ") + name;
         return conflict(names + ": only one output can go to standard output (give the others =FILE)");
     }
-    const DesignOutput* files[] = {&a.netlist, &a.table, &a.json};
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
+    const DesignOutput* files[] = {&a.netlist, &a.table, &a.json, &a.schematic, &a.sheet};
+    for (int i = 0; i < 5; ++i)
+        for (int j = i + 1; j < 5; ++j)
             if (files[i]->wanted && files[j]->wanted && !files[i]->to_stdout() &&
                 files[i]->path == files[j]->path)
                 return conflict("two outputs into one file \"" + shown(files[i]->path) + "\"");
@@ -638,6 +647,8 @@ std::string design_help_text()
            "  -o, --output FILE   the .CKT netlist, replacing FILE safely; - for standard output\n"
            "  --table[=FILE]      the component table as printed (lines end CR LF)\n"
            "  --json[=FILE]       the design as JSON: values in farads, henries, hertz, ohms\n"
+           "  --schematic FILE    the schematic, every part with its designator and value (SVG)\n"
+           "  --sheet FILE        the build sheet: schematic, parts, response, summary (HTML)\n"
            "At most one output goes to standard output.\n"
            "\n"
            "  trovex design CLASS --help   the options of a class and their limits\n"
@@ -648,7 +659,8 @@ std::string design_help_text()
 
 std::string design_class_help_text(const DesignArgs& a)
 {
-    const std::string outputs = "Outputs: -o FILE (- for standard output), --table[=FILE], --json[=FILE].\n";
+    const std::string outputs = "Outputs: -o FILE (- for standard output), --table[=FILE], --json[=FILE],\n"
+                                "         --schematic FILE, --sheet FILE.\n";
     if (a.fclass == ButterworthChebychev && a.ftype == NarrowBP)
         return "Usage: trovex design narrowband --freq MHz --bandwidth MHz (--poles N | --rejection MHz\n"
                "       --attenuation dB [--odd]) [--ripple dB [--edge ripple|3db]] --z OHMS [--zload OHMS]\n"

@@ -53,6 +53,7 @@ struct DesignArgs {
     std::optional<double> rejection_db;
 
     DesignOutput netlist, table, json;
+    DesignOutput schematic, sheet; // files only: the SVG schematic and the HTML build sheet
 };
 
 // args: the arguments after "design".

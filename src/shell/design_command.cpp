@@ -1,5 +1,6 @@
 #include "shell/design_command.h"
 #include "butterworth_chebychev/ladder_flow.h"
+#include "shell/design_sheet.h"
 #include "time_domain/time_domain_flow.h"
 
 #include "butterworth_chebychev/attenuation_order.h"
@@ -351,14 +352,17 @@ std::string element_json(const LadderElement& e)
 // Writes every file output to a temporary file first, then standard
 // output, then puts the files in place: a failure leaves every file as it
 // was and nothing on standard output.
-int write_outputs(const DesignArgs& a, const DesignOutcome& o)
+int write_outputs(const DesignArgs& a, const DesignOutcome& o, const SheetFiles& sheets)
 {
     struct Pending {
         const DesignOutput* target;
         std::string bytes;
     };
-    const std::vector<Pending> outputs{
-        {&a.netlist, join_crlf(o.netlist)}, {&a.table, join_crlf(o.table)}, {&a.json, o.json}};
+    const std::vector<Pending> outputs{{&a.netlist, join_crlf(o.netlist)},
+                                       {&a.table, join_crlf(o.table)},
+                                       {&a.json, o.json},
+                                       {&a.schematic, join_crlf(sheets.schematic)},
+                                       {&a.sheet, join_crlf(sheets.sheet)}};
     std::vector<std::unique_ptr<platform::TextOut>> files;
     std::string to_stdout;
     for (const Pending& p : outputs) {
@@ -431,7 +435,14 @@ int run_design_command(const std::vector<std::string>& args)
         platform::write_stderr(o.message + "\n");
         return o.status;
     }
-    const int status = write_outputs(a, o);
+    // The schematic and the build sheet, drawn from the netlist designed.
+    SheetFiles sheets;
+    std::string why;
+    if ((a.schematic.wanted || a.sheet.wanted) && !design_sheet_files(a, args, o.netlist, sheets, why)) {
+        platform::write_stderr("trovex design: " + why + "\n");
+        return status_design_refused;
+    }
+    const int status = write_outputs(a, o, sheets);
     if (status == 0)
         for (const std::string& note : o.notes)
             platform::write_stderr(note + "\n");
