@@ -111,27 +111,41 @@ void add_traces(SheetInput& s, const std::vector<ResponsePoint>& pts, const std:
     s.traces.push_back(s11);
 }
 
-void add_summary(SheetInput& s, const CheckOptions& args, const CheckSetup& p, const Network& net,
-                 const std::string& suffix)
+// The summary's figures, one column per network.
+void add_summary(SheetInput& s, const CheckOptions& args, const CheckSetup& p,
+                 const std::vector<const Network*>& nets)
 {
-    const Summary m = summarise(net, p.t, p.range.from_hz, p.range.to_hz);
-    s.summary.push_back(
-        {"Largest |S21|" + suffix, db_text(m.peak_db) + " at " + mhz_text(m.peak_hz) + " MHz"});
-    std::string edges;
-    for (double f : m.edges_hz)
-        edges += (edges.empty() ? "" : ", ") + mhz_text(f);
-    s.summary.push_back({"−3 dB points" + suffix, edges.empty() ? "none in the range" : edges + " MHz"});
-    s.summary.push_back({"Ripple" + suffix, db_text(m.ripple_db)});
-    s.summary.push_back({"Worst return loss" + suffix, db_text(m.worst_return_loss_db) + " at " +
-                                                           mhz_text(m.worst_return_loss_hz) + " MHz"});
-    if (args.band_from_mhz && args.band_to_mhz) {
-        const BandFigures f = band_figures(net, p.t, *args.band_from_mhz * 1e6, *args.band_to_mhz * 1e6);
-        s.summary.push_back({"Pass band return loss" + suffix, db_text(f.worst_return_loss_db)});
-        s.summary.push_back({"Pass band loss" + suffix, db_text(f.largest_loss_db)});
+    std::vector<SheetRow> rows{
+        {"Largest |S21|", {}}, {"−3 dB points", {}}, {"Ripple", {}}, {"Worst return loss", {}}};
+    const bool band = args.band_from_mhz && args.band_to_mhz;
+    if (band) {
+        rows.push_back({"Pass band " + mhz_text(*args.band_from_mhz * 1e6) + " to " +
+                            mhz_text(*args.band_to_mhz * 1e6) + " MHz: return loss",
+                        {}});
+        rows.push_back({"Pass band: largest loss", {}});
     }
     for (double f : args.at_mhz)
-        s.summary.push_back({"Attenuation at " + mhz_text(f * 1e6) + " MHz" + suffix,
-                             db_text(-analyse_at(net, p.t, f * 1e6).s21_db)});
+        rows.push_back({"Attenuation at " + mhz_text(f * 1e6) + " MHz", {}});
+    for (const Network* net : nets) {
+        const Summary m = summarise(*net, p.t, p.range.from_hz, p.range.to_hz);
+        std::size_t r = 0;
+        rows[r++].values.push_back(db_text(m.peak_db) + " at " + mhz_text(m.peak_hz) + " MHz");
+        std::string edges;
+        for (double f : m.edges_hz)
+            edges += (edges.empty() ? "" : ", ") + mhz_text(f);
+        rows[r++].values.push_back(edges.empty() ? "none in the range" : edges + " MHz");
+        rows[r++].values.push_back(db_text(m.ripple_db));
+        rows[r++].values.push_back(db_text(m.worst_return_loss_db) + " at " +
+                                   mhz_text(m.worst_return_loss_hz) + " MHz");
+        if (band) {
+            const BandFigures f = band_figures(*net, p.t, *args.band_from_mhz * 1e6, *args.band_to_mhz * 1e6);
+            rows[r++].values.push_back(db_text(f.worst_return_loss_db));
+            rows[r++].values.push_back(db_text(f.largest_loss_db));
+        }
+        for (double f : args.at_mhz)
+            rows[r++].values.push_back(db_text(-analyse_at(*net, p.t, f * 1e6).s21_db));
+    }
+    s.summary.insert(s.summary.end(), rows.begin(), rows.end());
 }
 
 } // namespace
@@ -198,10 +212,14 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
         add_traces(s, analyse(stock, p.t, hz), " " + series);
     s.from_hz = p.range.from_hz;
     s.to_hz = p.range.to_hz;
-    s.summary.push_back({"Range", mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz"});
-    add_summary(s, args, p, p.net, args.values ? ", exact" : "");
-    if (args.values)
-        add_summary(s, args, p, stock, ", " + series);
+    const std::string range = mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz";
+    std::vector<const Network*> nets{&p.net};
+    if (args.values) {
+        nets.push_back(&stock);
+        s.summary_heads = {"Exact", series};
+    }
+    s.summary.push_back({"Range", std::vector<std::string>(nets.size(), range)});
+    add_summary(s, args, p, nets);
     s.source = args.file;
     s.program = args.program;
     s.date = date_text(args.date_s);

@@ -55,11 +55,22 @@ std::string cell(const std::string& s, bool number = false)
     return std::string(number ? "<td class=\"num\">" : "<td>") + xml_escaped(s) + "</td>";
 }
 
-void rows_table(std::vector<std::string>& o, const std::vector<SheetRow>& rows)
+void rows_table(std::vector<std::string>& o, const std::vector<SheetRow>& rows,
+                const std::vector<std::string>& heads)
 {
     o.push_back("<div class=\"scroll\"><table>");
-    for (const SheetRow& r : rows)
-        o.push_back("<tr><th scope=\"row\">" + xml_escaped(r.key) + "</th>" + cell(r.value) + "</tr>");
+    if (!heads.empty()) {
+        std::string h = "<thead><tr><td></td>";
+        for (const std::string& x : heads)
+            h += "<th scope=\"col\">" + xml_escaped(x) + "</th>";
+        o.push_back(h + "</tr></thead>");
+    }
+    for (const SheetRow& r : rows) {
+        std::string row = "<tr><th scope=\"row\">" + xml_escaped(r.key) + "</th>";
+        for (const std::string& v : r.values)
+            row += cell(v);
+        o.push_back(row + "</tr>");
+    }
     o.push_back("</table></div>");
 }
 
@@ -76,7 +87,7 @@ TraceLook trace_look(std::size_t i)
 std::vector<std::string> response_svg(const std::vector<SheetTrace>& traces,
                                       const std::vector<SheetSpread>& spread, double from_hz, double to_hz)
 {
-    constexpr double w = 640;
+    constexpr double w = 540;
     constexpr double left = 44;
     constexpr double right = 12;
     constexpr double top_margin = 10;
@@ -103,7 +114,7 @@ std::vector<std::string> response_svg(const std::vector<SheetTrace>& traces,
     std::vector<std::string> o;
     o.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"response\" viewBox=\"0 0 " + num(w) + " " +
                 num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
-                "\" font-family=\"'DejaVu Sans', 'Liberation Sans', Arial, sans-serif\" font-size=\"10\">");
+                "\" font-family=\"'DejaVu Sans', 'Liberation Sans', Arial, sans-serif\" font-size=\"11\">");
     o.push_back("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>");
     const double step_db = (top - bottom) <= 60 ? 10 : 20;
     for (double db = top; db >= bottom - 1e-9; db -= step_db) {
@@ -251,10 +262,10 @@ std::vector<std::string> sheet_html(const SheetInput& in)
     o.insert(o.end(), plot.begin(), plot.end());
     o.push_back("</figure>");
     o.push_back("<div class=\"figures\">");
-    rows_table(o, in.summary);
+    rows_table(o, in.summary, in.summary_heads);
     if (!in.yield.empty()) {
         o.push_back("<h2>Tolerances</h2>");
-        rows_table(o, in.yield);
+        rows_table(o, in.yield, {});
     }
     o.push_back("</div>");
     o.push_back("</div>");

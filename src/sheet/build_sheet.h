@@ -41,9 +41,11 @@ struct SheetSpread {
     std::vector<double> high_db;
 };
 
+// A figure of the summary: one value per column (the exact filter, the
+// stock one, ...).
 struct SheetRow {
     std::string key;
-    std::string value;
+    std::vector<std::string> values;
 };
 
 struct SheetInput {
@@ -55,6 +57,7 @@ struct SheetInput {
     std::vector<SheetSpread> spread;
     double from_hz = 0;
     double to_hz = 0;
+    std::vector<std::string> summary_heads; // the summary's columns; none when it has one
     std::vector<SheetRow> summary;
     std::vector<SheetRow> yield; // the tolerance run's figures, when there is one
     std::string source;          // the netlist's name
