@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 seconds="${1:-60}"
 dir="$root/build-fuzz"
-targets=(key_decoder field_number netlist_reader check_netlist design_args)
+targets=(key_decoder field_number netlist_reader check_netlist schematic design_args)
 
 cmake -S "$root" -B "$dir" -G Ninja -DTROVEX_FUZZ=ON -DTROVEX_TESTS=OFF -DTROVEX_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -31,7 +31,7 @@ for t in "${targets[@]}"; do
         passed=$((passed + 1))
     else
         echo "fuzz $t: FAILED; log $run/log"
-        grep -E "^(key decoder|field number|netlist reader|check netlist|design args):|^SUMMARY|Test unit written" "$run/log" || tail -n 30 "$run/log"
+        grep -E "^(key decoder|field number|netlist reader|check netlist|schematic|design args):|^SUMMARY|Test unit written" "$run/log" || tail -n 30 "$run/log"
         failed=$((failed + 1))
     fi
 done

@@ -14,11 +14,10 @@ namespace tvx {
 namespace {
 
 constexpr double font_px = 10;
-constexpr double line_px = 13;   // from one label line to the next
-constexpr double clearance = 3;  // between any two things drawn
-constexpr double pad = 4;        // wire beside a symbol in its cell
-constexpr double rail = 6;       // from a parallel group's ends to its rails
-constexpr double ground_px = 14; // a ground symbol below its arm
+constexpr double line_px = 13;  // from one label line to the next
+constexpr double clearance = 3; // between any two things drawn
+constexpr double pad = 4;       // wire beside a symbol in its cell
+constexpr double rail = 6;      // from a parallel group's ends to its rails
 
 struct Rect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
