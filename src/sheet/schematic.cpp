@@ -70,6 +70,12 @@ Symbol inductor()
     return {44, 5, 1, "M0 0H6" + coil_at(6) + "M38 0H44"};
 }
 
+// A mark where the ladder leaves one row and comes in again in the next.
+Symbol connector()
+{
+    return {16, 5, 5, "M0 0H4M4 -5L12 0L4 5ZM12 0H16"};
+}
+
 Symbol resistor()
 {
     return {40, 5, 5, "M0 0H8M32 0H40M8 -5H32V5H8Z"};
@@ -118,6 +124,7 @@ struct Layout {
     std::vector<Rect> rects; // what it covers: symbols, labels, wires
     std::vector<Placed> parts;
     std::vector<Wire> wires;
+    std::vector<std::pair<double, double>> dots; // junctions on the line
 };
 
 void shift(Layout& into, const Layout& from, double dx, double dy)
@@ -138,6 +145,8 @@ void shift(Layout& into, const Layout& from, double dx, double dy)
         w.y += dy;
         into.wires.push_back(std::move(w));
     }
+    for (const auto& [x, y] : from.dots)
+        into.dots.emplace_back(x + dx, y + dy);
 }
 
 Rect extent(const Layout& l)
@@ -213,7 +222,17 @@ Layout part_layout(const Symbol& sym, int element, const std::vector<std::string
 struct ArmContext {
     const Network& net;
     const SchematicLabels& labels;
+    double source_ohms = 0;
+    double load_ohms = 0;
 };
+
+// The parts drawn that are no element of the network.
+constexpr int source_part = -1;
+constexpr int load_part = -2;
+constexpr int mark_part = -3; // where a row goes on in the next
+
+constexpr double wrap_px = 900; // a wider ladder goes on in rows below
+constexpr std::size_t max_rows = 4;
 
 Layout arm_layout(const Arm& a, bool vertical, const ArmContext& c)
 {
@@ -312,6 +331,71 @@ std::string refs_of(const ElementRefs& r, const NetElement& e)
     return r.l + " " + r.c;
 }
 
+// Nodes first to last of the ladder in one row along y = 0: the source
+// before node 0 or, when in names a mark, that mark and the series arm
+// that leads to node first; the load after the last node or the mark out.
+Layout ladder_row(const ArmContext& c, const LadderShape& shape, std::size_t first, std::size_t last,
+                  const std::string& in, const std::string& out, std::vector<double>& node_x)
+{
+    Layout all;
+    double cursor = 0;
+    if (first == 0) {
+        // The source: a generator to ground and its resistance to port 1.
+        add_wire(all, 0, 0, 0, 21);
+        all.wires.push_back({-10, 31, "a10 10 0 1 0 20 0a10 10 0 1 0 -20 0m4 0q3 -6 6 0t6 0"});
+        all.rects.push_back({-10, 21, 10, 41});
+        ground_at(all, 0, 41);
+        add_wire(all, 0, 0, 12, 0);
+        const Layout rs = part_layout(resistor(), source_part, {"Rs " + si_text(c.source_ohms, "Ω")}, false);
+        shift(all, rs, 12, 0);
+        cursor = 12 + rs.len;
+    } else {
+        const Layout mark = part_layout(connector(), mark_part, {in}, false);
+        shift(all, mark, 0, 0);
+        const Layout arm = arm_layout(shape.series[first - 1], false, c);
+        const double at = free_x(all.rects, arm.rects, mark.len + 6);
+        add_wire(all, mark.len, 0, at, 0);
+        shift(all, arm, at, 0);
+        cursor = at + arm.len;
+    }
+    for (std::size_t i = first; i <= last; ++i) {
+        double x = cursor;
+        if (shape.has_shunt[i]) {
+            Layout arm = arm_layout(shape.shunt[i], true, c);
+            ground_at(arm, 0, arm.len);
+            x = free_x(all.rects, arm.rects, cursor);
+            add_wire(all, cursor, 0, x, 0);
+            shift(all, arm, x, 0);
+            all.dots.push_back({x, 0});
+        } else if (i == 0 || i + 1 == shape.nodes.size() || i == first || i == last) {
+            all.dots.push_back({x, 0});
+        }
+        node_x[i] = x;
+        cursor = x;
+        if (i == last)
+            break;
+        const Layout arm = arm_layout(shape.series[i], false, c);
+        const double at = free_x(all.rects, arm.rects, x + 6);
+        add_wire(all, x, 0, at, 0);
+        shift(all, arm, at, 0);
+        cursor = at + arm.len;
+    }
+    if (last + 1 == shape.nodes.size()) {
+        // The load at port 2.
+        Layout rl = part_layout(resistor(), load_part, {"RL " + si_text(c.load_ohms, "Ω")}, true);
+        ground_at(rl, 0, rl.len);
+        const double x = free_x(all.rects, rl.rects, cursor + 14);
+        add_wire(all, cursor, 0, x, 0);
+        shift(all, rl, x, 0);
+    } else {
+        const Layout mark = part_layout(connector(), mark_part, {out}, false);
+        const double x = free_x(all.rects, mark.rects, cursor + 14);
+        add_wire(all, cursor, 0, x, 0);
+        shift(all, mark, x, 0);
+    }
+    return all;
+}
+
 } // namespace
 
 double label_width(const std::string& text)
@@ -359,55 +443,42 @@ SchematicPicture schematic_svg(const Network& net, const LadderShape& shape,
                                const std::vector<ElementRefs>& refs, const SchematicLabels& labels,
                                double source_ohms, double load_ohms)
 {
-    const ArmContext c{net, labels};
-    Layout all;
-    // The source: a generator to ground and its resistance to port 1.
-    add_wire(all, 0, 0, 0, 21);
-    all.wires.push_back({-10, 31, "a10 10 0 1 0 20 0a10 10 0 1 0 -20 0m4 0q3 -6 6 0t6 0"});
-    all.rects.push_back({-10, 21, 10, 41});
-    ground_at(all, 0, 41);
-    add_wire(all, 0, 0, 12, 0);
-    Layout rs = part_layout(resistor(), -1, {"Rs " + si_text(source_ohms, "Ω")}, false);
-    shift(all, rs, 12, 0);
-    double cursor = 12 + rs.len;
-    std::vector<Placed> terminations;
-    terminations.push_back(all.parts.back());
-    all.parts.pop_back();
-    std::vector<double> dots;
-
-    for (std::size_t i = 0; i < shape.nodes.size(); ++i) {
-        double x = cursor;
-        if (shape.has_shunt[i]) {
-            Layout arm = arm_layout(shape.shunt[i], true, c);
-            ground_at(arm, 0, arm.len);
-            x = free_x(all.rects, arm.rects, cursor);
-            add_wire(all, cursor, 0, x, 0);
-            shift(all, arm, x, 0);
-            dots.push_back(x);
-        } else if (i == 0 || i + 1 == shape.nodes.size()) {
-            dots.push_back(x);
+    const ArmContext c{net, labels, source_ohms, load_ohms};
+    const std::size_t last = shape.nodes.size() - 1;
+    std::vector<double> node_x(shape.nodes.size(), 0);
+    Layout all = ladder_row(c, shape, 0, last, "", "", node_x);
+    // A long ladder goes on in rows below, each split at a node, joined by
+    // lettered marks.
+    const Rect one = extent(all);
+    const std::size_t rows = std::min<std::size_t>(
+        {max_rows, last + 1, static_cast<std::size_t>(std::ceil((one.x1 - one.x0) / wrap_px))});
+    if (rows > 1) {
+        std::vector<std::size_t> ends;
+        std::size_t from = 0;
+        for (std::size_t r = 1; r < rows; ++r) {
+            const double want =
+                one.x0 + (one.x1 - one.x0) * static_cast<double>(r) / static_cast<double>(rows);
+            std::size_t best = from;
+            for (std::size_t k = from; k < last; ++k)
+                if (std::fabs(node_x[k] - want) < std::fabs(node_x[best] - want))
+                    best = k;
+            if (!ends.empty() && best <= ends.back())
+                continue;
+            ends.push_back(best);
+            from = best + 1;
         }
-        if (i + 1 == shape.nodes.size()) {
-            cursor = x;
-            break;
+        ends.push_back(last);
+        all = Layout{};
+        std::size_t first = 0;
+        for (std::size_t r = 0; r < ends.size(); ++r) {
+            const std::string in = r == 0 ? "" : std::string(1, static_cast<char>('A' + r - 1));
+            const std::string out = r + 1 == ends.size() ? "" : std::string(1, static_cast<char>('A' + r));
+            const Layout row = ladder_row(c, shape, first, ends[r], in, out, node_x);
+            const double dy = r == 0 ? 0 : extent(all).y1 + 18 - extent(row).y0;
+            shift(all, row, 0, dy);
+            first = ends[r] + 1;
         }
-        const Layout arm = arm_layout(shape.series[i], false, c);
-        const double at = free_x(all.rects, arm.rects, x + 6);
-        add_wire(all, x, 0, at, 0);
-        shift(all, arm, at, 0);
-        cursor = at + arm.len;
     }
-    // The load at port 2.
-    {
-        Layout rl = part_layout(resistor(), -1, {"RL " + si_text(load_ohms, "Ω")}, true);
-        ground_at(rl, 0, rl.len);
-        const double x = free_x(all.rects, rl.rects, cursor + 14);
-        add_wire(all, cursor, 0, x, 0);
-        shift(all, rl, x, 0);
-        terminations.push_back(all.parts.back());
-        all.parts.pop_back();
-    }
-
     const Rect e = extent(all);
     const double margin = 6;
     const double dx = margin - e.x0;
@@ -428,8 +499,9 @@ SchematicPicture schematic_svg(const Network& net, const LadderShape& shape,
         wires += "M" + num(w.x + dx) + " " + num(w.y + dy) + w.path;
     o.push_back("<path class=\"wire\" d=\"" + wires + "\"/>");
     o.push_back("</g>");
-    for (double x : dots)
-        o.push_back("<circle class=\"node\" cx=\"" + num(x + dx) + "\" cy=\"" + num(dy) + "\" r=\"2.2\"/>");
+    for (const auto& [x, y] : all.dots)
+        o.push_back("<circle class=\"node\" cx=\"" + num(x + dx) + "\" cy=\"" + num(y + dy) +
+                    "\" r=\"2.2\"/>");
 
     auto symbol_text = [&](const Placed& p) {
         std::string s = "<path fill=\"none\" stroke=\"#000\" stroke-width=\"1.4\" transform=\"translate(" +
@@ -443,8 +515,13 @@ SchematicPicture schematic_svg(const Network& net, const LadderShape& shape,
     };
     // The groups in the netlist's order, one per statement.
     std::map<int, const Placed*> by_element;
-    for (const Placed& p : all.parts)
-        by_element[p.element] = &p;
+    std::vector<const Placed*> others;
+    for (const Placed& p : all.parts) {
+        if (p.element >= 0)
+            by_element[p.element] = &p;
+        else
+            others.push_back(&p);
+    }
     for (const auto& [index, p] : by_element) {
         const NetElement& el = net.elements[static_cast<std::size_t>(index)];
         o.push_back("<g class=\"part\" data-ref=\"" + refs_of(refs[static_cast<std::size_t>(index)], el) +
@@ -456,11 +533,16 @@ SchematicPicture schematic_svg(const Network& net, const LadderShape& shape,
             o.push_back(label_text(l));
         o.push_back("</g>");
     }
-    const char* names[] = {"Rs", "RL"};
-    for (std::size_t k = 0; k < terminations.size(); ++k) {
-        o.push_back(std::string("<g class=\"termination\" data-ref=\"") + names[k] + "\">");
-        o.push_back(symbol_text(terminations[k]));
-        for (const Label& l : terminations[k].labels)
+    // The terminations, and the marks where the ladder goes on in another
+    // row.
+    for (const Placed* p : others) {
+        if (p->element == mark_part)
+            o.push_back("<g class=\"mark\">");
+        else
+            o.push_back(std::string("<g class=\"termination\" data-ref=\"") +
+                        (p->element == source_part ? "Rs" : "RL") + "\">");
+        o.push_back(symbol_text(*p));
+        for (const Label& l : p->labels)
             o.push_back(label_text(l));
         o.push_back("</g>");
     }

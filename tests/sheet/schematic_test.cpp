@@ -137,6 +137,13 @@ TEST(Schematic, EveryWrittenNetworkIsALadderDrawnOnItsOwnNodes)
                 s += l + "\n";
             return s;
         }();
+        // A long ladder goes on in rows, each left by a lettered mark and
+        // entered again by the same one.
+        EXPECT_LE(pic.width, 1000);
+        for (const char* mark : {">A</text>", ">B</text>"}) {
+            const std::size_t at = all.find(mark);
+            EXPECT_TRUE(at == std::string::npos || all.find(mark, at + 1) != std::string::npos) << mark;
+        }
         EXPECT_NE(all.find(">Rs 50 Ω</text>"), std::string::npos);
         EXPECT_NE(all.find(">RL 75 Ω</text>"), std::string::npos);
     }
