@@ -231,7 +231,7 @@ constexpr int source_part = -1;
 constexpr int load_part = -2;
 constexpr int mark_part = -3; // where a row goes on in the next
 
-constexpr double wrap_px = 900; // a wider ladder goes on in rows below
+constexpr double wrap_px = 720; // a wider ladder goes on in rows below
 constexpr std::size_t max_rows = 4;
 
 Layout arm_layout(const Arm& a, bool vertical, const ArmContext& c)
