@@ -7,6 +7,7 @@
 
 #include "platform/default_names.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,23 @@ void finish_replace(TextOut& f);
 // Drops an unfinished replacement: the temporary file is removed (written in
 // place: the old contents are put back).  Never throws.
 void abandon_replace(TextOut& f) noexcept;
+
+// Outputs that are put in place all together or not at all.  Each is
+// opened with stage_file and written in pieces (write_text_bytes,
+// write_text_line) while the others are being made; commit_staged puts
+// them all in place, discard_staged drops them all.  A failure at any point
+// before the last rename leaves every file as it was.
+struct StagedFiles {
+    std::vector<std::unique_ptr<TextOut>> files;
+};
+// Opens a replacement for path among the staged files (as begin_replace,
+// whose failures it throws).
+TextOut& stage_file(StagedFiles& s, const std::string& path);
+// Writes out and syncs every staged file, then renames each over its
+// target.  A failure throws RuntimeFailure naming the file, with all of
+// them dropped and every old file as it was.
+void commit_staged(StagedFiles& s);
+void discard_staged(StagedFiles& s) noexcept;
 
 // The whole file at path from lines (each ended by CR LF), replaced safely
 // as above.  A failure throws RuntimeFailure with the old file unchanged.
