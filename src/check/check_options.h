@@ -31,8 +31,8 @@ struct CheckOptions {
     std::string ends_given_by;
 };
 
-// The most points a sweep takes (the table and the S2P file are written as
+// The most points a sweep takes, a million steps (the table and the S2P file are written as
 // they are computed, so memory grows only with what the plot keeps).
-constexpr int max_points = 1000000;
+constexpr int max_points = 1000001;
 
 } // namespace tvx

@@ -129,7 +129,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
                 return usage("--values takes E12, E24, E48 or E96, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
-                return usage("--points takes a whole number from 2 to 1000000, not \"" + value + "\"");
+                return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
         } else {
             // Frequencies from 1 Hz up: lower, the nodal analysis of a radio
             // filter is mostly rounding error.
@@ -207,7 +207,7 @@ std::string check_help_text()
            "  --from F          start of the range, MHz (0.000001 to 1e9)\n"
            "  --to F            end of the range, MHz (default range: the whole pass band\n"
            "                    and at least a factor of 3 of stop band, logarithmic)\n"
-           "  --points N        points of the plot and the table, 2 to 1000000 (default\n"
+           "  --points N        points of the plot and the table, 2 to 1000001 (default\n"
            "                    401); the table and the --s2p file are written as they are\n"
            "                    computed\n"
            "  --at F            also the attenuation at F MHz (may be given again)\n"
