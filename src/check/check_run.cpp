@@ -384,7 +384,8 @@ std::vector<std::string> s2p_comments(const CheckOptions& args, const CheckSetup
                                   "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " +
                                       ohms_text(p.t.load) + " (" + p.load_note + ")"};
     if (args.reference)
-        c.push_back("S-parameters referred to " + ohms_text(*args.reference) + " at both ports (--reference)");
+        c.push_back("S-parameters referred to " + ohms_text(*args.reference) +
+                    " at both ports (--reference)");
     return c;
 }
 
@@ -413,8 +414,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     // |S11| only.
     const bool s2p = !args.s2p.empty();
     const Terminations ports = args.reference ? Terminations{*args.reference, *args.reference} : p.t;
-    if (s2p && !sinks.s2p(crlf_text(s2p_head(ports, static_cast<std::size_t>(args.points),
-                                               s2p_comments(args, p)))))
+    if (s2p &&
+        !sinks.s2p(crlf_text(s2p_head(ports, static_cast<std::size_t>(args.points), s2p_comments(args, p)))))
         return failed();
     if (args.table && !sinks.out(table_head(args, series)))
         return failed();
@@ -488,9 +489,9 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 const double from = std::max(p.range.from_hz, lo - (hi - lo) / 2);
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
                 o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
-                o += lines_text(text_plot(curves_named(sweep_curves(p.net, p.t, {from, to}, args.points), "",
-                                                       false),
-                                          from, to, look.width, look.glyphs));
+                o += lines_text(
+                    text_plot(curves_named(sweep_curves(p.net, p.t, {from, to}, args.points), "", false),
+                              from, to, look.width, look.glyphs));
             }
         }
         if (!sinks.out(o))

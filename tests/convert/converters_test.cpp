@@ -422,7 +422,8 @@ TEST_F(ConverterDialogue, LineWithANulIsRefusedAndNothingWritten)
             platform::add_keys(s.keys, existed ? "in.ckt\rout.ard\ry50\r" : "in.ckt\rout.ard\r50\r");
             run(s.ui);
             const std::string screen = s.dump();
-            EXPECT_NE(screen.find(" Line " + std::to_string(line) + " holds a NUL character!"), std::string::npos)
+            EXPECT_NE(screen.find(" Line " + std::to_string(line) + " holds a NUL character!"),
+                      std::string::npos)
                 << screen;
             EXPECT_NE(screen.find("aborting conversion...."), std::string::npos) << screen;
             EXPECT_EQ(fs::exists("out.ard"), existed);

@@ -85,8 +85,10 @@ TEST_F(CheckOutputs, EveryFileOrNone)
         std::string kept; // the file that must keep what it held
     };
     const Case cases[] = {
-        {"SVG in a missing directory", trovex + " check --s2p ok.s2p --svg /nonexistent/x.svg f.ckt", "ok.s2p"},
-        {"S2P in a missing directory", trovex + " check --svg ok.svg --s2p /nonexistent/x.s2p f.ckt", "ok.svg"},
+        {"SVG in a missing directory", trovex + " check --s2p ok.s2p --svg /nonexistent/x.svg f.ckt",
+         "ok.s2p"},
+        {"S2P in a missing directory", trovex + " check --svg ok.svg --s2p /nonexistent/x.s2p f.ckt",
+         "ok.svg"},
         {"standard output closed", trovex + " check --s2p ok.s2p --svg ok.svg f.ckt >&-", "ok.s2p"},
         {"table into a closed standard output", trovex + " check --table --s2p ok.s2p f.ckt >&-", "ok.s2p"},
     };
@@ -128,7 +130,8 @@ TEST_F(CheckOutputs, NoOutputOntoTheNetlistOnStandardInput)
             const ProgramRun r = sh(trovex + " check " + option + " " + name + " - < f.ckt");
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, "trovex check: " + option + " " + name + " is the netlist standard input itself\n");
+            EXPECT_EQ(r.err,
+                      "trovex check: " + option + " " + name + " is the netlist standard input itself\n");
             EXPECT_EQ(read_bytes(dir + "/f.ckt"), netlist);
         }
     }
@@ -207,8 +210,8 @@ TEST_F(CheckOutputs, TermRemovesTheTemporaryFile)
             ::signal(sig, SIG_DFL);
             if (::chdir(dir.c_str()) != 0)
                 ::_exit(98);
-            ::execl(TROVEX_BIN, TROVEX_BIN, "check", "--table", "--points", "1000000", "--s2p", "x.s2p", "f.ckt",
-                    static_cast<char*>(nullptr));
+            ::execl(TROVEX_BIN, TROVEX_BIN, "check", "--table", "--points", "1000000", "--s2p", "x.s2p",
+                    "f.ckt", static_cast<char*>(nullptr));
             ::_exit(99);
         }
         ::close(out[1]);

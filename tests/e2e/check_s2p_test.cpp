@@ -250,9 +250,14 @@ TEST_F(CheckS2p, VersionTwoFileKeepsTheStandardsKeywordsAndDataOrder)
         run_without_terminal(TROVEX_BIN, {"check", "--load", "75", "--points", "37", "--table", ckt});
     ASSERT_EQ(table.status, 0);
     const TwoPort t = read_two_port(read_bytes(s2p));
-    const std::vector<std::string> order = {"[Version]",        "#",           "[Number of Ports]",
-                                            "[Two-Port Data Order]", "[Number of Frequencies]",
-                                            "[Reference]",      "[Network Data]", "[End]"};
+    const std::vector<std::string> order = {"[Version]",
+                                            "#",
+                                            "[Number of Ports]",
+                                            "[Two-Port Data Order]",
+                                            "[Number of Frequencies]",
+                                            "[Reference]",
+                                            "[Network Data]",
+                                            "[End]"};
     EXPECT_EQ(t.keywords, order);
     EXPECT_EQ(t.data_order, " 21_12"); // literally: reciprocal data cannot tell 12_21 apart
     EXPECT_EQ(t.reference, "50 75");
@@ -318,12 +323,18 @@ TEST_F(CheckS2p, ReferenceFileIsScikitRfsRenormalisationOfTheVersionTwoData)
         std::string reference;
     };
     const Case cases[] = {
-        {"Butterworth HP 5 into 75 ohms", netfiles::ladder_file(tvx::HighPass, 5, 14, 0, 2, 75),
-         {"--load", "75"}, "50"},
-        {"narrow band-pass between 600 and 75 ohms", netfiles::fixture("analysis/nbp_bw3_10mhz_unmatched.ckt"),
-         {"--source", "600", "--load", "75"}, "50"},
-        {"Chebychev BP 5 between 50 and 200 ohms, to 100", netfiles::ladder_file(tvx::BandPass, 5, 14.2, 0.5, 1),
-         {"--load", "200"}, "100"},
+        {"Butterworth HP 5 into 75 ohms",
+         netfiles::ladder_file(tvx::HighPass, 5, 14, 0, 2, 75),
+         {"--load", "75"},
+         "50"},
+        {"narrow band-pass between 600 and 75 ohms",
+         netfiles::fixture("analysis/nbp_bw3_10mhz_unmatched.ckt"),
+         {"--source", "600", "--load", "75"},
+         "50"},
+        {"Chebychev BP 5 between 50 and 200 ohms, to 100",
+         netfiles::ladder_file(tvx::BandPass, 5, 14.2, 0.5, 1),
+         {"--load", "200"},
+         "100"},
     };
     std::ofstream(dir + "/renormalise.py") << renormalise;
     for (const Case& c : cases) {

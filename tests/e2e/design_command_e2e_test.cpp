@@ -809,9 +809,9 @@ std::string summary_rows(const std::string& out)
 // that analyses the file between them: both agree with check of the file.
 TEST(DesignCheck, SummaryBetweenTheDesignsOwnTerminations)
 {
-    const std::vector<std::string> bp = {"chebychev", "bandpass", "--freq", "14.2", "--bandwidth", "1",
-                                         "--poles",   "5",        "--ripple", "0.5", "--z",         "50",
-                                         "--zload",   "200"};
+    const std::vector<std::string> bp = {"chebychev", "bandpass", "--freq",  "14.2",     "--bandwidth",
+                                         "1",         "--poles",  "5",       "--ripple", "0.5",
+                                         "--z",       "50",       "--zload", "200"};
     std::vector<std::string> with_check = bp;
     with_check.push_back("--check");
     const ProgramRun checked = design(with_check);
