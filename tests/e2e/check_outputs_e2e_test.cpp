@@ -174,16 +174,20 @@ TEST_F(CheckOutputs, MillionPointTableMeetsTheTenThousandPointTable)
 }
 
 // A broken pipe ends the run with SIGPIPE, and the staged file goes with it.
+// (The design's netlist is small: when the pipe takes it before "true" has
+// gone, the design is done and its JSON file whole.)
 TEST_F(CheckOutputs, BrokenPipeLeavesNoTemporaryFile)
 {
-    const std::string lines[] = {
-        trovex + " check --table --points 1000000 --s2p x.s2p f.ckt | head -c 100 > /dev/null",
-        trovex + " design butterworth lowpass --freq 10 --poles 3 --z 50 -o - --json=j.json | true",
-    };
-    for (const std::string& line : lines) {
-        SCOPED_TRACE(line);
-        sh(line);
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.ckt"});
+    sh(trovex + " check --table --points 1000000 --s2p x.s2p f.ckt | head -c 100 > /dev/null");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.ckt"});
+    for (int i = 0; i < 5; ++i) {
+        sh(trovex + " design butterworth lowpass --freq 10 --poles 3 --z 50 -o - --json=j.json | true");
+        EXPECT_FALSE(has_temporary(dir));
+        if (names_in(dir).size() > 1) {
+            const std::string json = read_bytes(dir + "/j.json");
+            EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+            ::unlink((dir + "/j.json").c_str());
+        }
     }
 }
 
