@@ -499,9 +499,31 @@ void commit_staged(StagedFiles& s)
         for (auto& f : s.files)
             if (f->in_place)
                 finish_in_place(*f);
-        for (auto& f : s.files)
-            if (!f->temp.empty())
-                rename_completed(*f);
+        // Each put in place so that it can be undone: when one cannot be,
+        // those before it are taken back.
+        struct Put {
+            TextOut* f;
+            bool exchanged;
+        };
+        std::vector<Put> put;
+        for (auto& f : s.files) {
+            if (f->temp.empty())
+                continue;
+            bool exchanged = false;
+            if (!put_temporary(f->temp, f->target, exchanged)) {
+                const int err = errno;
+                for (auto p = put.rbegin(); p != put.rend(); ++p)
+                    take_back_temporary(p->f->temp, p->f->target, p->exchanged);
+                fail(failure_code(err, false), "cannot replace " + f->name, err);
+            }
+            put.push_back({f.get(), exchanged});
+        }
+        for (const Put& p : put) {
+            if (p.exchanged)
+                remove_temporary(p.f->temp); // the old file
+            p.f->temp.clear();
+            sync_directory(split_path(p.f->target).dir);
+        }
     } catch (...) {
         discard_staged(s);
         throw;

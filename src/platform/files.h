@@ -80,9 +80,12 @@ struct StagedFiles {
 // Opens a replacement for path among the staged files (as begin_replace,
 // whose failures it throws).
 TextOut& stage_file(StagedFiles& s, const std::string& path);
-// Writes out and syncs every staged file, then renames each over its
-// target.  A failure throws RuntimeFailure naming the file, with all of
-// them dropped and every old file as it was.
+// Writes out and syncs every staged file, then puts each in place of its
+// target (exchanged with the old file where the file system can, so that a
+// later failure can put the old ones back).  A failure throws
+// RuntimeFailure naming the file, with all of them dropped and every old
+// file as it was (but for one written over in place, or on a file system
+// that cannot exchange two names, when a rename after it fails).
 void commit_staged(StagedFiles& s);
 void discard_staged(StagedFiles& s) noexcept;
 

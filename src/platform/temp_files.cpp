@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -111,6 +113,36 @@ bool rename_temporary(const std::string& name, const std::string& target)
         return false;
     clear_slot(slot_of(name));
     return true;
+}
+
+bool put_temporary(const std::string& name, const std::string& target, bool& exchanged)
+{
+    BlockedSignals blocked;
+    // Only a regular file is exchanged: a directory put there since is left
+    // to the rename, which refuses it.
+    struct stat st {};
+    exchanged = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    if (exchanged)
+        return true;
+    // No target to exchange with, or a file system that cannot exchange.
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::rename(name.c_str(), target.c_str()) != 0)
+        return false;
+    clear_slot(slot_of(name));
+    return true;
+}
+
+void take_back_temporary(const std::string& name, const std::string& target, bool exchanged) noexcept
+{
+    const int saved = errno;
+    BlockedSignals blocked;
+    if (exchanged)
+        ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    else
+        ::unlink(target.c_str());
+    errno = saved;
 }
 
 void remove_temporary(const std::string& name) noexcept

@@ -16,6 +16,15 @@ int create_temporary(std::string& name);
 // Renames a temporary file over target and takes it out of the table; false
 // with errno set when the rename failed (the file is still in the table).
 bool rename_temporary(const std::string& name, const std::string& target);
+// Puts a temporary file in place of target so that it can be undone: where
+// target exists and the file system can, the two are exchanged (exchanged
+// true: name now holds the old file, still in the table); else name is
+// renamed over target (exchanged false, name out of the table).  False
+// with errno set when neither could be done.
+bool put_temporary(const std::string& name, const std::string& target, bool& exchanged);
+// Undoes put_temporary: the old file back in place (exchanged), or the new
+// target removed (it was not there before).  Never throws.
+void take_back_temporary(const std::string& name, const std::string& target, bool exchanged) noexcept;
 // Removes a temporary file and takes it out of the table.  Never throws.
 void remove_temporary(const std::string& name) noexcept;
 // Removes every file of the table; async-signal-safe, for a handler.
