@@ -12,6 +12,7 @@
 #include "analysis/printed.h"
 #include "check/check_run.h"
 #include "shell/command_args.h"
+#include "support/child_process.h"
 #include "support/netlist_files.h"
 
 namespace {
@@ -319,6 +320,67 @@ TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)
     EXPECT_EQ(out.err, "trovex check: bad.ckt:3: unknown statement \"FOO\"\n");
     EXPECT_TRUE(out.out.empty());
     EXPECT_TRUE(out.svg_lines.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The table and the S2P file of a million points go out a chunk at a time:
+// the run's memory stays far below what the points, their table rows or
+// their S2P lines would take if held (about 120, 50 and 90 MB), and every
+// row and line arrives.
+TEST(CheckStreams, MillionPointTableAndS2pAreNotHeld)
+{
+    tvx::CheckOptions a;
+    a.file = "f.ckt";
+    a.points = tvx::max_points;
+    a.table = true;
+    a.s2p = "f.s2p";
+    a.load = 75;
+    const std::string bytes = fixture("lowpass_bw3_10mhz.ckt");
+    auto run = [&](std::string& report) {
+        std::size_t rows = 0;
+        std::size_t lines = 0;
+        std::size_t pieces = 0;
+        const tvx::CheckSinks sinks{[&](std::string_view t) {
+                                        rows +=
+                                            static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                                        ++pieces;
+                                        return true;
+                                    },
+                                    [&](std::string_view t) {
+                                        lines +=
+                                            static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                                        return true;
+                                    }};
+        const tvx::CommandOutput out = tvx::run_check(a, bytes, {tvx::PlotGlyphs::Ascii, 80}, sinks);
+        report = std::to_string(out.status) + " " + std::to_string(rows) + " " + std::to_string(lines) + " " +
+                 std::to_string(pieces > 10);
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    const ChildResult r = run_in_child(run, 120); // the sanitizers' allocator keeps freed memory
+#else
+    const ChildResult r = run_with_memory_bound(run, 40u << 20, 120);
+#endif
+    ASSERT_TRUE(r.exited) << r.report;
+    // The head, the rows; the S2P file's 11 lines of head and its [End].
+    EXPECT_EQ(r.report, "0 1000002 1000013 1");
+}
+
+// A sink that fails stops the run there: status 1, nothing more asked of it.
+TEST(CheckStreams, FailingSinkStopsTheRun)
+{
+    tvx::CheckOptions a;
+    a.file = "f.ckt";
+    a.points = 200000;
+    a.table = true;
+    int calls = 0;
+    const tvx::CheckSinks sinks{[&](std::string_view) { return ++calls < 2; }, {}};
+    const tvx::CommandOutput out =
+        tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Ascii, 80}, sinks);
+    EXPECT_EQ(out.status, tvx::status_output_failed);
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace
