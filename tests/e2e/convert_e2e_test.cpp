@@ -324,7 +324,7 @@ protected:
         // temporary file of the second pass exists.
         ASSERT_TRUE(settled());
         bool temporary = false;
-        for (int i = 0; i < 1000 && !temporary; ++i) {
+        for (int i = 0; i < 12000 && !temporary; ++i) { // a minute at most (the sanitizer build is slow)
             temporary = temporaries_in(dir) > 0;
             if (!temporary)
                 ::usleep(5000);
