@@ -323,6 +323,13 @@ struct SweepCurves {
     PlotCurve s11;
 };
 
+// Room for n points, taken once: a million points' curves fill 32 MB.
+void reserve_points(SweepCurves& c, int n)
+{
+    for (std::vector<double>* v : {&c.s21.hz, &c.s21.db, &c.s11.hz, &c.s11.db})
+        v->reserve(static_cast<std::size_t>(n));
+}
+
 void add_points(SweepCurves& c, const std::vector<ResponsePoint>& pts)
 {
     for (const ResponsePoint& p : pts) {
@@ -357,6 +364,7 @@ std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first)
 SweepCurves sweep_curves(const Network& net, const Terminations& t, const FrequencyRange& r, int n)
 {
     SweepCurves c;
+    reserve_points(c, n);
     for (int first = 0; first < n; first += sweep_chunk)
         add_points(c, analyse(net, t, sweep_slice(r, n, first)));
     return c;
@@ -422,6 +430,11 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const bool keep_curves = !args.table || !args.svg.empty();
     SweepCurves exact_curves;
     SweepCurves round_curves;
+    if (keep_curves) {
+        reserve_points(exact_curves, args.points);
+        if (args.values)
+            reserve_points(round_curves, args.points);
+    }
     for (int first = 0; first < args.points; first += sweep_chunk) {
         const std::vector<double> hz = sweep_slice(p.range, args.points, first);
         const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, s2p);
@@ -477,8 +490,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (!args.values) {
         o += rows_text(exact_rows) + hint + "\n";
-        o += lines_text(text_plot(curves_named(exact_curves, "", false), p.range.from_hz, p.range.to_hz,
-                                  look.width, look.glyphs));
+        o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
+                                  p.range.to_hz, look.width, look.glyphs));
         // A narrow pass band takes a few columns of the whole range: it is
         // drawn once more on its own, with half its width on either side.
         if (!exact_summary.bands_hz.empty()) {
@@ -512,11 +525,11 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
     o += "Exact values:\n";
-    o += lines_text(text_plot(curves_named(exact_curves, "", false), p.range.from_hz, p.range.to_hz,
-                              look.width, look.glyphs));
+    o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
+                              p.range.to_hz, look.width, look.glyphs));
     o += "\n" + series + " values:\n";
-    o += lines_text(text_plot(curves_named(round_curves, "", false), p.range.from_hz, p.range.to_hz,
-                              look.width, look.glyphs));
+    o += lines_text(text_plot(curves_named(std::move(round_curves), "", false), p.range.from_hz,
+                              p.range.to_hz, look.width, look.glyphs));
     if (!sinks.out(o))
         return failed();
     return out;
