@@ -402,8 +402,8 @@ std::string design_check_summary(const DesignArgs& a, const DesignOutcome& o)
 {
     if (a.netlist.to_stdout())
         if (const std::string command = check_command_for(o.netlist, o.ends, "FILE"); !command.empty())
-            platform::write_stderr("trovex design: the netlist states no source and no load but in its "
-                                   "\"Load r\" comment; analyse it with: " +
+            platform::write_stderr("trovex design: the netlist cannot state the terminations it was "
+                                   "designed for; analyse it with: " +
                                    command + "\n");
     if (!a.check)
         return "";
