@@ -53,7 +53,7 @@ std::vector<std::string> s2p_lines(const std::vector<ResponsePoint>& pts, const 
         out.push_back("[Network Data]");
     }
     for (const ResponsePoint& p : pts)
-        out.push_back(fixed(p.hz / 1e6, 6) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) +
+        out.push_back(mhz_column(p.hz) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) +
                       db_angle(p.s22));
     if (!same)
         out.push_back("[End]");
