@@ -120,7 +120,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (colon == std::string::npos || !argument_number(value.substr(0, colon), lo) ||
                 !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-9 ||
                 hi > 1e9 || !(lo < hi))
-                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9, not \"" + value + "\"");
+                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" + value +
+                             "\"");
             a.band_from_mhz = lo;
             a.band_to_mhz = hi;
         } else if (arg == "--values") {
