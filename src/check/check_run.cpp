@@ -141,10 +141,7 @@ struct StatedBand {
 StatedBand stated_band(const CheckOptions& args, const CheckSetup& p)
 {
     StatedBand b;
-    auto from_zero = [](double hi_hz) {
-        const std::string hi = frequency_text(hi_hz);
-        return "0 to " + hi;
-    };
+    auto from_zero = [](double hi_hz) { return "0 to " + frequency_text(hi_hz); };
     if (args.band_from_mhz && args.band_to_mhz) {
         b.known = true;
         b.lo_hz = *args.band_from_mhz * 1e6;
