@@ -65,7 +65,7 @@ std::vector<std::string> s2p_head(const Terminations& ports, std::size_t points,
 
 std::string s2p_row(const ResponsePoint& p)
 {
-    return fixed(p.hz / 1e6, 6) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) + db_angle(p.s22);
+    return mhz_column(p.hz) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) + db_angle(p.s22);
 }
 
 std::vector<std::string> s2p_tail(const Terminations& ports)

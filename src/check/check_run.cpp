@@ -82,8 +82,9 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
     }
     if (!(p.range.from_hz < p.range.to_hz)) {
         out.status = status_bad_input;
-        out.err = std::string("trovex ") + command + ": the range from " + mhz_text(p.range.from_hz) +
-                  " to " + mhz_text(p.range.to_hz) + " MHz is empty: --from must be below --to\n";
+        out.err = std::string("trovex ") + command + ": the range from " +
+                  frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") +
+                  " is empty: --from must be below --to\n";
         return false;
     }
     return true;
@@ -140,24 +141,24 @@ struct StatedBand {
 StatedBand stated_band(const CheckOptions& args, const CheckSetup& p)
 {
     StatedBand b;
-    auto mhz_or_zero = [](double hz) { return hz > 0 ? mhz_text(hz) : std::string("0"); };
+    auto from_zero = [](double hi_hz) { return "0 to " + frequency_text(hi_hz); };
     if (args.band_from_mhz && args.band_to_mhz) {
         b.known = true;
         b.lo_hz = *args.band_from_mhz * 1e6;
         b.hi_hz = *args.band_to_mhz * 1e6;
-        b.text = mhz_or_zero(b.lo_hz) + " to " + mhz_text(b.hi_hz) + " MHz";
+        b.text = b.lo_hz > 0 ? frequencies_text({b.lo_hz, b.hi_hz}, " to ") : from_zero(b.hi_hz);
         b.note = "given by --band";
     } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "LPF") {
         b.known = true;
         b.hi_hz = p.net.fo_hz;
-        b.text = "0 to " + mhz_text(b.hi_hz) + " MHz";
+        b.text = from_zero(b.hi_hz);
         b.note = "the file's Fo, in whole MHz; --band sets it";
     } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "HPF" &&
                p.net.fo_hz < p.range.to_hz) {
         b.known = true;
         b.lo_hz = p.net.fo_hz;
         b.hi_hz = p.range.to_hz;
-        b.text = mhz_text(b.lo_hz) + " to " + mhz_text(b.hi_hz) + " MHz";
+        b.text = frequencies_text({b.lo_hz, b.hi_hz}, " to ");
         b.note = "the file's Fo, in whole MHz, and up";
     }
     return b;
@@ -167,7 +168,7 @@ const char* const no_band_hint = "No stated pass band: --band F1:F2 (MHz) gives 
 
 std::string at_text(double hz)
 {
-    return hz > 0 ? "at " + mhz_text(hz) + " MHz" : std::string("at d.c.");
+    return hz > 0 ? "at " + frequency_text(hz) : std::string("at d.c.");
 }
 
 void add_band_rows(Rows& rows, const StatedBand& band, const BandFigures& f)
@@ -189,14 +190,12 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
                   const std::vector<double>& at_mhz, const StatedBand& band)
 {
     Rows rows;
-    rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"));
-    std::string edges;
-    for (double f : s.edges_hz)
-        edges += (edges.empty() ? "" : ", ") + mhz_text(f);
-    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"));
+    rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + frequency_text(s.peak_hz)));
+    rows.push_back(
+        row("-3 dB points", s.edges_hz.empty() ? "none in the range" : frequencies_text(s.edges_hz, ", ")));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
     Row rl = row("Worst return loss",
-                 db_text(s.worst_return_loss_db) + " at " + mhz_text(s.worst_return_loss_hz) + " MHz");
+                 db_text(s.worst_return_loss_db) + " at " + frequency_text(s.worst_return_loss_hz));
     if (s.return_loss_at_edge) {
         rl.note = "no peak inside the pass band";
         rl.edge_mark = true;
@@ -207,7 +206,7 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
     for (double f : at_mhz) {
         const ResponsePoint p = analyse_at(net, t, f * 1e6);
         const std::string below = db_text(s.peak_db - p.s21_db);
-        Row r = row("Attenuation", db_text(-p.s21_db) + " at " + mhz_text(f * 1e6) + " MHz");
+        Row r = row("Attenuation", db_text(-p.s21_db) + " at " + frequency_text(f * 1e6));
         r.note = below + " below the largest |S21|";
         r.sub_key = "  below the largest";
         r.sub_value = below;
@@ -397,7 +396,62 @@ std::vector<std::string> s2p_comments(const CheckOptions& args, const CheckSetup
     return c;
 }
 
+// Five significant digits of v > 0, also when rounding carries into the
+// next decade: 999.996 is "1000.0".
+std::string five_digits(double v)
+{
+    auto with_decimals = [v](double a) {
+        const int d = std::clamp(4 - static_cast<int>(std::floor(std::log10(a))), 0, 20);
+        return printed(("%." + std::to_string(d) + "f").c_str(), v);
+    };
+    const std::string first = with_decimals(v);
+    const double rounded = std::strtod(first.c_str(), nullptr);
+    return rounded > 0 ? with_decimals(rounded) : first;
+}
+
+// The unit a frequency is printed in and its digits: "159.15 kHz".
+struct FrequencyText {
+    std::string digits;
+    const char* unit;
+};
+
+FrequencyText frequency_parts(double hz)
+{
+    const double a = std::fabs(hz);
+    const char* sign = hz < 0 ? "-" : "";
+    if (a < 1e6 && a > 0) {
+        const bool khz = a >= 1e3;
+        std::string t = five_digits(khz ? a / 1e3 : a);
+        if (std::strtod(t.c_str(), nullptr) < 1000)
+            return {sign + t, khz ? "kHz" : "Hz"};
+        if (!khz)
+            return {sign + five_digits(a / 1e3), "kHz"};
+    }
+    if (a == 0)
+        return {"0", "Hz"};
+    return {mhz_text(hz), "MHz"};
+}
+
 } // namespace
+
+std::string frequency_text(double hz)
+{
+    const FrequencyText t = frequency_parts(hz);
+    return t.digits + " " + t.unit;
+}
+
+std::string frequencies_text(const std::vector<double>& hz, const char* separator)
+{
+    bool all_mhz = true;
+    for (double f : hz)
+        all_mhz = all_mhz && std::string(frequency_parts(f).unit) == "MHz";
+    std::string out;
+    for (std::size_t i = 0; i < hz.size(); ++i) {
+        out += (i > 0 ? separator : "");
+        out += all_mhz ? mhz_text(hz[i]) : frequency_text(hz[i]);
+    }
+    return all_mhz && !hz.empty() ? out + " MHz" : out;
+}
 
 CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look,
                         const CheckSinks& sinks)
@@ -451,7 +505,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         if (args.table) {
             std::string rows;
             for (std::size_t i = 0; i < exact.size(); ++i) {
-                rows += fixed(exact[i].hz / 1e6, 6) + "," + csv_cells(exact[i]);
+                rows += mhz_column(exact[i].hz) + "," + csv_cells(exact[i]);
                 if (args.values)
                     rows += "," + csv_cells(round_pts[i]);
                 rows += "\n";
@@ -482,7 +536,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += describe_file(args, p.net) + "\n";
     o += "Source  " + ohms_text(p.t.source) + " (" + p.source_note + ")\n";
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
-    o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
+    o += "Range   " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") + ", " +
          std::to_string(args.points) + " points, logarithmic\n\n";
     const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
     const StatedBand band = stated_band(args, p);
@@ -501,7 +555,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 std::log(hi / lo) < 0.1 * std::log(p.range.to_hz / p.range.from_hz)) {
                 const double from = std::max(p.range.from_hz, lo - (hi - lo) / 2);
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
-                o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
+                o += "\nThe pass band, " + frequencies_text({from, to}, " to ") + ":\n";
                 o += lines_text(
                     text_plot(curves_named(sweep_curves(p.net, p.t, {from, to}, args.points), "", false),
                               from, to, look.width, look.glyphs));
@@ -568,7 +622,7 @@ CommandOutput run_spice(const CheckOptions& args, std::string_view bytes)
         describe_file(args, p.net),
         "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " + ohms_text(p.t.load) + " (" +
             p.load_note + ")",
-        "AC analysis from " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz",
+        "AC analysis from " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to "),
     };
     out.out = lines_text(spice_deck(p.net, p.t, p.range.from_hz, p.range.to_hz, args.points, comments));
     return out;

@@ -78,4 +78,12 @@ double sweep_point(double f1, double f2, int n, int i);
 // (below 0.1 MHz two more decimals: "0.090000").
 std::string mhz_text(double hz);
 
+// A frequency with its unit: from 1 MHz up mhz_text and "MHz", below it
+// five significant digits in kHz or Hz ("159.15 kHz", "0.15915 Hz").
+std::string frequency_text(double hz);
+
+// Frequencies joined by separator: all in MHz, the unit once at the end
+// ("13.709, 14.709 MHz"); else each with its own.
+std::string frequencies_text(const std::vector<double>& hz, const char* separator);
+
 } // namespace tvx

@@ -118,9 +118,10 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             double lo = 0;
             double hi = 0;
             if (colon == std::string::npos || !argument_number(value.substr(0, colon), lo) ||
-                !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-6 ||
+                !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-9 ||
                 hi > 1e9 || !(lo < hi))
-                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9, not \"" + value + "\"");
+                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" + value +
+                             "\"");
             a.band_from_mhz = lo;
             a.band_to_mhz = hi;
         } else if (arg == "--values") {
@@ -131,12 +132,12 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
                 return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
         } else {
-            // Frequencies from 1 Hz up: lower, the nodal analysis of a radio
-            // filter is mostly rounding error.
+            // Frequencies from 1 mHz up: the normalised design has its edge
+            // at 0.16 Hz.
             const bool frequency = arg == "--from" || arg == "--to" || arg == "--at";
             double v = 0;
-            if (frequency && (!argument_number(value, v) || v < 1e-6 || v > 1e9))
-                return usage(arg + " takes a frequency from 0.000001 to 1e9 MHz, not \"" + value + "\"");
+            if (frequency && (!argument_number(value, v) || v < 1e-9 || v > 1e9))
+                return usage(arg + " takes a frequency from 1e-9 to 1e9 MHz, not \"" + value + "\"");
             if (!frequency && (!argument_number(value, v) || !(v > 0) || v > 1e9))
                 return usage(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
             if (arg == "--reference")
@@ -204,7 +205,7 @@ std::string check_help_text()
            "                    was designed for when it says so, else 50)\n"
            "  --load R          load resistance, ohms (default: the file's \"Load r\"\n"
            "                    comment or design impedance, else 50)\n"
-           "  --from F          start of the range, MHz (0.000001 to 1e9)\n"
+           "  --from F          start of the range, MHz\n"
            "  --to F            end of the range, MHz (default range: the whole pass band\n"
            "                    and at least a factor of 3 of stop band, logarithmic)\n"
            "  --points N        points of the plot and the table, 2 to 1000001 (default\n"
@@ -231,6 +232,11 @@ std::string check_help_text()
            "The SVG and S2P files are put in place together once both are whole: when\n"
            "either fails, neither file changes.\n"
            "\n"
+           "Limits: resistances above 0 up to 1e9 ohms; frequencies (--from, --to, --at,\n"
+           "--band) from 1e-9 MHz (1 mHz) to 1e9 MHz; the file's capacitors from 1e-6 pF\n"
+           "to 10 F and inductors from 1e-6 nH to 1e10 H, which takes the normalised\n"
+           "design (1 rad/s) from 1 to 1e9 ohms.\n"
+           "\n"
            "Exit status: 0 done; 1 the SVG or S2P file or standard output could not be\n"
            "written; "
            "2 a wrong command line, or a file that cannot be read as a netlist.\n";
@@ -249,7 +255,8 @@ std::string spice_help_text()
            "                    as for \"trovex check\"\n"
            "  --help            this text\n"
            "\n"
-           "FILE \"-\" reads the netlist from standard input.\n"
+           "FILE \"-\" reads the netlist from standard input.  The limits of the values\n"
+           "are those of \"trovex check\".\n"
            "\n"
            "Exit status: 0 done; 1 standard output could not be written; 2 a wrong\n"
            "command line, or a file that cannot be read as a netlist.\n";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,48 @@ TEST(CheckRun, FrequenciesPrintedWithFiveDigits)
     };
     for (const auto& [hz, want] : cases)
         EXPECT_EQ(tvx::mhz_text(hz), want) << hz;
+}
+
+// Below 1 MHz in kHz, below 1 kHz in Hz, with five significant digits;
+// a list in MHz carries its unit once.
+TEST(CheckRun, FrequenciesBelowOneMegahertzInKilohertzOrHertz)
+{
+    const std::pair<double, const char*> cases[] = {
+        {14.2e6, "14.200 MHz"},   {1e6, "1.0000 MHz"},  {999999.99, "1.0000 MHz"},
+        {999.99e3, "999.99 kHz"}, {10e3, "10.000 kHz"}, {1e3, "1.0000 kHz"},
+        {999.999, "1.0000 kHz"},  {10, "10.000 Hz"},    {1 / (2 * std::numbers::pi), "0.15915 Hz"},
+        {1e-3, "0.0010000 Hz"},   {0, "0 Hz"},
+    };
+    for (const auto& [hz, want] : cases)
+        EXPECT_EQ(tvx::frequency_text(hz), want) << hz;
+    EXPECT_EQ(tvx::frequencies_text({13.709e6, 14.709e6}, ", "), "13.709, 14.709 MHz");
+    EXPECT_EQ(tvx::frequencies_text({0.5e6, 2e6}, " to "), "500.00 kHz to 2.0000 MHz");
+    EXPECT_EQ(tvx::frequencies_text({0.02, 0.48}, " to "), "0.020000 Hz to 0.48000 Hz");
+}
+
+// The normalised design at 1 ohm, from 1 mHz up (where |S21| is 0 dB to
+// the last digit): its edge, range, attenuation and table.
+TEST(CheckRun, NormalisedDesignShownInHertz)
+{
+    const std::string ckt = "DIM\n  FREQ  MHZ\n  IND   NH\n  CAP   PF\nCKT\n   CAP 1 0 C=1000000000000.000\n "
+                            "  IND 1 2 L=2000000000.000\n"
+                            "   CAP 2 0 C=1000000000000.000\n   DEF2P 1 2\n";
+    const tvx::CommandOutput out = tvx::run_check(
+        args_of({"check", "--source", "1", "--load", "1", "--from", "1e-9", "--at", "1e-6", "n.ckt"}), ckt,
+        {tvx::PlotGlyphs::Ascii, 72});
+    ASSERT_EQ(out.status, tvx::status_ok) << out.err;
+    EXPECT_NE(out.out.find("-3 dB points       0.15915 Hz\n"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("Range   0.0010000 Hz to "), std::string::npos) << out.out;
+    // 3 poles, 1 Hz is 2 pi times the edge: 10 log10(1 + (2 pi)^6).
+    EXPECT_NE(out.out.find("Attenuation        47.891 dB at 1.0000 Hz"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("dB against Hz"), std::string::npos);
+
+    const tvx::CommandOutput table =
+        tvx::run_check(args_of({"check", "--source", "1", "--load", "1", "--from", "1e-7", "--to", "2e-7",
+                                "--points", "2", "--table", "n.ckt"}),
+                       ckt, {});
+    EXPECT_NE(table.out.find("\n0.000000100000000,"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n0.000000200000000,"), std::string::npos) << table.out;
 }
 
 TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
