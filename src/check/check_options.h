@@ -32,6 +32,14 @@ struct CheckOptions {
     std::string sheet;
     std::string program;     // "trovex 1.4.0"
     std::int64_t date_s = 0; // seconds since 1970
+    // --s2p referred to this many ohms at both ports, as version 1.
+    std::optional<double> reference;
+    // Who gave source and load when not the command line ("the design").
+    std::string ends_given_by;
 };
+
+// The most points a sweep takes, a million steps (the table and the S2P file are written as
+// they are computed, so memory grows only with what the plot keeps).
+constexpr int max_points = 1000001;
 
 } // namespace tvx

@@ -54,6 +54,7 @@ struct DesignArgs {
 
     DesignOutput netlist, table, json;
     DesignOutput schematic, sheet; // files only: the SVG schematic and the HTML build sheet
+    bool check = false;            // --check: check's summary of the design on standard output
 };
 
 // args: the arguments after "design".
