@@ -89,6 +89,21 @@ TEST_F(SheetCli, WrongCommandLinesWriteNothing)
     EXPECT_FALSE(exists(dir + "/s.html"));
 }
 
+TEST_F(SheetCli, ASheetThatCannotBeWrittenLeavesEveryOtherFileAsItWas)
+{
+    ASSERT_EQ(
+        run({"design", "butterworth", "lowpass", "--freq", "14", "--poles", "5", "--z", "50", "-o", "lp.ckt"})
+            .status,
+        0);
+    write("a.s2p", "old\n");
+    const ProgramRun r =
+        run({"check", "--s2p", "a.s2p", "--schematic", "s.svg", "--sheet", "no/such/dir/s.html", "lp.ckt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no/such/dir/s.html"), std::string::npos);
+    EXPECT_EQ(bytes("a.s2p"), "old\n");
+    EXPECT_FALSE(exists(dir + "/s.svg"));
+}
+
 TEST_F(SheetCli, DesignDrawsWhatCheckDrawsOfItsNetlistDatedTheSameEachTime)
 {
     const std::vector<std::string> design = {"design",  "chebychev", "lowpass",  "--freq", "14",
