@@ -112,8 +112,9 @@ std::vector<std::string> response_svg(const std::vector<SheetTrace>& traces,
         return std::clamp(top_margin + (top - db) / (top - bottom) * ph, top_margin, top_margin + ph);
     };
     std::vector<std::string> o;
-    o.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"response\" viewBox=\"0 0 " + num(w) + " " +
-                num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
+    o.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"response\" role=\"img\" "
+                "aria-label=\"Response\" viewBox=\"0 0 " +
+                num(w) + " " + num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
                 "\" font-family=\"'DejaVu Sans', 'Liberation Sans', Arial, sans-serif\" font-size=\"11\">");
     o.push_back("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>");
     const double step_db = (top - bottom) <= 60 ? 10 : 20;

@@ -487,7 +487,8 @@ SchematicPicture schematic_svg(const Network& net, const LadderShape& shape,
     pic.width = std::ceil(e.x1 - e.x0 + 2 * margin);
     pic.height = std::ceil(e.y1 - e.y0 + 2 * margin);
     std::vector<std::string>& o = pic.lines;
-    o.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"schematic\" viewBox=\"0 0 " +
+    o.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"schematic\" role=\"img\" "
+                "aria-label=\"Schematic\" viewBox=\"0 0 " +
                 num(pic.width) + " " + num(pic.height) + "\" width=\"" + num(pic.width * 1.5) +
                 "\" height=\"" + num(pic.height * 1.5) +
                 "\" font-family=\"'DejaVu Sans', 'Liberation Sans', Arial, sans-serif\" font-size=\"" +

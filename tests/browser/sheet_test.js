@@ -169,8 +169,11 @@ async function main() {
   try {
     const files = networks(dir);
     for (const file of files) {
-      for (const extra of [[], ['--values', 'E12']]) {
-        const name = file.replace(/\W/g, '_') + (extra.length ? '_e12' : '');
+      const variants = [[], ['--values', 'E12']];
+      if (file === 'lp7.ckt' || file === 'bp15.ckt')
+        variants.push(['--values', 'E24', '--band', '0:13', '--at', '28', '--at', '40', '--source', '75']);
+      for (const extra of variants) {
+        const name = file.replace(/\W/g, '_') + '_' + extra.filter((x) => /^E\d/.test(x)).join('') + extra.length;
         await one_sheet(browser, dir, file, name, extra);
       }
     }
