@@ -458,6 +458,8 @@ SchematicPicture schematic_svg(const Network& net, const LadderShape& shape,
         for (std::size_t r = 1; r < rows; ++r) {
             const double want =
                 one.x0 + (one.x1 - one.x0) * static_cast<double>(r) / static_cast<double>(rows);
+            if (from >= last)
+                break; // no node left to split at
             std::size_t best = from;
             for (std::size_t k = from; k < last; ++k)
                 if (std::fabs(node_x[k] - want) < std::fabs(node_x[best] - want))

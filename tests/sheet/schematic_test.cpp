@@ -149,6 +149,29 @@ TEST(Schematic, EveryWrittenNetworkIsALadderDrawnOnItsOwnNodes)
     }
 }
 
+TEST(Schematic, ALongChainBetweenTheLastTwoNodesStillGetsItsRows)
+{
+    // Three nodes on the line, the last arm a chain of 24 capacitors: the
+    // rows run out of nodes to split at before they run out of width.
+    std::string st = "  CAP  1  0  C=10\n";
+    int node = 1;
+    for (int i = 0; i < 8; ++i, ++node)
+        st += "  IND  " + std::to_string(i == 0 ? 1 : 10 + i) + "  " + std::to_string(i == 7 ? 3 : 11 + i) +
+              "  L=100\n";
+    st += "  CAP  3  0  C=10\n";
+    for (int i = 0; i < 24; ++i)
+        st += "  CAP  " + std::to_string(i == 0 ? 3 : 40 + i) + "  " + std::to_string(i == 23 ? 2 : 41 + i) +
+              "  C=10\n";
+    const tvx::Network net = read(circuit(st + "  CAP  2  0  C=10\n"));
+    const tvx::LadderShape shape = tvx::ladder_shape(net);
+    ASSERT_TRUE(shape.ok);
+    EXPECT_EQ(shape.nodes, (std::vector<int>{1, 3, 2}));
+    const std::vector<tvx::ElementRefs> refs = tvx::designators(net);
+    const tvx::SchematicPicture pic =
+        tvx::schematic_svg(net, shape, refs, tvx::exact_labels(net, refs), 50, 50);
+    EXPECT_EQ(groups_of(pic.lines).size(), net.elements.size());
+}
+
 TEST(Schematic, PairsBecomeArmsOfTheirNode)
 {
     const tvx::Network net = read(written_networks().back().bytes);
