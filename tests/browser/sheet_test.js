@@ -286,7 +286,9 @@ async function one_sheet(browser, dir, file, name, extra) {
   // any row is cut.
   for (const format of ['A4', 'Letter']) {
     const pdf = path.join(dir, name + '.' + format + '.pdf');
-    await page.pdf({ path: pdf, format });
+    // The margins a browser prints with by default.
+    const m = '0.4in';
+    await page.pdf({ path: pdf, format, margin: { top: m, bottom: m, left: m, right: m } });
     const pages = +/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf]).toString())[1];
     const most = elements <= 7 ? 1 : 2;
     check(pages <= most, name + ': ' + pages + ' pages on ' + format + ' for ' + elements + ' statements');
