@@ -3,8 +3,8 @@
 #include "shell/command_args.h"
 
 #include "design/design_state.h"
-#include "elliptic/synthesis.h"
-#include "time_domain/prototype_tables.h"
+#include "elliptic/elliptic_design.h"
+#include "time_domain/time_domain_design.h"
 #include "ui/field.h"
 
 #include <cctype>
@@ -21,7 +21,7 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 // What a class takes, as bits of an option's mask.
-enum Family : unsigned { Ladder = 1, Narrow = 2, TimeDomain = 4, EllipticF = 8, All = 15 };
+enum Family : unsigned { LadderF = 1, Narrow = 2, TimeDomain = 4, EllipticF = 8, All = 15 };
 
 enum class Kind { Class, Type };
 
@@ -196,16 +196,16 @@ struct Option {
 };
 
 const Option options[] = {
-    {"--freq", {"--frequency", "--cutoff", "--centre", "--center", "-f"}, Ladder | Narrow | TimeDomain},
-    {"--poles", {"--order", "-n"}, Ladder | Narrow | TimeDomain},
-    {"--ripple", {}, Ladder | Narrow | EllipticF},
-    {"--edge", {}, Ladder | Narrow},
-    {"--bandwidth", {"--bw"}, Ladder | Narrow | TimeDomain},
+    {"--freq", {"--frequency", "--cutoff", "--centre", "--center", "-f"}, LadderF | Narrow | TimeDomain},
+    {"--poles", {"--order", "-n"}, LadderF | Narrow | TimeDomain},
+    {"--ripple", {}, LadderF | Narrow | EllipticF},
+    {"--edge", {}, LadderF | Narrow},
+    {"--bandwidth", {"--bw"}, LadderF | Narrow | TimeDomain},
     {"--z", {"--zsrc", "--source", "--impedance", "--ohms", "-z"}, All},
-    {"--zload", {"--load"}, Ladder | Narrow},
-    {"--rejection", {"--reject"}, Ladder | Narrow | EllipticF},
-    {"--attenuation", {"--atten"}, Ladder | Narrow | EllipticF},
-    {"--odd", {}, Ladder | Narrow},
+    {"--zload", {"--load"}, LadderF | Narrow},
+    {"--rejection", {"--reject"}, LadderF | Narrow | EllipticF},
+    {"--attenuation", {"--atten"}, LadderF | Narrow | EllipticF},
+    {"--odd", {}, LadderF | Narrow},
     {"--inductor", {"--inductance", "--lr"}, Narrow},
     {"--match", {}, Narrow},
     {"--rs", {}, Narrow},
@@ -240,7 +240,7 @@ unsigned family_of(int class_name)
 {
     switch (class_name) {
     case Butterworth:
-    case Chebychev: return Ladder;
+    case Chebychev: return LadderF;
     case NarrowBand: return Narrow;
     case Elliptic: return EllipticF;
     default: return TimeDomain;
@@ -304,7 +304,7 @@ const char* frequency_range(unsigned family)
 bool take_option(Parse& p, const std::string& opt, const std::string& value)
 {
     DesignArgs& a = p.a;
-    const bool ladder = p.family == Ladder || p.family == Narrow;
+    const bool ladder = p.family == LadderF || p.family == Narrow;
     const bool elliptic = p.family == EllipticF;
     if (opt == "--freq") {
         Limits lim = mhz_limits;
@@ -403,7 +403,7 @@ bool complete(Parse& p)
         return false;
     };
     const bool band = a.ftype == BandPass || a.ftype == NarrowBP;
-    if (p.family == Ladder || p.family == Narrow) {
+    if (p.family == LadderF || p.family == Narrow) {
         if (!a.freq_mhz)
             return missing("--freq");
         const bool order_calc = a.rejection_mhz || a.attenuation_db || a.odd;
@@ -547,13 +547,13 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     // The response type, where the class has a choice.
     if (i < args.size() && !args[i].empty() && args[i][0] != '-' && p.class_name != NarrowBand) {
         const int t = look_up(args[i], Kind::Type);
-        const bool allowed = p.family == Ladder      ? t != 0
+        const bool allowed = p.family == LadderF     ? t != 0
                              : p.family == EllipticF ? t == LowPass || t == HighPass
                                                      : t == LowPass || t == HighPass || t == BandPass;
         if (!allowed)
             return refused(std::string("a ") + a.class_name + " filter is not of type \"" + shown(args[i]) +
                            "\"; " +
-                           (p.family == Ladder      ? "lowpass, highpass, bandpass, bandreject or narrowband"
+                           (p.family == LadderF     ? "lowpass, highpass, bandpass, bandreject or narrowband"
                             : p.family == EllipticF ? "lowpass or highpass (the edges decide)"
                                                     : "lowpass, highpass or bandpass") +
                            " are");
@@ -564,8 +564,8 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     }
     if (a.ftype == 0 && p.family != EllipticF)
         return refused(std::string("no response type for ") + a.class_name + ": give " +
-                       (p.family == Ladder ? "lowpass, highpass, bandpass, bandreject or narrowband"
-                                           : "lowpass, highpass or bandpass"));
+                       (p.family == LadderF ? "lowpass, highpass, bandpass, bandreject or narrowband"
+                                            : "lowpass, highpass or bandpass"));
     a.type_name = type_title(a.ftype);
 
     std::vector<std::string> seen;

@@ -1,0 +1,80 @@
+#include "elliptic/elliptic_design.h"
+
+#include "elliptic/elliptic_ladder.h"
+#include "elliptic/exact_order.h"
+#include "elliptic/order_estimate.h"
+#include "report/written_values.h"
+
+namespace tvx {
+
+bool rejection_from_estimate(double attenuation_db)
+{
+    return attenuation_db != 0;
+}
+
+DesignResult design_elliptic(const EllipticSpec& spec)
+{
+    const double ohms = spec.ohms;
+    DesignState ds;
+    ds.fclass = Elliptic;
+    const double fp = spec.pass_mhz * 1000;
+    const double fs = spec.stop_mhz * 1000;
+    if (fp == fs)
+        return refused(Refusal::EqualEdges);
+    ds.freq = spec.pass_mhz * 1e6;
+    DesignResult r;
+    r.requirements = {{"pass_edge_hz", ds.freq}, {"stop_edge_hz", spec.stop_mhz * 1e6}};
+    int m = 0;
+    double rejection = spec.rejection_db;
+    if (spec.zeros) {
+        m = *spec.zeros;
+    } else {
+        const EllipticOrderEstimate e = elliptic_order_estimate(fp, fs, spec.attenuation_db, spec.ripple_db);
+        if (!e.ok)
+            return refused(Refusal::EstimateImpossible);
+        m = suggested_zeros(e.order);
+        r.estimated_zeros = m;
+        r.results.push_back({"estimated_zeros", static_cast<double>(m)});
+        // The estimate can fall short; the degree equation says how many are
+        // needed, and the design takes that many.
+        const ExactEllipticOrder exact = exact_elliptic_order(fp, fs, spec.attenuation_db, spec.ripple_db);
+        if (exact.ok) {
+            r.results.push_back({"exact_minimum_zeros", static_cast<double>(exact.zeros)});
+            if (exact.zeros > m) {
+                r.exact_zeros = exact.zeros;
+                m = exact.zeros;
+            }
+        }
+        if (m > max_zeros) {
+            DesignResult x = refused(Refusal::TooManyZeros);
+            x.estimated_zeros = m;
+            return x;
+        }
+        if (rejection_from_estimate(spec.attenuation_db))
+            rejection = spec.attenuation_db;
+        r.requirements.push_back({"attenuation_db", spec.attenuation_db});
+        r.requirements.push_back({"acceptable_ripple_db", spec.ripple_db});
+    }
+    r.requirements.push_back({"zeros", static_cast<double>(m)});
+    r.requirements.push_back({"rejection_db", rejection});
+    r.requirements.push_back({"z_ohms", ohms});
+    const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, rejection, ohms});
+    if (d.status != EllipticStatus::Ok)
+        return refused(Refusal::CannotCompute);
+    ds.ftype = d.low_pass ? LowPass : HighPass;
+    r.low_pass = d.low_pass;
+    r.ladder = elliptic_ladder(d);
+    if (!ladder_writable(r.ladder))
+        return refused(Refusal::CannotCompute);
+    r.results.insert(r.results.end(), {
+                                          {"zeros", static_cast<double>(m)},
+                                          {"order", static_cast<double>(2 * m + 1)},
+                                          {"passband_ripple_db", d.ripple},
+                                          {"minimum_q", d.min_q},
+                                          {"three_db_hz", d.three_db * 1000},
+                                      });
+    r.netlist = elliptic_netlist(ds, d, fp);
+    return r;
+}
+
+} // namespace tvx

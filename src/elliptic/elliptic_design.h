@@ -1,0 +1,35 @@
+// The elliptic class: its requirements, its design function and its limits.
+// The one header of the class that the program shell uses.
+#pragma once
+
+#include "design/design_result.h"
+#include "elliptic/ellipfil.h"
+#include "elliptic/synthesis.h"
+
+#include <optional>
+
+namespace tvx {
+
+// The requirements as entered: edges in MHz, levels in dB, the impedance of
+// both ends in ohms.
+struct EllipticSpec {
+    double pass_mhz = 0;
+    double stop_mhz = 0; // above pass_mhz for a low-pass, below for a high-pass
+    // The transmission zeros, 1..15; none: as many as the order estimate of
+    // the attenuation and ripple below suggests, or the exact minimum when
+    // that is more.
+    std::optional<int> zeros;
+    double attenuation_db = 0; // the estimate's entries
+    double ripple_db = 0;
+    double rejection_db = 0; // the ultimate rejection; with an estimate attenuation above 0, that
+    double ohms = 0;         // source and load
+};
+
+// Whether the estimate's attenuation stands for the rejection, which the
+// screen then does not ask.
+bool rejection_from_estimate(double attenuation_db);
+
+// The design of the requirements, or why not.
+DesignResult design_elliptic(const EllipticSpec& spec);
+
+} // namespace tvx
