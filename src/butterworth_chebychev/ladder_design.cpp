@@ -3,9 +3,7 @@
 #include "butterworth_chebychev/attenuation_order.h"
 #include "butterworth_chebychev/prototype.h"
 #include "ladder/classic_ladder.h"
-#include "ladder/insertion_loss.h"
 #include "ladder/scaling.h"
-#include "narrow_band/coupled_resonators.h"
 #include "report/netlist_text.h"
 #include "report/written_values.h"
 
@@ -41,61 +39,6 @@ DesignValue num(const char* name, double v)
 DesignValue flag(const char* name, bool v)
 {
     return {name, v ? 1.0 : 0.0, true};
-}
-
-// The coupled resonators of a narrow band-pass, from the prototype in ds.
-DesignResult narrow_band(const LadderRequirements& req, DesignState& ds, DesignResult r)
-{
-    NarrowBand nb = narrow_band_design(ds.gval, ds.poles, ds.omega, ds.bw, req.inductor_nh * 1e-9);
-    if (!narrow_band_finite(nb))
-        return refused(Refusal::InductorUnusable);
-    r.requirements.push_back(num("inductor_h", req.inductor_nh * 1e-9));
-    r.design_ohms = nb.r;
-    // Checked where the screen checks it: as designed, once matched, and
-    // with the Q the file states.
-    if (!ladder_writable(describe_narrow_band(nb, 0, ds.freq)))
-        return refused(Refusal::CannotCompute);
-    auto refuse = [&](Refusal why) {
-        DesignResult x = refused(why);
-        x.design_ohms = nb.r;
-        return x;
-    };
-    if (req.matching == Matching::ToSource) {
-        if (!matchable(nb.r, ds.zsrc))
-            return refuse(Refusal::DefaultNotMatchable);
-        narrow_band_match(nb, ds.omega, ds.zsrc, ds.zsrc);
-    } else if (req.matching == Matching::Own) {
-        auto usable = [&](double ohms) { return matching_usable(nb, ds.omega, ohms); };
-        if (!usable(req.rs))
-            return refuse(Refusal::SourceUnusable);
-        NarrowBand trial = nb;
-        if (usable(req.rl))
-            narrow_band_match(trial, ds.omega, req.rs, req.rl);
-        // With one resonator both ends correct the same capacitor.
-        if (!trial.matched || !narrow_band_finite(trial))
-            return refuse(Refusal::LoadUnusable);
-        nb = trial;
-    }
-    if (nb.matched) {
-        if (!ladder_writable(describe_narrow_band(nb, default_unloaded_q, ds.freq)))
-            return refused(Refusal::CannotCompute);
-        r.requirements.push_back(num("rs_ohms", nb.rs));
-        r.requirements.push_back(num("rl_ohms", nb.rl));
-    }
-    double q = req.unloaded_q;
-    double loss = 0;
-    if (!midband_loss(ds.gval, ds.poles, ds.freq, ds.bw, q, loss))
-        return refused(Refusal::QUnusable);
-    ds.unloaded_q = q;
-    r.requirements.push_back(num("unloaded_q", q));
-    r.results.push_back(num("design_ohms", nb.r));
-    r.results.push_back(flag("matched", nb.matched));
-    r.results.push_back(num("midband_loss_db", loss));
-    r.ladder = describe_narrow_band(nb, ds.unloaded_q, ds.freq);
-    if (!ladder_writable(r.ladder))
-        return refused(Refusal::CannotCompute);
-    r.netlist = netlist_lines(ds, r.ladder, ds.freq);
-    return r;
 }
 
 } // namespace
@@ -146,9 +89,17 @@ DesignResult design_ladder(const LadderRequirements& req, DesignState* state)
     }
 
     compute_ladder(ds);
+    if (state != nullptr)
+        *state = ds;
     r.results.push_back(num("poles", ds.poles));
     if (req.ftype == NarrowBP) {
-        r = narrow_band(req, ds, r);
+        DesignResult nb = design_narrow_band(req.narrow, ds);
+        if (nb.refusal != Refusal::None)
+            return nb;
+        r.requirements.insert(r.requirements.end(), nb.requirements.begin(), nb.requirements.end());
+        r.results.insert(r.results.end(), nb.results.begin(), nb.results.end());
+        r.ladder = nb.ladder;
+        r.netlist = nb.netlist;
     } else {
         r.ladder = describe_ladder(ds);
         if (r.ladder.stated_load > 0)

@@ -7,12 +7,12 @@
 #include "butterworth_chebychev/ladder_flow.h"
 #include "design/design_result.h"
 #include "design/design_state.h"
+#include "ladder/scaling.h"
+#include "narrow_band/narrow_band_design.h"
 
 #include <optional>
 
 namespace tvx {
-
-enum class Matching { None, ToSource, Own };
 
 // The requirements as entered: frequencies in MHz as typed, impedances in
 // ohms.
@@ -30,12 +30,8 @@ struct LadderRequirements {
     double rejection_mhz = 0;
     double attenuation_db = 0;
     bool raise_even = false;
-    // Narrow band-pass: the resonator inductance, the matching and the
-    // unloaded Q of the loss estimate (0 for the default 500).
-    double inductor_nh = 0;
-    Matching matching = Matching::None;
-    double rs = 0, rl = 0;
-    double unloaded_q = 0;
+    // Narrow band-pass: what its screen asks after the requirements.
+    NarrowBandEntries narrow;
 };
 
 constexpr int max_ladder_poles = max_poles;
@@ -47,8 +43,10 @@ constexpr int max_ladder_poles = max_poles;
 bool asks_edge(double ripple_db);
 bool order_asks_edge(double ripple_db);
 bool takes_load(int poles);
-// The frequency in Hz of a frequency typed in MHz (-1: the normalised
+// The frequency typed for the normalised design, and the frequency in Hz
+// of a frequency typed in MHz (-1: the normalised
 // design at 1 / (2 pi) Hz).
+inline constexpr double normalised_freq_mhz = normalised_entry;
 double ladder_freq_hz(double typed_mhz);
 
 // The design of the requirements: the ladder (or coupled resonators) with its

@@ -2,6 +2,7 @@
 
 #include "design/fixed_format.h"
 #include "elliptic/calcorderellip.h"
+#include "elliptic/elliptic_design.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
@@ -52,24 +53,27 @@ void write_rows(Ui& ui, const Ladder& d, const std::vector<std::string>& rows, b
 
 } // namespace
 
-void elliptic_results(Ui& ui, DesignState& ds, const EllipticDesign& d, double fp)
+void elliptic_results(Ui& ui, DesignState& ds, const DesignResult& r, int zeros, double ripple)
 {
-    const Ladder ladder = elliptic_ladder(d);
-    const std::vector<std::string> rows = element_rows(ladder);
+    const std::vector<std::string> rows = element_rows(r.ladder);
     platform::write_line(ui.con, elliptic_heading);
-    write_rows(ui, ladder, rows, false);
-    if (d.zeros != 1) {
-        if (2 * d.zeros + 1 > 8) {
+    write_rows(ui, r.ladder, rows, false);
+    if (zeros != 1) {
+        if (2 * zeros + 1 > 8) {
             platform::write_line(ui.con, " Press any key to continue...");
             platform::read_dos_key(ui.con);
         }
-        write_rows(ui, ladder, rows, true);
+        write_rows(ui, r.ladder, rows, true);
     }
     const char* question =
-        d.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
+        r.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
     switch (output_choice(ui, question)) {
-    case OutputChoice::Print: print_lines(ui, printed_table(ladder)); break;
-    case OutputChoice::Save: save_netlist(ui, ds, elliptic_netlist(ds, d, fp)); break;
+    case OutputChoice::Print: print_lines(ui, printed_table(r.ladder)); break;
+    case OutputChoice::Save:
+        // The netlist states the ripple the design found.
+        ds.ripple = ripple;
+        save_netlist(ui, ds, r.netlist);
+        break;
     case OutputChoice::Continue: break;
     }
     pop_window(ui);
@@ -85,8 +89,9 @@ void ellipfil(Ui& ui, DesignState& ds)
         ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
     ds.freq = fp_mhz * 1e6;
     const double fp = fp_mhz * 1000;
-    const double fs =
-        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ds.help_key, mhz_limits) * 1000;
+    const double fs_mhz =
+        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
+    const double fs = fs_mhz * 1000;
 
     double ae = 0;
     double ad = 0;
@@ -137,15 +142,22 @@ void ellipfil(Ui& ui, DesignState& ds)
 
     const double r =
         ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
-    const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, a, r});
+    EllipticSpec spec;
+    spec.pass_mhz = fp_mhz;
+    spec.stop_mhz = fs_mhz;
+    spec.zeros = m;
+    spec.rejection_db = a;
+    spec.ohms = r;
+    DesignState designed;
+    const DesignResult design = design_elliptic(spec, &designed);
     // Also refused: a design whose values its own texts would spoil.
-    if (d.status != EllipticStatus::Ok || !ladder_writable(elliptic_ladder(d))) {
+    if (design.refusal != Refusal::None) {
         end_pass(ui, cannot_compute);
         return;
     }
-    ds.ftype = d.low_pass ? LowPass : HighPass;
-    platform::write_line(c, d.low_pass ? "*** Lowpass filter ***" : "*** Hipass Filter ***");
-    elliptic_results(ui, ds, d, fp);
+    ds.ftype = design.low_pass ? LowPass : HighPass;
+    platform::write_line(c, design.low_pass ? "*** Lowpass filter ***" : "*** Hipass Filter ***");
+    elliptic_results(ui, ds, design, m, designed.ripple);
 }
 
 } // namespace tvx

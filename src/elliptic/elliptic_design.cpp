@@ -12,7 +12,7 @@ bool rejection_from_estimate(double attenuation_db)
     return attenuation_db != 0;
 }
 
-DesignResult design_elliptic(const EllipticSpec& spec)
+DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
 {
     const double ohms = spec.ohms;
     DesignState ds;
@@ -74,6 +74,8 @@ DesignResult design_elliptic(const EllipticSpec& spec)
                                           {"three_db_hz", d.three_db * 1000},
                                       });
     r.netlist = elliptic_netlist(ds, d, fp);
+    if (state != nullptr)
+        *state = ds;
     return r;
 }
 

@@ -29,7 +29,8 @@ struct EllipticSpec {
 // screen then does not ask.
 bool rejection_from_estimate(double attenuation_db);
 
-// The design of the requirements, or why not.
-DesignResult design_elliptic(const EllipticSpec& spec);
+// The design of the requirements, or why not; state is the design state
+// its netlist leaves (ftype, freq, ripple as Ap / 10).
+DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state = nullptr);
 
 } // namespace tvx

@@ -84,8 +84,13 @@ void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines
 
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
 {
+    save_or_print(ui, ds, d, netlist_lines(ds, d, ds.freq));
+}
+
+void save_or_print(Ui& ui, DesignState& ds, const Ladder& d, const std::vector<std::string>& netlist)
+{
     switch (output_choice(ui)) {
-    case OutputChoice::Save: save_netlist(ui, ds, netlist_lines(ds, d, ds.freq)); break;
+    case OutputChoice::Save: save_netlist(ui, ds, netlist); break;
     case OutputChoice::Print: print_lines(ui, printed_table(d)); break;
     case OutputChoice::Continue: break;
     }

@@ -43,5 +43,7 @@ void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines
 // the ladder's netlist (for freq of the design state), Print its printed
 // table.
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d);
+// The same with the netlist lines the design gave.
+void save_or_print(Ui& ui, DesignState& ds, const Ladder& d, const std::vector<std::string>& netlist);
 
 } // namespace tvx

@@ -2,6 +2,7 @@
 
 #include "shell/command_args.h"
 
+#include "butterworth_chebychev/ladder_design.h"
 #include "design/design_state.h"
 #include "elliptic/elliptic_design.h"
 #include "time_domain/time_domain_design.h"
@@ -309,7 +310,7 @@ bool take_option(Parse& p, const std::string& opt, const std::string& value)
     if (opt == "--freq") {
         Limits lim = mhz_limits;
         if (ladder)
-            lim.also = -1;
+            lim.also = normalised_freq_mhz;
         return real_in(p, opt, value, lim, frequency_range(p.family), a.freq_mhz);
     }
     if (opt == "--poles") {

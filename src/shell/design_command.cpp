@@ -148,11 +148,11 @@ LadderRequirements ladder_requirements(const DesignArgs& a)
     q.rejection_mhz = a.rejection_mhz.value_or(0);
     q.attenuation_db = a.attenuation_db.value_or(0);
     q.raise_even = a.odd;
-    q.inductor_nh = a.inductor_nh.value_or(0);
-    q.matching = a.match ? Matching::ToSource : a.rs ? Matching::Own : Matching::None;
-    q.rs = a.rs.value_or(0);
-    q.rl = a.rl.value_or(0);
-    q.unloaded_q = a.unloaded_q.value_or(0);
+    q.narrow.inductor_nh = a.inductor_nh.value_or(0);
+    q.narrow.matching = a.match ? Matching::ToSource : a.rs ? Matching::Own : Matching::None;
+    q.narrow.rs = a.rs.value_or(0);
+    q.narrow.rl = a.rl.value_or(0);
+    q.narrow.unloaded_q = a.unloaded_q.value_or(0);
     return q;
 }
 

@@ -24,15 +24,16 @@ DesignResult design_time_domain(const TimeDomainRequirements& req, DesignState* 
     r.requirements.push_back({"poles", static_cast<double>(ds.poles)});
     r.requirements.push_back({"z_ohms", ds.zsrc});
     r.poles = ds.poles;
-    if (!compute_time_domain(ds))
+    const bool row = compute_time_domain(ds);
+    if (state != nullptr)
+        *state = ds;
+    if (!row)
         return refused(Refusal::CannotCompute);
     r.ladder = describe_ladder(ds);
     if (!ladder_writable(r.ladder))
         return refused(Refusal::CannotCompute);
     r.results.push_back({"poles", static_cast<double>(ds.poles)});
     r.netlist = netlist_lines(ds, r.ladder, ds.freq);
-    if (state != nullptr)
-        *state = ds;
     return r;
 }
 
