@@ -83,9 +83,8 @@ DesignResult design_ladder(const LadderRequirements& req, DesignState* state)
         ds.zload = req.zload.value_or(ds.zsrc);
         r.requirements.push_back(num("zload_ohms", ds.zload));
     } else if (req.zload) {
-        DesignResult x = refused(Refusal::LoadOnEvenOrder);
-        x.poles = ds.poles;
-        return x;
+        r.refusal = Refusal::LoadOnEvenOrder;
+        return r;
     }
 
     compute_ladder(ds);
@@ -94,8 +93,12 @@ DesignResult design_ladder(const LadderRequirements& req, DesignState* state)
     r.results.push_back(num("poles", ds.poles));
     if (req.ftype == NarrowBP) {
         DesignResult nb = design_narrow_band(req.narrow, ds);
-        if (nb.refusal != Refusal::None)
+        if (nb.refusal != Refusal::None) {
+            // The order found stays known with a refusal.
+            nb.poles = r.poles;
+            nb.fifteen_fall_short = r.fifteen_fall_short;
             return nb;
+        }
         r.requirements.insert(r.requirements.end(), nb.requirements.begin(), nb.requirements.end());
         r.results.insert(r.results.end(), nb.results.begin(), nb.results.end());
         r.ladder = nb.ladder;
@@ -104,8 +107,10 @@ DesignResult design_ladder(const LadderRequirements& req, DesignState* state)
         r.ladder = describe_ladder(ds);
         if (r.ladder.stated_load > 0)
             r.results.push_back(num("load_ohms", r.ladder.stated_load));
-        if (!ladder_writable(r.ladder))
-            return refused(Refusal::CannotCompute);
+        if (!ladder_writable(r.ladder)) {
+            r.refusal = Refusal::CannotCompute;
+            return r;
+        }
         r.netlist = netlist_lines(ds, r.ladder, ds.freq);
     }
     if (state != nullptr)

@@ -44,13 +44,14 @@ struct DesignResult {
     std::vector<DesignValue> requirements; // the requirements as the design took them
     std::vector<DesignValue> results;      // the figures it found
     bool low_pass = true;                  // elliptic: the edges made a low-pass
-    // Figures for the notes and reasons: the order found and whether 15
+    // Figures for the notes and reasons, also with a refusal: the order found and whether 15
     // poles fall short, the estimate's and the exact number of zeros, the
     // filter's impedance below which matching works.
     int poles = 0;
     bool fifteen_fall_short = false;
     int estimated_zeros = 0;
     int exact_zeros = 0; // above estimated_zeros when the design took more than suggested
+    int zeros = 0;       // elliptic: the zeros the design takes, or asks beyond 15
     double design_ohms = 0;
 };
 

@@ -45,27 +45,32 @@ DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
                 m = exact.zeros;
             }
         }
+        r.zeros = m;
         if (m > max_zeros) {
-            DesignResult x = refused(Refusal::TooManyZeros);
-            x.estimated_zeros = m;
-            return x;
+            r.refusal = Refusal::TooManyZeros;
+            return r;
         }
         if (rejection_from_estimate(spec.attenuation_db))
             rejection = spec.attenuation_db;
         r.requirements.push_back({"attenuation_db", spec.attenuation_db});
         r.requirements.push_back({"acceptable_ripple_db", spec.ripple_db});
     }
+    r.zeros = m;
     r.requirements.push_back({"zeros", static_cast<double>(m)});
     r.requirements.push_back({"rejection_db", rejection});
     r.requirements.push_back({"z_ohms", ohms});
     const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, rejection, ohms});
-    if (d.status != EllipticStatus::Ok)
-        return refused(Refusal::CannotCompute);
+    if (d.status != EllipticStatus::Ok) {
+        r.refusal = Refusal::CannotCompute;
+        return r;
+    }
     ds.ftype = d.low_pass ? LowPass : HighPass;
     r.low_pass = d.low_pass;
     r.ladder = elliptic_ladder(d);
-    if (!ladder_writable(r.ladder))
-        return refused(Refusal::CannotCompute);
+    if (!ladder_writable(r.ladder)) {
+        r.refusal = Refusal::CannotCompute;
+        return r;
+    }
     r.results.insert(r.results.end(), {
                                           {"zeros", static_cast<double>(m)},
                                           {"order", static_cast<double>(2 * m + 1)},

@@ -105,7 +105,7 @@ DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
         return refusal("--ripple and --attenuation: no estimate is possible for these entries (" +
                        number(*a.ripple_db) + " dB, " + number(*a.attenuation_db) + " dB); give --zeros");
     case Refusal::TooManyZeros:
-        return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.estimated_zeros) +
+        return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
                        " zeros, more than the 15 a design takes");
     case Refusal::EqualEdges:
         return refusal("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
