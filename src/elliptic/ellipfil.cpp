@@ -126,7 +126,7 @@ void ellipfil(Ui& ui, DesignState& ds)
     platform::write_line(c, " Minimum component Q required is " + fixed_format(min_q, 5, 4));
 
     double a = ae;
-    if (ae == 0)
+    if (!rejection_from_estimate(ae))
         a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ds.help_key,
                            above_zero);
     const double ap = elliptic_ripple(u, a);
@@ -147,6 +147,7 @@ void ellipfil(Ui& ui, DesignState& ds)
     spec.stop_mhz = fs_mhz;
     spec.zeros = m;
     spec.rejection_db = a;
+    spec.attenuation_db = ae;
     spec.ohms = r;
     DesignState designed;
     const DesignResult design = design_elliptic(spec, &designed);

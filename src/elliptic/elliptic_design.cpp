@@ -24,8 +24,13 @@ DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
     ds.freq = spec.pass_mhz * 1e6;
     DesignResult r;
     r.requirements = {{"pass_edge_hz", ds.freq}, {"stop_edge_hz", spec.stop_mhz * 1e6}};
+    const bool from_estimate = !spec.zeros && rejection_from_estimate(spec.attenuation_db);
+    if (from_estimate && spec.rejection_db)
+        return refused(Refusal::RejectionTwice);
+    if (!from_estimate && !spec.rejection_db)
+        return refused(Refusal::NoRejection);
     int m = 0;
-    double rejection = spec.rejection_db;
+    double rejection = spec.rejection_db.value_or(0);
     if (spec.zeros) {
         m = *spec.zeros;
     } else {
@@ -50,7 +55,7 @@ DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
             r.refusal = Refusal::TooManyZeros;
             return r;
         }
-        if (rejection_from_estimate(spec.attenuation_db))
+        if (from_estimate)
             rejection = spec.attenuation_db;
         r.requirements.push_back({"attenuation_db", spec.attenuation_db});
         r.requirements.push_back({"acceptable_ripple_db", spec.ripple_db});

@@ -21,7 +21,9 @@ struct EllipticSpec {
     std::optional<int> zeros;
     double attenuation_db = 0; // the estimate's entries
     double ripple_db = 0;
-    double rejection_db = 0; // the ultimate rejection; with an estimate attenuation above 0, that
+    // The ultimate rejection: given, unless the estimate's attenuation is
+    // above 0, which then stands for it.
+    std::optional<double> rejection_db;
     double ohms = 0;         // source and load
 };
 

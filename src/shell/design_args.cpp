@@ -468,12 +468,6 @@ bool complete(Parse& p)
             if (!a.ripple_db)
                 return missing("--ripple");
         }
-        const bool rejection_from_estimate = a.attenuation_db && *a.attenuation_db != 0;
-        if (rejection_from_estimate && a.rejection_db)
-            return conflict("--rejection and the estimate's --attenuation conflict: the attenuation is the "
-                            "rejection");
-        if (!rejection_from_estimate && !a.rejection_db)
-            return missing("--rejection");
         const int edges_type = *a.pass_mhz < *a.stop_mhz ? LowPass : HighPass;
         if (a.ftype != 0 && a.ftype != edges_type)
             return conflict(std::string("a ") + type_title(a.ftype) + " needs the stop-band edge " +

@@ -107,6 +107,9 @@ DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
     case Refusal::TooManyZeros:
         return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
                        " zeros, more than the 15 a design takes");
+    case Refusal::NoRejection: return refusal("missing --rejection (trovex design elliptic --help)");
+    case Refusal::RejectionTwice:
+        return refusal("--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
     case Refusal::EqualEdges:
         return refusal("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
                        number(*a.stop_mhz) + "\" (no filter has equal edges)");
@@ -170,7 +173,7 @@ EllipticSpec elliptic_spec(const DesignArgs& a)
     e.zeros = a.zeros;
     e.attenuation_db = a.attenuation_db.value_or(0);
     e.ripple_db = a.ripple_db.value_or(0);
-    e.rejection_db = a.rejection_db.value_or(0);
+    e.rejection_db = a.rejection_db;
     e.ohms = *a.zsrc;
     return e;
 }

@@ -453,8 +453,9 @@ Case elliptic_case(Gen& g)
         c.steps.push_back({"estimate attenuation", att + "\r"});
         c.steps.push_back({"estimate ripple", rip + "\r"});
         // The zeros typed are those the command takes.
-        EllipticSpec spec{value(fp),  value(fs),        std::nullopt, value(att),
-                          value(rip), value(rejection), value(z)};
+        EllipticSpec spec{value(fp), value(fs), std::nullopt, value(att), value(rip), std::nullopt, value(z)};
+        if (!rejection_from_estimate(value(att)))
+            spec.rejection_db = value(rejection);
         const DesignResult r = design_elliptic(spec);
         m = r.zeros != 0 ? r.zeros : 1;
         ask_rejection = !rejection_from_estimate(value(att));
@@ -507,7 +508,7 @@ protected:
             run_screen(c, row->entry, row->screen == Screen::CannotCompute ? cannot_compute_text : row->says);
         switch (row->screen) {
         case Screen::Saves:
-            ASSERT_TRUE(scr.saved) << where << "\n" << scr.dump;
+            ASSERT_TRUE(scr.saved) << where << "\n" << script_text(c) << scr.dump;
             if (row->status == 0) {
                 EXPECT_EQ(scr.bytes, cmd.bytes) << where;
             }
