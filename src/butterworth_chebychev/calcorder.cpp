@@ -71,8 +71,8 @@ OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::s
 
 void calcorder(Ui& ui, DesignState& ds, OrderEntries* entries)
 {
-    ds.help_key = "calcorder";
-    order_dialogue(ui, ds, calcorder_window, ds.help_key, ds.ripple_bw, entries);
+    ui.help_key = "calcorder";
+    order_dialogue(ui, ds, calcorder_window, ui.help_key, ds.ripple_bw, entries);
 }
 
 } // namespace tvx

@@ -46,9 +46,9 @@ void zload_label_when_odd(Ui& ui, double n)
 
 // A frequency or bandwidth in MHz above zero, as typed; the frequency also
 // takes -1, the normalised design.
-double read_mhz_field(Ui& ui, DesignState& ds, int x, int y, int w, bool allow_normalised)
+double read_mhz_field(Ui& ui, int x, int y, int w, bool allow_normalised)
 {
-    FieldSpec f = mhz_field(ds.help_key, x, y, w);
+    FieldSpec f = mhz_field(ui.help_key, x, y, w);
     if (allow_normalised)
         f.limits.also = normalised_freq_mhz;
     return ask_real(ui, f);
@@ -71,18 +71,18 @@ void getparams(Ui& ui, DesignState& ds, LadderRequirements& req)
     ds.zsrc = 0;
     ds.zload = 0;
     open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
-    ds.ftype = static_cast<std::int16_t>(filter_type(ui, ds.help_key));
-    ds.help_key = "getparams";
+    ds.ftype = static_cast<std::int16_t>(filter_type(ui, ui.help_key));
+    ui.help_key = "getparams";
     req = LadderRequirements{};
     req.ftype = ds.ftype;
     for (;;) {
         draw_labels(ui, ds);
 
-        req.freq_mhz = read_mhz_field(ui, ds, 19, 7, 8, true);
+        req.freq_mhz = read_mhz_field(ui, 19, 7, 8, true);
         ds.freq = ladder_freq_hz(req.freq_mhz);
 
         // Every odd count shows the load label, also one that is refused.
-        ds.poles = ask_poles(ui, ds.help_key, 0, max_poles, zload_label_when_odd);
+        ds.poles = ask_poles(ui, ui.help_key, 0, max_poles, zload_label_when_odd);
 
         if (ds.poles == 0) {
             write_at(ui, 36, 7, "   ");
@@ -115,7 +115,7 @@ void getparams(Ui& ui, DesignState& ds, LadderRequirements& req)
                 write_at(ui, 12, 8, fixed_format(ds.bw / 1e6, 4, 2));
         } else {
             req.poles = ds.poles;
-            ds.ripple = ask_real(ui, FieldSpec{57, 7, 6, ds.help_key, ripple_limits, Refuse::beep_blank});
+            ds.ripple = ask_real(ui, FieldSpec{57, 7, 6, ui.help_key, ripple_limits, Refuse::beep_blank});
             ds.ripple_bw = false;
             if (asks_edge(ds.ripple)) {
                 write_at(ui, 5, 14, "Do you specify 3 dB or ripple width? (r/3)  ");
@@ -125,16 +125,16 @@ void getparams(Ui& ui, DesignState& ds, LadderRequirements& req)
             req.ripple_db = ds.ripple;
             req.ripple_edge = ds.ripple_bw;
             if (ds.ftype == BandPass || ds.ftype == NarrowBP) {
-                req.bandwidth_mhz = read_mhz_field(ui, ds, 12, 8, 6, false);
+                req.bandwidth_mhz = read_mhz_field(ui, 12, 8, 6, false);
                 ds.bw = req.bandwidth_mhz * 1e6;
             }
         }
 
-        ds.zsrc = ask_ohms(ui, ds.help_key, 23, 9);
+        ds.zsrc = ask_ohms(ui, ui.help_key, 23, 9);
         req.zsrc = ds.zsrc;
         req.zload.reset();
         if (takes_load(ds.poles)) {
-            ds.zload = ask_ohms(ui, ds.help_key, 43, 9);
+            ds.zload = ask_ohms(ui, ui.help_key, 43, 9);
             req.zload = ds.zload;
         }
 

@@ -72,7 +72,7 @@ void elliptic_results(Ui& ui, DesignState& ds, const DesignResult& r, int zeros,
     case OutputChoice::Save:
         // The netlist states the ripple the design found.
         ds.ripple = ripple;
-        save_netlist(ui, ds, r.netlist);
+        save_netlist(ui, r.netlist);
         break;
     case OutputChoice::Continue: break;
     }
@@ -82,22 +82,22 @@ void elliptic_results(Ui& ui, DesignState& ds, const DesignResult& r, int zeros,
 void ellipfil(Ui& ui, DesignState& ds)
 {
     platform::Console& c = ui.con;
-    ds.help_key = "ellipfil";
+    ui.help_key = "ellipfil";
     open_box(ui, 5, 2, 65, 23, "Elliptic LP/HP Synthesis", 6, 30);
     platform::write_line(c);
     const double fp_mhz =
-        ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
+        ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ui.help_key, mhz_limits);
     ds.freq = fp_mhz * 1e6;
     const double fp = fp_mhz * 1000;
     const double fs_mhz =
-        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
+        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ui.help_key, mhz_limits);
     const double fs = fs_mhz * 1000;
 
     double ae = 0;
     double ad = 0;
     platform::write_line(c, "Do you want an ESTIMATION of order? (Y/N)");
     if (ask_line(ui) == 'Y') {
-        const EllipticEstimate est = calcorderellip(ui, ds, fp, fs);
+        const EllipticEstimate est = calcorderellip(ui, fp, fs);
         if (est.made) {
             ae = est.attenuation;
             ad = est.ripple;
@@ -116,7 +116,7 @@ void ellipfil(Ui& ui, DesignState& ds)
     }
 
     const int m =
-        ask_int_below(ui, " How many transmission zeroes? (1 to 15)", 3, ds.help_key, Limits{1, max_zeros});
+        ask_int_below(ui, " How many transmission zeroes? (1 to 15)", 3, ui.help_key, Limits{1, max_zeros});
     const double u = elliptic_modular_ratio(fp, fs, m);
     const double min_q = minimum_component_q(u, m);
     if (!finite({u, min_q})) {
@@ -127,7 +127,7 @@ void ellipfil(Ui& ui, DesignState& ds)
 
     double a = ae;
     if (!rejection_from_estimate(ae))
-        a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ds.help_key,
+        a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ui.help_key,
                            above_zero);
     const double ap = elliptic_ripple(u, a);
     const double f3 = three_db_estimate(fp, fs, real_pole_tangent(u, a));
@@ -141,7 +141,7 @@ void ellipfil(Ui& ui, DesignState& ds)
     platform::write_line(c, "  3 dB pt (MHz) approx: " + fixed_format(f3 / 1000, 4, 3));
 
     const double r =
-        ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
+        ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ui.help_key, above_zero);
     EllipticSpec spec;
     spec.pass_mhz = fp_mhz;
     spec.stop_mhz = fs_mhz;

@@ -110,7 +110,7 @@ void lphp_results(Ui& ui, DesignState& ds, const DesignResult& r)
     if (!show_table(ui, ds, r, TableScreen{30, 36, "LP/HP Filter", " The filter values are  "}))
         return;
     platform::text_color(ui.con, 15);
-    save_or_print(ui, ds, r.ladder, r.netlist);
+    save_or_print(ui, r.ladder, r.netlist);
 }
 
 void bpbr_results(Ui& ui, DesignState& ds)
@@ -125,24 +125,24 @@ void bpbr_results(Ui& ui, DesignState& ds, const DesignResult& r)
     if (ds.ftype == BandPass) {
         platform::text_color(ui.con, 15);
         double q = default_unloaded_q;
-        ideal_loss(ui, ds, ds.gval, ds.freq, ds.bw, ds.poles, q);
+        ideal_loss(ui, ds.gval, ds.freq, ds.bw, ds.poles, q);
     } else if (ds.poles % 2 == 0) {
         platform::text_color(ui.con, 15);
     }
-    save_or_print(ui, ds, r.ladder, r.netlist);
+    save_or_print(ui, r.ladder, r.netlist);
 }
 
-void ideal_loss(Ui& ui, DesignState& ds, const RealArray& g, double f, double bw, int n, double& qu)
+void ideal_loss(Ui& ui, const RealArray& g, double f, double bw, int n, double& qu)
 {
     platform::Console& c = ui.con;
     open_box(ui, 50, 3, 30, 10, " BPF Insertion Loss ", 4, 14);
-    ds.help_key = "ideal_loss";
+    ui.help_key = "ideal_loss";
     platform::write_line(c, "What is the unloaded Q?");
     platform::write_line(c, "(0 for default (500))");
     const int x = platform::where_x(c), y = platform::where_y(c);
     double q = 0, loss = 0;
     for (;;) {
-        q = read_real_field(ui, x, y, 6, ds.help_key);
+        q = read_real_field(ui, x, y, 6, ui.help_key);
         if (midband_loss(g, n, f, bw, q, loss))
             break;
         // A Q so small that the loss is past any number: type it again.

@@ -31,6 +31,6 @@ bool refuse_computed(Ui& ui, const DesignResult& r);
 bool refuse_unwritable(Ui& ui, const Ladder& d);
 // Asks the unloaded Q (0 means 500), shows the mid-band loss, and leaves
 // the Q used in qu.
-void ideal_loss(Ui& ui, DesignState& ds, const RealArray& g, double f, double bw, int n, double& qu);
+void ideal_loss(Ui& ui, const RealArray& g, double f, double bw, int n, double& qu);
 
 } // namespace tvx

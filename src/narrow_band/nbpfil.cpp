@@ -119,13 +119,13 @@ bool narrow_band_results(Ui& ui, DesignState& ds, NarrowBand& d, NarrowBandEntri
         for (const std::string& line : matching_lines(describe_narrow_band(d, 0, ds.freq)))
             platform::write_line(ui.con, line);
     }
-    ideal_loss(ui, ds, ds.gval, ds.freq, ds.bw, d.n, ds.unloaded_q);
+    ideal_loss(ui, ds.gval, ds.freq, ds.bw, d.n, ds.unloaded_q);
     e.unloaded_q = ds.unloaded_q;
     // What is saved or printed is the design of the entries.
     const DesignResult r = design_narrow_band(e, ds);
     if (refuse_computed(ui, r))
         return false;
-    save_or_print(ui, ds, r.ladder, r.netlist);
+    save_or_print(ui, r.ladder, r.netlist);
     return true;
 }
 
@@ -135,7 +135,7 @@ void nbpfil(Ui& ui, DesignState& ds)
 {
     platform::Console& c = ui.con;
     open_box(ui, 5, 2, 73, 20, "Narrow BandPass Filter", 6, 30);
-    ds.help_key = "nbpfil";
+    ui.help_key = "nbpfil";
     platform::write_line(c, "What is the value for the inductors? (in nH)");
     NarrowBandEntries e;
     NarrowBand d = ask_inductor(ui, ds, e);

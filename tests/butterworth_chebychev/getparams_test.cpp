@@ -91,7 +91,7 @@ TEST(Getparams, EntriesRetriesAndRanges)
         EXPECT_DOUBLE_EQ(s.ds.zsrc, c.zsrc);
         EXPECT_DOUBLE_EQ(s.ds.zload, c.zload);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
-        EXPECT_EQ(s.ds.help_key, "getparams");
+        EXPECT_EQ(s.ui.help_key, "getparams");
     }
 }
 
@@ -254,7 +254,7 @@ TEST(Getparams, ZeroPolesComputesTheOrder)
         EXPECT_DOUBLE_EQ(s.ds.zload, c.zload);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.freq, c.ftype == BandPass ? 100e6 : 10e6);
-        EXPECT_EQ(s.ds.help_key, "calcorder");
+        EXPECT_EQ(s.ui.help_key, "calcorder");
         EXPECT_EQ(s.at(6, 15, 53), c.increase_asked ? "Odd order filters can have different source and load."
                                                     : std::string(53, ' '));
         EXPECT_EQ(s.at(6, 16, 35),

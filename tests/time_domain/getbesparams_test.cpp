@@ -62,7 +62,7 @@ TEST(Getbesparams, EntriesRetriesAndRanges)
         EXPECT_DOUBLE_EQ(s.ds.freq, c.freq_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.zsrc, c.zsrc);
-        EXPECT_EQ(s.ds.help_key, "getbesparams");
+        EXPECT_EQ(s.ui.help_key, "getbesparams");
     }
 }
 
