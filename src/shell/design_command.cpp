@@ -109,7 +109,8 @@ DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
                        " zeros, more than the 15 a design takes");
     case Refusal::NoRejection: return refusal("missing --rejection (trovex design elliptic --help)");
     case Refusal::RejectionTwice:
-        return refusal("--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
+        return refusal(
+            "--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
     case Refusal::EqualEdges:
         return refusal("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
                        number(*a.stop_mhz) + "\" (no filter has equal edges)");
@@ -127,6 +128,7 @@ DesignOutcome outcome_of(const DesignArgs& a, const std::string& type_name, cons
     o.table = printed_table(r.ladder);
     o.json =
         design_json(a.class_name, type_name, json_fields(r.requirements), json_fields(r.results), r.ladder);
+    o.ends = designed_ends(r.ladder, *a.zsrc, a.zload, a.rs, a.rl);
     if (r.fifteen_fall_short)
         o.notes.push_back("trovex design: 15 poles, the most there are, do not reach " +
                           fixed_format(*a.attenuation_db, 1, 2) + " dB; designed with 15");
@@ -235,7 +237,7 @@ std::string element_json(const LadderElement& e)
 // Writes every file output to a temporary file first, then standard
 // output, then puts the files in place: a failure leaves every file as it
 // was and nothing on standard output.
-int write_outputs(const DesignArgs& a, const DesignOutcome& o)
+int write_outputs(const DesignArgs& a, const DesignOutcome& o, const std::string& check_summary)
 {
     struct Pending {
         const DesignOutput* target;
@@ -244,7 +246,7 @@ int write_outputs(const DesignArgs& a, const DesignOutcome& o)
     const std::vector<Pending> outputs{
         {&a.netlist, join_crlf(o.netlist)}, {&a.table, join_crlf(o.table)}, {&a.json, o.json}};
     std::vector<std::unique_ptr<platform::TextOut>> files;
-    std::string to_stdout;
+    std::string to_stdout = check_summary;
     for (const Pending& p : outputs) {
         if (!p.target->wanted)
             continue;
@@ -275,6 +277,24 @@ int write_outputs(const DesignArgs& a, const DesignOutcome& o)
         }
     }
     return 0;
+}
+
+// --check: check's default summary of the design between its own
+// terminations, for standard output.  The netlist on standard output,
+// whose terminations the file cannot state: the check command that
+// analyses it between them, on standard error.
+std::string design_check_summary(const DesignArgs& a, const DesignOutcome& o)
+{
+    if (a.netlist.to_stdout())
+        if (const std::string command = check_command_for(o.netlist, o.ends, "FILE"); !command.empty())
+            platform::write_stderr("trovex design: the netlist cannot state the terminations it was "
+                                   "designed for; analyse it with: " +
+                                   command + "\n");
+    if (!a.check)
+        return "";
+    const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
+                          platform::stdout_columns()};
+    return check_designed(o.netlist, o.ends, look).out;
 }
 
 } // namespace
@@ -317,7 +337,7 @@ int run_design_command(const std::vector<std::string>& args)
         platform::write_stderr(o.message + "\n");
         return o.status;
     }
-    const int status = write_outputs(a, o);
+    const int status = write_outputs(a, o, design_check_summary(a, o));
     if (status == 0)
         for (const std::string& note : o.notes)
             platform::write_stderr(note + "\n");
