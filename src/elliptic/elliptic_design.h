@@ -24,7 +24,7 @@ struct EllipticSpec {
     // The ultimate rejection: given, unless the estimate's attenuation is
     // above 0, which then stands for it.
     std::optional<double> rejection_db;
-    double ohms = 0;         // source and load
+    double ohms = 0; // source and load
 };
 
 // Whether the estimate's attenuation stands for the rejection, which the
