@@ -1,7 +1,7 @@
 #include "elliptic/ellipfil.h"
 
 #include "design/fixed_format.h"
-#include "elliptic/calcorderellip.h"
+#include "elliptic/order_estimate_screen.h"
 #include "elliptic/elliptic_design.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/exact_order.h"

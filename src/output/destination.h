@@ -1,5 +1,6 @@
-// The save / print / continue question, the output-file dialogue and the
-// printer channel.
+// The save / print / continue question, the output-file dialogue, and the
+// lines sent to the printer channel (which the platform layer keeps, in
+// platform/files.h).
 #pragma once
 
 #include "design/design_state.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/printer.h"
 
 #include <cstdint>
 #include <memory>

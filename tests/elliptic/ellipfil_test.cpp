@@ -1,4 +1,4 @@
-#include "elliptic/calcorderellip.h"
+#include "elliptic/order_estimate_screen.h"
 #include "elliptic/ellipfil.h"
 #include "support/scripted.h"
 

@@ -1,4 +1,4 @@
-#include "elliptic/calcorderellip.h"
+#include "elliptic/order_estimate_screen.h"
 
 #include "elliptic/order_estimate.h"
 #include "ui/field.h"
