@@ -65,12 +65,9 @@ void getparams(Ui& ui, DesignState& ds)
 void getparams(Ui& ui, DesignState& ds, LadderRequirements& req)
 {
     platform::Console& c = ui.con;
-    ds.freq = 0;
-    ds.poles = 0;
     ds.ripple = 0;
-    ds.zsrc = 0;
     ds.zload = 0;
-    open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
+    open_requirements(ui, 0x1F, ds.freq, ds.poles, ds.zsrc);
     ds.ftype = static_cast<std::int16_t>(filter_type(ui, ui.help_key));
     ui.help_key = "getparams";
     req = LadderRequirements{};

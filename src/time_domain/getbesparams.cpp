@@ -16,10 +16,7 @@ void getbesparams(Ui& ui, DesignState& ds)
 void getbesparams(Ui& ui, DesignState& ds, TimeDomainRequirements& req)
 {
     platform::Console& c = ui.con;
-    ds.freq = 0;
-    ds.poles = 0;
-    ds.zsrc = 0;
-    open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1E);
+    open_requirements(ui, 0x1E, ds.freq, ds.poles, ds.zsrc);
     ds.ftype = static_cast<std::int16_t>(bessmenu(ui, ui.help_key));
     ui.help_key = "getbesparams";
     const bool band_pass = ds.ftype == BandPass;

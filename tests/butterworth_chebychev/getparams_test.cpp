@@ -10,13 +10,8 @@ using namespace tvx;
 
 namespace {
 
-// The requirements window opens at (6, 3): its interior column x, row y is
-// screen column x + 6, row y + 3.
-struct Requirements : WindowScreen {
-    Requirements() : WindowScreen(6, 3) {}
-    // Picks the response type on the filter_type row, then types the keys.
-    void script(int ftype, const std::string& keys_typed) { pick_then_type(ftype, keys_typed); }
-    // True when getparams returned; false when it still waited for a key.
+// True when getparams returned; false when it still waited for a key.
+struct Requirements : RequirementsScreen {
     bool run()
     {
         return returns_before_keys_run_out([&] { getparams(ui, ds); });
