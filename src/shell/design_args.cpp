@@ -35,50 +35,52 @@ struct Name {
 // type also as a class of its own.
 enum ClassName { Butterworth = 101, Chebychev = 102, NarrowBand = 103 };
 
-constexpr Name class_names[] = {
-    {"butterworth", Butterworth},
-    {"butter", Butterworth},
-    {"chebychev", Chebychev},
-    {"chebyshev", Chebychev},
-    {"chebyschev", Chebychev},
-    {"tchebychev", Chebychev},
-    {"tschebyscheff", Chebychev},
-    {"cheby", Chebychev},
-    {"narrowband", NarrowBand},
-    {"narrowbandpass", NarrowBand},
-    {"narrow", NarrowBand},
-    {"nbp", NarrowBand},
-    {"coupledresonator", NarrowBand},
-    {"bessel", Bessel},
-    {"thomson", Bessel},
-    {"besselthomson", Bessel},
-    {"linearphase005", LinearPhase005},
-    {"linearphase005deg", LinearPhase005},
-    {"linearphase005degree", LinearPhase005},
-    {"linphase005", LinearPhase005},
-    {"linearphase05", LinearPhase05},
-    {"linearphase05deg", LinearPhase05},
-    {"linearphase05degree", LinearPhase05},
-    {"linphase05", LinearPhase05},
-    {"gaussian6", Gaussian6},
-    {"gaussian6db", Gaussian6},
-    {"gaussianto6db", Gaussian6},
-    {"transitionalgaussian6", Gaussian6},
-    {"transitionalgaussian6db", Gaussian6},
-    {"transitionalgaussianto6db", Gaussian6},
-    {"gauss6", Gaussian6},
-    {"gaussian12", Gaussian12},
-    {"gaussian12db", Gaussian12},
-    {"gaussianto12db", Gaussian12},
-    {"transitionalgaussian12", Gaussian12},
-    {"transitionalgaussian12db", Gaussian12},
-    {"transitionalgaussianto12db", Gaussian12},
-    {"gauss12", Gaussian12},
-    {"elliptic", Elliptic},
-    {"elliptical", Elliptic},
-    {"ellip", Elliptic},
-    {"cauer", Elliptic},
+// One row per class of the command: the value it parses to, the name the
+// help and the JSON give it, the options it takes (a family of the option
+// table), and the names users type for it.
+struct CommandClass {
+    int value;
+    const char* title;
+    unsigned family;
+    std::initializer_list<const char*> keys; // lower case, letters and digits only
 };
+
+const CommandClass command_classes[] = {
+    {Butterworth, "butterworth", LadderF, {"butterworth", "butter"}},
+    {Chebychev,
+     "chebychev",
+     LadderF,
+     {"chebychev", "chebyshev", "chebyschev", "tchebychev", "tschebyscheff", "cheby"}},
+    {NarrowBand, "narrowband", Narrow, {"narrowband", "narrowbandpass", "narrow", "nbp", "coupledresonator"}},
+    {Bessel, "bessel", TimeDomain, {"bessel", "thomson", "besselthomson"}},
+    {LinearPhase005,
+     "linear-phase-0.05",
+     TimeDomain,
+     {"linearphase005", "linearphase005deg", "linearphase005degree", "linphase005"}},
+    {LinearPhase05,
+     "linear-phase-0.5",
+     TimeDomain,
+     {"linearphase05", "linearphase05deg", "linearphase05degree", "linphase05"}},
+    {Gaussian6,
+     "gaussian-6db",
+     TimeDomain,
+     {"gaussian6", "gaussian6db", "gaussianto6db", "transitionalgaussian6", "transitionalgaussian6db",
+      "transitionalgaussianto6db", "gauss6"}},
+    {Gaussian12,
+     "gaussian-12db",
+     TimeDomain,
+     {"gaussian12", "gaussian12db", "gaussianto12db", "transitionalgaussian12", "transitionalgaussian12db",
+      "transitionalgaussianto12db", "gauss12"}},
+    {Elliptic, "elliptic", EllipticF, {"elliptic", "elliptical", "ellip", "cauer"}},
+};
+
+const CommandClass* command_class(int value)
+{
+    for (const CommandClass& c : command_classes)
+        if (c.value == value)
+            return &c;
+    return nullptr;
+}
 
 constexpr Name type_names[] = {
     {"lowpass", LowPass},       {"lp", LowPass},
@@ -114,9 +116,10 @@ int look_up(const std::string& word, Kind kind)
     if (key.empty())
         return 0;
     if (kind == Kind::Class) {
-        for (const Name& n : class_names)
-            if (key == n.key)
-                return n.value;
+        for (const CommandClass& c : command_classes)
+            for (const char* k : c.keys)
+                if (key == k)
+                    return c.value;
     } else {
         for (const Name& n : type_names)
             if (key == n.key)
@@ -127,18 +130,8 @@ int look_up(const std::string& word, Kind kind)
 
 const char* class_title(int name)
 {
-    switch (name) {
-    case Butterworth: return "butterworth";
-    case Chebychev: return "chebychev";
-    case NarrowBand: return "narrowband";
-    case Bessel: return "bessel";
-    case LinearPhase005: return "linear-phase-0.05";
-    case LinearPhase05: return "linear-phase-0.5";
-    case Gaussian6: return "gaussian-6db";
-    case Gaussian12: return "gaussian-12db";
-    case Elliptic: return "elliptic";
-    default: return "";
-    }
+    const CommandClass* c = command_class(name);
+    return c != nullptr ? c->title : "";
 }
 
 const char* type_title(int ftype)
@@ -240,13 +233,8 @@ bool is_flag(const std::string& name)
 
 unsigned family_of(int class_name)
 {
-    switch (class_name) {
-    case Butterworth:
-    case Chebychev: return LadderF;
-    case NarrowBand: return Narrow;
-    case Elliptic: return EllipticF;
-    default: return TimeDomain;
-    }
+    const CommandClass* c = command_class(class_name);
+    return c != nullptr ? c->family : 0;
 }
 
 // What the parse of one class's options needs to know.
