@@ -43,7 +43,30 @@ struct Row {
     Screen screen;     // what the screen does there
     const char* says;  // Says: the screen's line
     const char* paths; // what each path does now, where they part or a Part says otherwise
+    // Where the screen designs what the command refuses: the command line
+    // that designs what the screen does.
+    std::vector<std::string> (*instead)(std::vector<std::string> args) = nullptr;
 };
+
+// The arguments without an option and its value.
+std::vector<std::string> without(std::vector<std::string> args, const std::string& option)
+{
+    const auto at = std::find(args.begin(), args.end(), option);
+    if (at != args.end() && at + 1 != args.end())
+        args.erase(at, at + 2);
+    return args;
+}
+
+std::vector<std::string> without_zload(std::vector<std::string> args)
+{
+    return without(args, "--zload");
+}
+
+std::vector<std::string> as_butterworth(std::vector<std::string> args)
+{
+    args[0] = "butterworth";
+    return without(without(args, "--ripple"), "--edge");
+}
 
 // Every kind of refusal of the screens with the command's status and line,
 // and the entries one path takes and the other refuses.
@@ -53,6 +76,11 @@ const Row rows[] = {
      Screen::CannotCompute, "", "the same"},
     {"poles outside the class's range", 2, "trovex design: --poles takes", "poles", Screen::BeepAgain, "",
      "the same"},
+    {"a Chebychev of 0 dB ripple: the screen designs a Butterworth", 2,
+     "trovex design: --ripple takes a ripple above 0 and up to 3 dB, not \"0\"", "", Screen::Saves, "",
+     "the screen takes 0 in the ripple field and designs a Butterworth ladder; the command names that "
+     "ladder butterworth and refuses a chebychev without ripple",
+     as_butterworth},
     {"ripple outside 0 to 3 dB (requirements screen)", 2, "trovex design: --ripple takes", "ripple",
      Screen::BeepAgain, "", "the same"},
     {"ripple outside 0 to 3 dB (order calculation)", 2, "trovex design: --ripple takes", "order ripple",
@@ -76,7 +104,7 @@ const Row rows[] = {
      "the same"},
     {"unloaded Q with no finite loss", 2, "trovex design: --q takes", "q", Screen::BeepAgain, "", "the same"},
     {"a load for an even order: the screen asks none and designs", 2, "trovex design: --zload: an even order",
-     "", Screen::Saves, "", "the same: the command refuses what the screen never asks"},
+     "", Screen::Saves, "", "the command refuses a load the screen never asks", without_zload},
     {"elliptic estimate entries with no estimate", 2,
      "trovex design: --ripple and --attenuation: no estimate", "estimate ripple", Screen::Says,
      " No estimate is possible for these entries.", "the same"},
@@ -88,8 +116,6 @@ const Row rows[] = {
     {"elliptic equal edges", 2, "trovex design: --stop takes a stop-band edge other", "", Screen::Says,
      " No filter can be designed for equal edges.", "the same"},
 };
-
-constexpr std::size_t even_load_row = 15;
 
 struct Case;
 bool has_entry(const Case& c, const std::string& entry);
@@ -279,7 +305,8 @@ Case ladder_case(Gen& g, bool narrow)
     const bool odd = g.chance(50);
 
     // The options in the order the screen asks their entries.
-    const bool chebychev = value(ripple) != 0;
+    // Now and then a Chebychev of 0 dB, which the command refuses.
+    const bool chebychev = value(ripple) != 0 || g.chance(5);
     c.args = {chebychev ? "chebychev" : "butterworth", type_names[ftype], "--freq", freq};
     c.text = "ftype " + std::to_string(ftype) + " freq " + freq;
     c.steps.push_back({"type", std::string(static_cast<std::size_t>(ftype - 1), '\x01') + "\r"});
@@ -375,7 +402,8 @@ Case ladder_case(Gen& g, bool narrow)
             c.steps.push_back({"rs", rs + "\r"});
             c.steps.push_back({"rl", rl + "\r"});
         }
-        const std::string q = g.chance(10) ? g.one_of({"0", "1e-310", "-50"}) : dec(g.pick(1, 9999), 0);
+        const std::string q =
+            g.chance(20) ? g.one_of({"0", "1e-310", "1e-310", "-50"}) : dec(g.pick(1, 9999), 0);
         if (q != "0" || g.chance(50))
             c.args.insert(c.args.end(), {"--q", q});
         c.steps.push_back({"q", q + "\r"});
@@ -493,16 +521,15 @@ protected:
         ASSERT_NE(row, nullptr) << where << "\n  a refusal the table lacks: " << cmd.status << " "
                                 << cmd.line;
         ++seen_[row];
-        if (row == &rows[even_load_row]) {
-            // The screen asks no load of an even order: it does what the
-            // command does without one.
-            std::vector<std::string> without = c.args;
-            const auto at = std::find(without.begin(), without.end(), "--zload");
-            ASSERT_NE(at, without.end()) << where;
-            without.erase(at, at + 2);
-            cmd = run_command(without);
+        // The screen designs what the command refuses: it does what the
+        // command does with the arguments that name that design.
+        std::vector<std::string> instead = c.args;
+        for (int turn = 0; row->instead != nullptr; ++turn) {
+            ASSERT_LT(turn, 3) << where;
+            instead = row->instead(instead);
+            cmd = run_command(instead);
             row = row_of(cmd.status, cmd.line, c);
-            ASSERT_TRUE(row != nullptr && row != &rows[even_load_row]) << where << ": " << cmd.line;
+            ASSERT_NE(row, nullptr) << where << ": " << cmd.line;
         }
         const ScreenResult scr =
             run_screen(c, row->entry, row->screen == Screen::CannotCompute ? cannot_compute_text : row->says);
