@@ -1,11 +1,11 @@
 #include "elliptic/ellipfil.h"
 
 #include "design/fixed_format.h"
-#include "elliptic/order_estimate_screen.h"
 #include "elliptic/elliptic_design.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
+#include "elliptic/order_estimate_screen.h"
 #include "output/destination.h"
 #include "report/ladder_text.h"
 #include "report/netlist_text.h"

@@ -1,5 +1,5 @@
-#include "elliptic/order_estimate_screen.h"
 #include "elliptic/ellipfil.h"
+#include "elliptic/order_estimate_screen.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>
