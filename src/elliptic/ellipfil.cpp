@@ -142,15 +142,15 @@ void ellipfil(Ui& ui, DesignState& ds)
 
     const double r =
         ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ui.help_key, above_zero);
-    EllipticSpec spec;
-    spec.pass_mhz = fp_mhz;
-    spec.stop_mhz = fs_mhz;
-    spec.zeros = m;
-    spec.rejection_db = a;
-    spec.attenuation_db = ae;
-    spec.ohms = r;
+    EllipticEntries entries;
+    entries.pass_mhz = fp_mhz;
+    entries.stop_mhz = fs_mhz;
+    entries.zeros = m;
+    entries.rejection_db = a;
+    entries.attenuation_db = ae;
+    entries.ohms = r;
     DesignState designed;
-    const DesignResult design = design_elliptic(spec, &designed);
+    const DesignResult design = design_elliptic(entries, &designed);
     // Also refused: a design whose values its own texts would spoil.
     if (design.refusal != Refusal::None) {
         end_pass(ui, cannot_compute);

@@ -12,29 +12,30 @@ bool rejection_from_estimate(double attenuation_db)
     return attenuation_db != 0;
 }
 
-DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
+DesignResult design_elliptic(const EllipticEntries& entries, DesignState* state)
 {
-    const double ohms = spec.ohms;
+    const double ohms = entries.ohms;
     DesignState ds;
     ds.fclass = Elliptic;
-    const double fp = spec.pass_mhz * 1000;
-    const double fs = spec.stop_mhz * 1000;
+    const double fp = entries.pass_mhz * 1000;
+    const double fs = entries.stop_mhz * 1000;
     if (fp == fs)
         return refused(Refusal::EqualEdges);
-    ds.freq = spec.pass_mhz * 1e6;
+    ds.freq = entries.pass_mhz * 1e6;
     DesignResult r;
-    r.requirements = {{"pass_edge_hz", ds.freq}, {"stop_edge_hz", spec.stop_mhz * 1e6}};
-    const bool from_estimate = !spec.zeros && rejection_from_estimate(spec.attenuation_db);
-    if (from_estimate && spec.rejection_db)
+    r.requirements = {{"pass_edge_hz", ds.freq}, {"stop_edge_hz", entries.stop_mhz * 1e6}};
+    const bool from_estimate = !entries.zeros && rejection_from_estimate(entries.attenuation_db);
+    if (from_estimate && entries.rejection_db)
         return refused(Refusal::RejectionTwice);
-    if (!from_estimate && !spec.rejection_db)
+    if (!from_estimate && !entries.rejection_db)
         return refused(Refusal::NoRejection);
     int m = 0;
-    double rejection = spec.rejection_db.value_or(0);
-    if (spec.zeros) {
-        m = *spec.zeros;
+    double rejection = entries.rejection_db.value_or(0);
+    if (entries.zeros) {
+        m = *entries.zeros;
     } else {
-        const EllipticOrderEstimate e = elliptic_order_estimate(fp, fs, spec.attenuation_db, spec.ripple_db);
+        const EllipticOrderEstimate e =
+            elliptic_order_estimate(fp, fs, entries.attenuation_db, entries.ripple_db);
         if (!e.ok)
             return refused(Refusal::EstimateImpossible);
         m = suggested_zeros(e.order);
@@ -42,7 +43,8 @@ DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
         r.results.push_back({"estimated_zeros", static_cast<double>(m)});
         // The estimate can fall short; the degree equation says how many are
         // needed, and the design takes that many.
-        const ExactEllipticOrder exact = exact_elliptic_order(fp, fs, spec.attenuation_db, spec.ripple_db);
+        const ExactEllipticOrder exact =
+            exact_elliptic_order(fp, fs, entries.attenuation_db, entries.ripple_db);
         if (exact.ok) {
             r.results.push_back({"exact_minimum_zeros", static_cast<double>(exact.zeros)});
             if (exact.zeros > m) {
@@ -56,9 +58,9 @@ DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state)
             return r;
         }
         if (from_estimate)
-            rejection = spec.attenuation_db;
-        r.requirements.push_back({"attenuation_db", spec.attenuation_db});
-        r.requirements.push_back({"acceptable_ripple_db", spec.ripple_db});
+            rejection = entries.attenuation_db;
+        r.requirements.push_back({"attenuation_db", entries.attenuation_db});
+        r.requirements.push_back({"acceptable_ripple_db", entries.ripple_db});
     }
     r.zeros = m;
     r.requirements.push_back({"zeros", static_cast<double>(m)});

@@ -12,7 +12,7 @@ namespace tvx {
 
 // The requirements as entered: edges in MHz, levels in dB, the impedance of
 // both ends in ohms.
-struct EllipticSpec {
+struct EllipticEntries {
     double pass_mhz = 0;
     double stop_mhz = 0; // above pass_mhz for a low-pass, below for a high-pass
     // The transmission zeros, 1..15; none: as many as the order estimate of
@@ -33,6 +33,6 @@ bool rejection_from_estimate(double attenuation_db);
 
 // The design of the requirements, or why not; state is the design state
 // its netlist leaves (ftype, freq, ripple as Ap / 10).
-DesignResult design_elliptic(const EllipticSpec& spec, DesignState* state = nullptr);
+DesignResult design_elliptic(const EllipticEntries& spec, DesignState* state = nullptr);
 
 } // namespace tvx

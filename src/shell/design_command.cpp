@@ -167,9 +167,9 @@ TimeDomainRequirements time_domain_requirements(const DesignArgs& a)
                                   *a.zsrc};
 }
 
-EllipticSpec elliptic_spec(const DesignArgs& a)
+EllipticEntries elliptic_entries(const DesignArgs& a)
 {
-    EllipticSpec e;
+    EllipticEntries e;
     e.pass_mhz = *a.pass_mhz;
     e.stop_mhz = *a.stop_mhz;
     e.zeros = a.zeros;
@@ -315,7 +315,7 @@ std::string design_json(const std::string& class_name, const std::string& type_n
 DesignOutcome design_from_args(const DesignArgs& a)
 {
     if (a.fclass == Elliptic) {
-        const DesignResult r = design_elliptic(elliptic_spec(a));
+        const DesignResult r = design_elliptic(elliptic_entries(a));
         return outcome_of(a, r.low_pass ? "lowpass" : "highpass", r);
     }
     if (a.fclass == ButterworthChebychev)

@@ -42,7 +42,7 @@ struct Row {
     const char* entry; // the screen entry where the screen shows it
     Screen screen;     // what the screen does there
     const char* says;  // Says: the screen's line
-    const char* paths; // what each path does now, where they part or a Part says otherwise
+    const char* paths; // what each path does now, and where they part
     // Where the screen designs what the command refuses: the command line
     // that designs what the screen does.
     std::vector<std::string> (*instead)(std::vector<std::string> args) = nullptr;
@@ -88,7 +88,8 @@ const Row rows[] = {
     {"impedance below 1 ohm", 2, "trovex design: --z takes", "z", Screen::SilentAgain, "", "the same"},
     {"load below 1 ohm", 2, "trovex design: --zload takes", "zload", Screen::SilentAgain, "", "the same"},
     {"frequency 0 or below", 2, "trovex design: --freq takes", "freq", Screen::BeepAgain, "",
-     "the same; the time-domain screen's Part takes -1 and below, both refuse them (no design has a "
+     "the same; the time-domain screen could take -1 and below as its frequency, both refuse them (no design "
+     "has a "
      "frequency of 0 or below), and the ladder screen and command take -1 as the normalised design"},
     {"bandwidth 0 or below", 2, "trovex design: --bandwidth takes", "bandwidth", Screen::BeepAgain, "",
      "the same"},
@@ -481,10 +482,11 @@ Case elliptic_case(Gen& g)
         c.steps.push_back({"estimate attenuation", att + "\r"});
         c.steps.push_back({"estimate ripple", rip + "\r"});
         // The zeros typed are those the command takes.
-        EllipticSpec spec{value(fp), value(fs), std::nullopt, value(att), value(rip), std::nullopt, value(z)};
+        EllipticEntries entries{value(fp),  value(fs),    std::nullopt, value(att),
+                                value(rip), std::nullopt, value(z)};
         if (!rejection_from_estimate(value(att)))
-            spec.rejection_db = value(rejection);
-        const DesignResult r = design_elliptic(spec);
+            entries.rejection_db = value(rejection);
+        const DesignResult r = design_elliptic(entries);
         m = r.zeros != 0 ? r.zeros : 1;
         ask_rejection = !rejection_from_estimate(value(att));
     } else {
@@ -582,7 +584,7 @@ unsigned seed_of(unsigned fixed)
 // occurs among the cases.
 TEST_F(DesignDifferential, ScreensAndCommandAgreeOnEveryClass)
 {
-    const unsigned seed = seed_of(24);
+    const unsigned seed = seed_of(2027);
     run_group(seed, cases_per_group, [](Gen& g) { return ladder_case(g, false); });
     run_group(seed + 1, cases_per_group, [](Gen& g) { return ladder_case(g, true); });
     run_group(seed + 2, cases_per_group, [](Gen& g) { return time_domain_case(g); });
