@@ -28,6 +28,7 @@ enum class Refusal {
                          // goes on without one
     TooManyZeros,        // the elliptic order needed is above 15 zeros: the zeros field takes 15 at most
     EqualEdges,          // elliptic edges that are equal: the screen says so and ends the pass
+    TypeAgainstEdges,    // elliptic: a type named that the edges do not give: the screen names none
     NoRejection,         // elliptic: no rejection where the estimate gives none: the screen asks it
     RejectionTwice,      // elliptic: a rejection beside the estimate's: the screen asks none
 };

@@ -21,6 +21,10 @@ DesignResult design_elliptic(const EllipticEntries& entries, DesignState* state)
     const double fs = entries.stop_mhz * 1000;
     if (fp == fs)
         return refused(Refusal::EqualEdges);
+    // The edges decide: a low-pass when the stop band lies above.
+    const int edges_type = fp < fs ? LowPass : HighPass;
+    if (entries.ftype != 0 && entries.ftype != edges_type)
+        return refused(Refusal::TypeAgainstEdges);
     ds.freq = entries.pass_mhz * 1e6;
     DesignResult r;
     r.requirements = {{"pass_edge_hz", ds.freq}, {"stop_edge_hz", entries.stop_mhz * 1e6}};

@@ -13,6 +13,7 @@ namespace tvx {
 // The requirements as entered: edges in MHz, levels in dB, the impedance of
 // both ends in ohms.
 struct EllipticEntries {
+    int ftype = 0; // LowPass or HighPass when named, which the edges must give; 0: as they give
     double pass_mhz = 0;
     double stop_mhz = 0; // above pass_mhz for a low-pass, below for a high-pass
     // The transmission zeros, 1..15; none: as many as the order estimate of

@@ -168,13 +168,6 @@ bool to_whole(const std::string& text, int& n)
     return first != last && ec == std::errc() && ptr == last;
 }
 
-std::string number_text(double v)
-{
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
-}
-
 DesignArgs refused(std::string why)
 {
     DesignArgs a;
@@ -446,9 +439,6 @@ bool complete(Parse& p)
             return missing("--pass");
         if (!a.stop_mhz)
             return missing("--stop");
-        if (*a.pass_mhz == *a.stop_mhz)
-            return conflict("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
-                            number_text(*a.stop_mhz) + "\" (no filter has equal edges)");
         const bool estimate = a.attenuation_db || a.ripple_db;
         if (a.zeros && estimate)
             return conflict(
@@ -461,10 +451,6 @@ bool complete(Parse& p)
             if (!a.ripple_db)
                 return missing("--ripple");
         }
-        const int edges_type = *a.pass_mhz < *a.stop_mhz ? LowPass : HighPass;
-        if (a.ftype != 0 && a.ftype != edges_type)
-            return conflict(std::string("a ") + type_title(a.ftype) + " needs the stop-band edge " +
-                            (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
     }
     if (!a.zsrc)
         return missing("--z");

@@ -107,6 +107,9 @@ DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
     case Refusal::TooManyZeros:
         return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
                        " zeros, more than the 15 a design takes");
+    case Refusal::TypeAgainstEdges:
+        return refusal(std::string("a ") + a.type_name + " needs the stop-band edge " +
+                       (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
     case Refusal::NoRejection: return refusal("missing --rejection (trovex design elliptic --help)");
     case Refusal::RejectionTwice:
         return refusal(
@@ -170,6 +173,7 @@ TimeDomainRequirements time_domain_requirements(const DesignArgs& a)
 EllipticEntries elliptic_entries(const DesignArgs& a)
 {
     EllipticEntries e;
+    e.ftype = a.ftype;
     e.pass_mhz = *a.pass_mhz;
     e.stop_mhz = *a.stop_mhz;
     e.zeros = a.zeros;

@@ -482,8 +482,8 @@ Case elliptic_case(Gen& g)
         c.steps.push_back({"estimate attenuation", att + "\r"});
         c.steps.push_back({"estimate ripple", rip + "\r"});
         // The zeros typed are those the command takes.
-        EllipticEntries entries{value(fp),  value(fs),    std::nullopt, value(att),
-                                value(rip), std::nullopt, value(z)};
+        EllipticEntries entries{0,          value(fp),  value(fs),    std::nullopt,
+                                value(att), value(rip), std::nullopt, value(z)};
         if (!rejection_from_estimate(value(att)))
             entries.rejection_db = value(rejection);
         const DesignResult r = design_elliptic(entries);
