@@ -1,0 +1,478 @@
+// The body of the cascade kernel, included once per instruction set by a
+// file that names the entry point (CASCADE_RUN) and is compiled with that
+// set's flags.  Every loop runs over the lanes of a block with nothing
+// carried from lane to lane, for the compiler to vectorise; the files are
+// compiled without contracting a multiply and an add into one, so that each
+// set rounds every step alike and the paths give the same numbers.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+
+#include "analysis/cascade.h"
+
+#ifndef CASCADE_RUN
+#error "CASCADE_RUN names the kernel this file defines"
+#endif
+
+namespace tvx::cascade {
+
+namespace {
+
+constexpr int lanes = block;
+// Steps between two rescalings: a step multiplies the state by at most the
+// ratio of its impedances, far below 2^100.
+constexpr std::size_t rescale_every = 8;
+
+struct Cx {
+    double r;
+    double i;
+};
+
+inline Cx operator*(Cx a, Cx b)
+{
+    return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r};
+}
+
+inline Cx operator+(Cx a, Cx b)
+{
+    return {a.r + b.r, a.i + b.i};
+}
+
+// The larger, as one vector instruction (no NaN comes here that matters).
+inline double larger(double a, double b)
+{
+    return a > b ? a : b;
+}
+
+// The lane's powers of omega a loss may take, and their exponents.
+struct Powers {
+    double one[lanes];
+    double w[lanes];
+    double iw[lanes];
+    double iw2[lanes];
+    double sw[lanes];  // sqrt(w)
+    double w15[lanes]; // w^-1.5
+};
+
+constexpr double loss_exponent[5] = {0, 1, -1, 0.5, -1.5};
+
+inline const double* power_of(const Powers& p, int index)
+{
+    switch (index) {
+    case 1: return p.w;
+    case 2: return p.iw;
+    case 3: return p.sw;
+    case 4: return p.w15;
+    default: return p.one;
+    }
+}
+
+// 2^-k and k for the binary exponent k of m, when m is a normal number
+// not at the top of the range; 1 and 0 otherwise.
+inline void scale_of(double m, double& s, std::int64_t& k)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &m, sizeof bits);
+    const auto ex = static_cast<std::int64_t>((bits >> 52) & 0x7ff);
+    k = ex >= 1 && ex <= 2045 ? ex - 1023 : 0;
+    const std::uint64_t sb = static_cast<std::uint64_t>(1023 - k) << 52;
+    std::memcpy(&s, &sb, sizeof s);
+}
+
+template <bool D, bool R>
+void rescale(State& s, bool g_too)
+{
+    for (int l = 0; l < lanes; ++l) {
+        double m = larger(larger(std::fabs(s.vr[l]), std::fabs(s.vi[l])),
+                          larger(std::fabs(s.ir[l]), std::fabs(s.ii[l])));
+        if (R)
+            m = larger(m, larger(larger(std::fabs(s.v2r[l]), std::fabs(s.v2i[l])),
+                                 larger(std::fabs(s.i2r[l]), std::fabs(s.i2i[l]))));
+        double f = 1;
+        std::int64_t k = 0;
+        scale_of(m, f, k);
+        s.vr[l] *= f;
+        s.vi[l] *= f;
+        s.ir[l] *= f;
+        s.ii[l] *= f;
+        if (D) {
+            s.dvr[l] *= f;
+            s.dvi[l] *= f;
+            s.dir[l] *= f;
+            s.dii[l] *= f;
+        }
+        if (R) {
+            s.v2r[l] *= f;
+            s.v2i[l] *= f;
+            s.i2r[l] *= f;
+            s.i2i[l] *= f;
+        }
+        s.e_vi[l] += k;
+    }
+    if (!g_too)
+        return;
+    for (int l = 0; l < lanes; ++l) {
+        const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
+        double f = 1;
+        std::int64_t k = 0;
+        scale_of(m, f, k);
+        s.gr[l] *= f;
+        s.gi[l] *= f;
+        if (D) {
+            s.dgr[l] *= f;
+            s.dgi[l] *= f;
+        }
+        s.e_g[l] += k;
+    }
+}
+
+// I += j B V
+template <bool D, bool R>
+void shunt_b(const Op& op, const Powers& p, State& s)
+{
+    const double a = op.a;
+    const double b = op.b;
+    for (int l = 0; l < lanes; ++l) {
+        const double bb = p.w[l] * a - p.iw[l] * b;
+        const double vr = s.vr[l];
+        const double vi = s.vi[l];
+        if (D) {
+            const double db = a + p.iw2[l] * b;
+            s.dir[l] = s.dir[l] - db * vi - bb * s.dvi[l];
+            s.dii[l] = s.dii[l] + db * vr + bb * s.dvr[l];
+        }
+        s.ir[l] = s.ir[l] - bb * vi;
+        s.ii[l] = s.ii[l] + bb * vr;
+        if (R) {
+            s.i2r[l] = s.i2r[l] - bb * s.v2i[l];
+            s.i2i[l] = s.i2i[l] + bb * s.v2r[l];
+        }
+    }
+}
+
+// V += j X I
+template <bool D, bool R>
+void series_x(const Op& op, const Powers& p, State& s)
+{
+    const double a = op.a;
+    const double b = op.b;
+    for (int l = 0; l < lanes; ++l) {
+        const double x = p.w[l] * a - p.iw[l] * b;
+        const double ir = s.ir[l];
+        const double ii = s.ii[l];
+        if (D) {
+            const double dx = a + p.iw2[l] * b;
+            s.dvr[l] = s.dvr[l] - dx * ii - x * s.dii[l];
+            s.dvi[l] = s.dvi[l] + dx * ir + x * s.dir[l];
+        }
+        s.vr[l] = s.vr[l] - x * ii;
+        s.vi[l] = s.vi[l] + x * ir;
+        if (R) {
+            s.v2r[l] = s.v2r[l] - x * s.i2i[l];
+            s.v2i[l] = s.v2i[l] + x * s.i2r[l];
+        }
+    }
+}
+
+// Y = 1 / (j X) across the line: (V, I, g) becomes (j X V, j X I + V, j X g).
+template <bool D, bool R>
+void shunt_x(const Op& op, const Powers& p, State& s)
+{
+    const double a = op.a;
+    const double b = op.b;
+    for (int l = 0; l < lanes; ++l) {
+        const double x = p.w[l] * a - p.iw[l] * b;
+        const double vr = s.vr[l];
+        const double vi = s.vi[l];
+        const double ir = s.ir[l];
+        const double ii = s.ii[l];
+        const double gr = s.gr[l];
+        const double gi = s.gi[l];
+        if (D) {
+            const double dx = a + p.iw2[l] * b;
+            const double dvr = s.dvr[l];
+            const double dvi = s.dvi[l];
+            const double dir = s.dir[l];
+            const double dii = s.dii[l];
+            s.dvr[l] = -x * dvi - dx * vi;
+            s.dvi[l] = x * dvr + dx * vr;
+            s.dir[l] = -x * dii - dx * ii + dvr;
+            s.dii[l] = x * dir + dx * ir + dvi;
+            const double dgr = s.dgr[l];
+            const double dgi = s.dgi[l];
+            s.dgr[l] = -x * dgi - dx * gi;
+            s.dgi[l] = x * dgr + dx * gr;
+        }
+        s.vr[l] = -x * vi;
+        s.vi[l] = x * vr;
+        s.ir[l] = -x * ii + vr;
+        s.ii[l] = x * ir + vi;
+        s.gr[l] = -x * gi;
+        s.gi[l] = x * gr;
+        if (R) {
+            const double v2r = s.v2r[l];
+            const double v2i = s.v2i[l];
+            const double i2r = s.i2r[l];
+            const double i2i = s.i2i[l];
+            s.v2r[l] = -x * v2i;
+            s.v2i[l] = x * v2r;
+            s.i2r[l] = -x * i2i + v2r;
+            s.i2i[l] = x * i2r + v2i;
+        }
+    }
+}
+
+// Z = 1 / (j B) in the line: (V, I, g) becomes (j B V + I, j B I, j B g).
+template <bool D, bool R>
+void series_b(const Op& op, const Powers& p, State& s)
+{
+    const double a = op.a;
+    const double b = op.b;
+    for (int l = 0; l < lanes; ++l) {
+        const double bb = p.w[l] * a - p.iw[l] * b;
+        const double vr = s.vr[l];
+        const double vi = s.vi[l];
+        const double ir = s.ir[l];
+        const double ii = s.ii[l];
+        const double gr = s.gr[l];
+        const double gi = s.gi[l];
+        if (D) {
+            const double db = a + p.iw2[l] * b;
+            const double dvr = s.dvr[l];
+            const double dvi = s.dvi[l];
+            const double dir = s.dir[l];
+            const double dii = s.dii[l];
+            s.dvr[l] = -bb * dvi - db * vi + dir;
+            s.dvi[l] = bb * dvr + db * vr + dii;
+            s.dir[l] = -bb * dii - db * ii;
+            s.dii[l] = bb * dir + db * ir;
+            const double dgr = s.dgr[l];
+            const double dgi = s.dgi[l];
+            s.dgr[l] = -bb * dgi - db * gi;
+            s.dgi[l] = bb * dgr + db * gr;
+        }
+        s.vr[l] = -bb * vi + ir;
+        s.vi[l] = bb * vr + ii;
+        s.ir[l] = -bb * ii;
+        s.ii[l] = bb * ir;
+        s.gr[l] = -bb * gi;
+        s.gi[l] = bb * gr;
+        if (R) {
+            const double v2r = s.v2r[l];
+            const double v2i = s.v2i[l];
+            const double i2r = s.i2r[l];
+            const double i2i = s.i2i[l];
+            s.v2r[l] = -bb * v2i + i2r;
+            s.v2i[l] = bb * v2r + i2i;
+            s.i2r[l] = -bb * i2i;
+            s.i2i[l] = bb * i2r;
+        }
+    }
+}
+
+// The parts of an arm with loss: which of them, as a template, so that the
+// lane loop holds no branch.
+enum Parts { OnlyL, OnlyC, SeriesLC, ParallelLC };
+
+template <bool D, bool R, Parts P, bool Shunt>
+void general(const Op& op, const Powers& p, State& s)
+{
+    const double lv = op.l;
+    const double cv = op.c;
+    const double* pl = power_of(p, op.rl.power);
+    const double* pc = power_of(p, op.rc.power);
+    const double kl = op.rl.k;
+    const double kc = op.rc.k;
+    const double xl = loss_exponent[op.rl.power];
+    const double xc = loss_exponent[op.rc.power];
+    for (int l = 0; l < lanes; ++l) {
+        const double w = p.w[l];
+        const double iw = p.iw[l];
+        // Zl = Rl + j w L; the capacitor as (1 + j w C Rc) / (j w C).
+        const double rl = kl * pl[l];
+        const double rc = kc * pc[l];
+        const Cx zl{rl, w * lv};
+        const Cx dzl{xl * rl * iw, lv};
+        const Cx cn{1.0, w * cv * rc};
+        const Cx dcn{0.0, cv * rc + cv * (xc * rc)};
+        const Cx cd{0.0, w * cv};
+        const Cx dcd{0.0, cv};
+        Cx zn{};
+        Cx zd{};
+        Cx dzn{};
+        Cx dzd{};
+        if (P == OnlyL) {
+            zn = zl;
+            zd = {1.0, 0.0};
+            dzn = dzl;
+            dzd = {0.0, 0.0};
+        } else if (P == OnlyC) {
+            zn = cn;
+            zd = cd;
+            dzn = dcn;
+            dzd = dcd;
+        } else if (P == SeriesLC) {
+            zn = zl * cd + cn;
+            zd = cd;
+            dzn = dzl * cd + zl * dcd + dcn;
+            dzd = dcd;
+        } else {
+            zn = zl * cn;
+            zd = cd * zl + cn;
+            dzn = dzl * cn + zl * dcn;
+            dzd = dcd * zl + cd * dzl + dcn;
+        }
+        // Across the line the admittance is zd / zn.
+        const Cx n = Shunt ? zd : zn;
+        const Cx d = Shunt ? zn : zd;
+        const Cx dn = Shunt ? dzd : dzn;
+        const Cx dd = Shunt ? dzn : dzd;
+        const Cx v{s.vr[l], s.vi[l]};
+        const Cx i{s.ir[l], s.ii[l]};
+        const Cx g{s.gr[l], s.gi[l]};
+        Cx nv{};
+        Cx ni{};
+        if (Shunt) {
+            nv = v * d;
+            ni = i * d + v * n;
+        } else {
+            nv = v * d + i * n;
+            ni = i * d;
+        }
+        if (D) {
+            const Cx dv{s.dvr[l], s.dvi[l]};
+            const Cx di{s.dir[l], s.dii[l]};
+            const Cx dg{s.dgr[l], s.dgi[l]};
+            Cx ndv{};
+            Cx ndi{};
+            if (Shunt) {
+                ndv = dv * d + v * dd;
+                ndi = di * d + i * dd + dv * n + v * dn;
+            } else {
+                ndv = dv * d + v * dd + di * n + i * dn;
+                ndi = di * d + i * dd;
+            }
+            const Cx ndg = dg * d + g * dd;
+            s.dvr[l] = ndv.r;
+            s.dvi[l] = ndv.i;
+            s.dir[l] = ndi.r;
+            s.dii[l] = ndi.i;
+            s.dgr[l] = ndg.r;
+            s.dgi[l] = ndg.i;
+        }
+        const Cx ng = g * d;
+        s.vr[l] = nv.r;
+        s.vi[l] = nv.i;
+        s.ir[l] = ni.r;
+        s.ii[l] = ni.i;
+        s.gr[l] = ng.r;
+        s.gi[l] = ng.i;
+        if (R) {
+            const Cx v2{s.v2r[l], s.v2i[l]};
+            const Cx i2{s.i2r[l], s.i2i[l]};
+            Cx nv2{};
+            Cx ni2{};
+            if (Shunt) {
+                nv2 = v2 * d;
+                ni2 = i2 * d + v2 * n;
+            } else {
+                nv2 = v2 * d + i2 * n;
+                ni2 = i2 * d;
+            }
+            s.v2r[l] = nv2.r;
+            s.v2i[l] = nv2.i;
+            s.i2r[l] = ni2.r;
+            s.i2i[l] = ni2.i;
+        }
+    }
+}
+
+template <bool D, bool R, Parts P>
+void general_placed(const Op& op, const Powers& p, State& s)
+{
+    if (op.shunt)
+        general<D, R, P, true>(op, p, s);
+    else
+        general<D, R, P, false>(op, p, s);
+}
+
+template <bool D, bool R>
+void general_step(const Op& op, const Powers& p, State& s)
+{
+    if (op.has_l && op.has_c)
+        op.parallel ? general_placed<D, R, ParallelLC>(op, p, s) : general_placed<D, R, SeriesLC>(op, p, s);
+    else if (op.has_l)
+        general_placed<D, R, OnlyL>(op, p, s);
+    else
+        general_placed<D, R, OnlyC>(op, p, s);
+}
+
+template <bool D, bool R>
+void run_with(const Args& a, State& s)
+{
+    Powers p;
+    for (int l = 0; l < lanes; ++l) {
+        const double w = a.w[l];
+        p.one[l] = 1;
+        p.w[l] = w;
+        p.iw[l] = 1 / w;
+        p.iw2[l] = p.iw[l] * p.iw[l];
+        s.vr[l] = a.load;
+        s.vi[l] = 0;
+        s.ir[l] = 1;
+        s.ii[l] = 0;
+        s.gr[l] = 1;
+        s.gi[l] = 0;
+        s.dvr[l] = s.dvi[l] = s.dir[l] = s.dii[l] = 0;
+        s.dgr[l] = s.dgi[l] = 0;
+        s.v2r[l] = -a.load;
+        s.v2i[l] = 0;
+        s.i2r[l] = 1;
+        s.i2i[l] = 0;
+        s.e_vi[l] = 0;
+        s.e_g[l] = 0;
+    }
+    if (a.lossy) {
+        for (int l = 0; l < lanes; ++l) {
+            p.sw[l] = std::sqrt(p.w[l]);
+            p.w15[l] = p.iw[l] / p.sw[l];
+        }
+    }
+    bool g_moved = false;
+    for (std::size_t k = 0; k < a.count; ++k) {
+        const Op& op = a.ops[k];
+        switch (op.step) {
+        case Step::ShuntB: shunt_b<D, R>(op, p, s); break;
+        case Step::SeriesX: series_x<D, R>(op, p, s); break;
+        case Step::ShuntX:
+            shunt_x<D, R>(op, p, s);
+            g_moved = true;
+            break;
+        case Step::SeriesB:
+            series_b<D, R>(op, p, s);
+            g_moved = true;
+            break;
+        case Step::General:
+            general_step<D, R>(op, p, s);
+            g_moved = true;
+            break;
+        }
+        if ((k + 1) % rescale_every == 0 || k + 1 == a.count) {
+            rescale<D, R>(s, g_moved);
+            g_moved = false;
+        }
+    }
+}
+
+} // namespace
+
+void CASCADE_RUN(const Args& a, State& s)
+{
+    if (a.with_delay)
+        a.with_reverse ? run_with<true, true>(a, s) : run_with<true, false>(a, s);
+    else
+        a.with_reverse ? run_with<false, true>(a, s) : run_with<false, false>(a, s);
+}
+
+} // namespace tvx::cascade
