@@ -65,6 +65,7 @@ struct State {
 };
 
 struct Args {
+    int lanes = block; // lanes in use, a multiple of 8 up to block
     const Op* ops = nullptr;
     std::size_t count = 0;
     const double* w = nullptr; // omega of each lane

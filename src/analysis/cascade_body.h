@@ -3,7 +3,8 @@
 // set's flags.  Every loop runs over the lanes of a block with nothing
 // carried from lane to lane, for the compiler to vectorise; the files are
 // compiled without contracting a multiply and an add into one, so that each
-// set rounds every step alike and the paths give the same numbers.
+// set rounds every step alike: the paths, and a lane of a vector and one
+// done alone, give the same numbers.
 #pragma once
 
 #include <cmath>
@@ -19,7 +20,6 @@ namespace tvx::cascade {
 
 namespace {
 
-constexpr int lanes = block;
 // Steps between two rescalings: a step multiplies the state by at most the
 // ratio of its impedances, far below 2^100.
 constexpr std::size_t rescale_every = 8;
@@ -47,12 +47,12 @@ inline double larger(double a, double b)
 
 // The lane's powers of omega a loss may take, and their exponents.
 struct Powers {
-    double one[lanes];
-    double w[lanes];
-    double iw[lanes];
-    double iw2[lanes];
-    double sw[lanes];  // sqrt(w)
-    double w15[lanes]; // w^-1.5
+    double one[block];
+    double w[block];
+    double iw[block];
+    double iw2[block];
+    double sw[block];  // sqrt(w)
+    double w15[block]; // w^-1.5
 };
 
 constexpr double loss_exponent[5] = {0, 1, -1, 0.5, -1.5};
@@ -81,9 +81,9 @@ inline void scale_of(double m, double& s, std::int64_t& k)
 }
 
 template <bool D, bool R>
-void rescale(State& s, bool g_too)
+void rescale(State& s, bool g_too, int n)
 {
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         double m = larger(larger(std::fabs(s.vr[l]), std::fabs(s.vi[l])),
                           larger(std::fabs(s.ir[l]), std::fabs(s.ii[l])));
         if (R)
@@ -112,7 +112,7 @@ void rescale(State& s, bool g_too)
     }
     if (!g_too)
         return;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
         double f = 1;
         std::int64_t k = 0;
@@ -129,11 +129,11 @@ void rescale(State& s, bool g_too)
 
 // I += j B V
 template <bool D, bool R>
-void shunt_b(const Op& op, const Powers& p, State& s)
+void shunt_b(const Op& op, const Powers& p, State& s, int n)
 {
     const double a = op.a;
     const double b = op.b;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         const double bb = p.w[l] * a - p.iw[l] * b;
         const double vr = s.vr[l];
         const double vi = s.vi[l];
@@ -153,11 +153,11 @@ void shunt_b(const Op& op, const Powers& p, State& s)
 
 // V += j X I
 template <bool D, bool R>
-void series_x(const Op& op, const Powers& p, State& s)
+void series_x(const Op& op, const Powers& p, State& s, int n)
 {
     const double a = op.a;
     const double b = op.b;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         const double x = p.w[l] * a - p.iw[l] * b;
         const double ir = s.ir[l];
         const double ii = s.ii[l];
@@ -177,11 +177,11 @@ void series_x(const Op& op, const Powers& p, State& s)
 
 // Y = 1 / (j X) across the line: (V, I, g) becomes (j X V, j X I + V, j X g).
 template <bool D, bool R>
-void shunt_x(const Op& op, const Powers& p, State& s)
+void shunt_x(const Op& op, const Powers& p, State& s, int n)
 {
     const double a = op.a;
     const double b = op.b;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         const double x = p.w[l] * a - p.iw[l] * b;
         const double vr = s.vr[l];
         const double vi = s.vi[l];
@@ -225,11 +225,11 @@ void shunt_x(const Op& op, const Powers& p, State& s)
 
 // Z = 1 / (j B) in the line: (V, I, g) becomes (j B V + I, j B I, j B g).
 template <bool D, bool R>
-void series_b(const Op& op, const Powers& p, State& s)
+void series_b(const Op& op, const Powers& p, State& s, int n)
 {
     const double a = op.a;
     const double b = op.b;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         const double bb = p.w[l] * a - p.iw[l] * b;
         const double vr = s.vr[l];
         const double vi = s.vi[l];
@@ -276,7 +276,7 @@ void series_b(const Op& op, const Powers& p, State& s)
 enum Parts { OnlyL, OnlyC, SeriesLC, ParallelLC };
 
 template <bool D, bool R, Parts P, bool Shunt>
-void general(const Op& op, const Powers& p, State& s)
+void general(const Op& op, const Powers& p, State& s, int lanes)
 {
     const double lv = op.l;
     const double cv = op.c;
@@ -389,30 +389,32 @@ void general(const Op& op, const Powers& p, State& s)
 }
 
 template <bool D, bool R, Parts P>
-void general_placed(const Op& op, const Powers& p, State& s)
+void general_placed(const Op& op, const Powers& p, State& s, int n)
 {
     if (op.shunt)
-        general<D, R, P, true>(op, p, s);
+        general<D, R, P, true>(op, p, s, n);
     else
-        general<D, R, P, false>(op, p, s);
+        general<D, R, P, false>(op, p, s, n);
 }
 
 template <bool D, bool R>
-void general_step(const Op& op, const Powers& p, State& s)
+void general_step(const Op& op, const Powers& p, State& s, int n)
 {
     if (op.has_l && op.has_c)
-        op.parallel ? general_placed<D, R, ParallelLC>(op, p, s) : general_placed<D, R, SeriesLC>(op, p, s);
+        op.parallel ? general_placed<D, R, ParallelLC>(op, p, s, n)
+                    : general_placed<D, R, SeriesLC>(op, p, s, n);
     else if (op.has_l)
-        general_placed<D, R, OnlyL>(op, p, s);
+        general_placed<D, R, OnlyL>(op, p, s, n);
     else
-        general_placed<D, R, OnlyC>(op, p, s);
+        general_placed<D, R, OnlyC>(op, p, s, n);
 }
 
 template <bool D, bool R>
 void run_with(const Args& a, State& s)
 {
+    const int n = a.lanes;
     Powers p;
-    for (int l = 0; l < lanes; ++l) {
+    for (int l = 0; l < n; ++l) {
         const double w = a.w[l];
         p.one[l] = 1;
         p.w[l] = w;
@@ -434,7 +436,7 @@ void run_with(const Args& a, State& s)
         s.e_g[l] = 0;
     }
     if (a.lossy) {
-        for (int l = 0; l < lanes; ++l) {
+        for (int l = 0; l < n; ++l) {
             p.sw[l] = std::sqrt(p.w[l]);
             p.w15[l] = p.iw[l] / p.sw[l];
         }
@@ -443,23 +445,23 @@ void run_with(const Args& a, State& s)
     for (std::size_t k = 0; k < a.count; ++k) {
         const Op& op = a.ops[k];
         switch (op.step) {
-        case Step::ShuntB: shunt_b<D, R>(op, p, s); break;
-        case Step::SeriesX: series_x<D, R>(op, p, s); break;
+        case Step::ShuntB: shunt_b<D, R>(op, p, s, n); break;
+        case Step::SeriesX: series_x<D, R>(op, p, s, n); break;
         case Step::ShuntX:
-            shunt_x<D, R>(op, p, s);
+            shunt_x<D, R>(op, p, s, n);
             g_moved = true;
             break;
         case Step::SeriesB:
-            series_b<D, R>(op, p, s);
+            series_b<D, R>(op, p, s, n);
             g_moved = true;
             break;
         case Step::General:
-            general_step<D, R>(op, p, s);
+            general_step<D, R>(op, p, s, n);
             g_moved = true;
             break;
         }
         if ((k + 1) % rescale_every == 0 || k + 1 == a.count) {
-            rescale<D, R>(s, g_moved);
+            rescale<D, R>(s, g_moved, n);
             g_moved = false;
         }
     }

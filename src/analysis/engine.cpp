@@ -223,14 +223,14 @@ bool finish(const cascade::State& s, int l, double hz, const Terminations& t, bo
     return true;
 }
 
-// The cascade over [begin, end) of hz, a block at a time; the last block
-// filled up with its last frequency.  solver answers the points the
-// cascade cannot.
+// The cascade over [begin, end) of hz, a block at a time, the lanes of the
+// last block filled up to a multiple of 8 with its last frequency.  solver
+// answers the points the cascade cannot.
 void cascade_range(const Engine& e, const double* hz, std::size_t begin, std::size_t end, ResponsePoint* out,
-                   bool with_delay, bool with_reverse, std::unique_ptr<NodalSolver>& solver)
+                   bool with_delay, bool with_reverse, cascade::State& state,
+                   std::unique_ptr<NodalSolver>& solver)
 {
-    constexpr int lanes = cascade::block;
-    auto state = std::make_unique<cascade::State>();
+    constexpr std::size_t lanes = cascade::block;
     double w[lanes];
     cascade::Args a;
     a.ops = e.ops.data();
@@ -242,12 +242,14 @@ void cascade_range(const Engine& e, const double* hz, std::size_t begin, std::si
     a.lossy = e.lossy;
     const Kernel run = kernel_of(e.path);
     for (std::size_t i = begin; i < end; i += lanes) {
-        const std::size_t m = std::min<std::size_t>(lanes, end - i);
-        for (std::size_t j = 0; j < static_cast<std::size_t>(lanes); ++j)
+        const std::size_t m = std::min(lanes, end - i);
+        const std::size_t used = (m + 7) / 8 * 8;
+        for (std::size_t j = 0; j < used; ++j)
             w[j] = two_pi * hz[i + std::min(j, m - 1)];
-        run(a, *state);
+        a.lanes = static_cast<int>(used);
+        run(a, state);
         for (std::size_t j = 0; j < m; ++j) {
-            if (!finish(*state, static_cast<int>(j), hz[i + j], e.t, with_delay, with_reverse, out[i + j])) {
+            if (!finish(state, static_cast<int>(j), hz[i + j], e.t, with_delay, with_reverse, out[i + j])) {
                 if (!solver)
                     solver = std::make_unique<NodalSolver>(*e.net, e.t);
                 out[i + j] = solver->at(hz[i + j], with_delay, with_reverse);
@@ -330,7 +332,9 @@ void engine_sweep(Engine& e, const double* hz, std::size_t n, ResponsePoint* out
                                                      std::max<std::size_t>(1, n / points_per_thread));
     if (pieces <= 1) {
         if (e.cascade) {
-            cascade_range(e, hz, 0, n, out, with_delay, with_reverse, e.solver);
+            if (!e.scratch)
+                e.scratch = std::make_unique<cascade::State>();
+            cascade_range(e, hz, 0, n, out, with_delay, with_reverse, *e.scratch, e.solver);
         } else {
             if (!e.solver)
                 e.solver = std::make_unique<NodalSolver>(*e.net, e.t);
@@ -344,7 +348,8 @@ void engine_sweep(Engine& e, const double* hz, std::size_t n, ResponsePoint* out
         [&](std::size_t begin, std::size_t end) {
             std::unique_ptr<NodalSolver> solver;
             if (ce.cascade) {
-                cascade_range(ce, hz, begin, end, out, with_delay, with_reverse, solver);
+                const auto state = std::make_unique<cascade::State>();
+                cascade_range(ce, hz, begin, end, out, with_delay, with_reverse, *state, solver);
             } else {
                 solver = std::make_unique<NodalSolver>(*ce.net, ce.t);
                 nodal_range(hz, begin, end, out, with_delay, with_reverse, *solver);

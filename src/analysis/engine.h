@@ -35,12 +35,13 @@ struct Engine {
     std::unique_ptr<Network> net; // at a fixed address: the nodal solver refers to it
     Terminations t;
     int threads = 1;
-    KernelPath path = KernelPath::Portable; // as resolved
-    bool cascade = false;                   // a ladder, run as a cascade
-    bool lossy = false;                     // some arm has loss
-    std::vector<cascade::Op> ops;           // from port 2 to port 1
-    std::vector<std::size_t> op_element;    // the element of each step
-    std::unique_ptr<NodalSolver> solver;    // the nodal path, on the calling thread
+    KernelPath path = KernelPath::Portable;  // as resolved
+    bool cascade = false;                    // a ladder, run as a cascade
+    bool lossy = false;                      // some arm has loss
+    std::vector<cascade::Op> ops;            // from port 2 to port 1
+    std::vector<std::size_t> op_element;     // the element of each step
+    std::unique_ptr<NodalSolver> solver;     // the nodal path, on the calling thread
+    std::unique_ptr<cascade::State> scratch; // the cascade's lanes, on the calling thread
 };
 
 Engine make_engine(const Network& net, const Terminations& t, const EngineOptions& o = {});

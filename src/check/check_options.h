@@ -25,6 +25,9 @@ struct CheckOptions {
     std::optional<double> band_from_mhz;
     std::optional<double> band_to_mhz;
     bool table = false;
+    // Threads for large sweeps: 0 takes one a CPU this process may use, 1
+    // none beside the main one.
+    int threads = 0;
 };
 
 } // namespace tvx

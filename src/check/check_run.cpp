@@ -9,6 +9,7 @@
 
 #include "analysis/eseries.h"
 #include "analysis/netlist_parser.h"
+#include "analysis/parallel.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
@@ -71,10 +72,13 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
         p.t.load = 50;
         p.load_note = "assumed: the file states none; --load sets it";
     }
+    EngineOptions eo;
+    eo.threads = args.threads > 0 ? args.threads : default_thread_count();
+    p.engine = std::make_shared<Engine>(make_engine(p.net, p.t, eo));
     if (args.from_mhz && args.to_mhz) {
         p.range = {*args.from_mhz * 1e6, *args.to_mhz * 1e6};
     } else {
-        p.range = default_range(p.net, p.t);
+        p.range = default_range(*p.engine);
         if (args.from_mhz)
             p.range.from_hz = *args.from_mhz * 1e6;
         if (args.to_mhz)
@@ -185,15 +189,22 @@ void add_band_rows(Rows& rows, const StatedBand& band, const BandFigures& f)
 
 const char* const edge_footnote = "* no reflection peak inside the pass band: the return loss at its edge";
 
-Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
-                  const std::vector<double>& at_mhz, const StatedBand& band)
+Rows summary_rows(Engine& e, const Summary& s, const std::vector<double>& at_mhz, const StatedBand& band)
 {
     Rows rows;
     rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"));
     std::string edges;
-    for (double f : s.edges_hz)
-        edges += (edges.empty() ? "" : ", ") + mhz_text(f);
-    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"));
+    if (s.edges_hz.size() > 4) {
+        // A long chain crosses at every ripple: the outermost two and how many.
+        edges = mhz_text(s.edges_hz.front()) + " ... " + mhz_text(s.edges_hz.back()) + " MHz (" +
+                std::to_string(s.edges_hz.size()) + " crossings)";
+    } else {
+        for (double f : s.edges_hz)
+            edges += (edges.empty() ? "" : ", ") + mhz_text(f);
+        if (!edges.empty())
+            edges += " MHz";
+    }
+    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
     Row rl = row("Worst return loss",
                  db_text(s.worst_return_loss_db) + " at " + mhz_text(s.worst_return_loss_hz) + " MHz");
@@ -203,9 +214,9 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
     }
     rows.push_back(rl);
     if (band.known)
-        add_band_rows(rows, band, band_figures(net, t, band.lo_hz, band.hi_hz));
+        add_band_rows(rows, band, band_figures(e, band.lo_hz, band.hi_hz));
     for (double f : at_mhz) {
-        const ResponsePoint p = analyse_at(net, t, f * 1e6);
+        const ResponsePoint p = engine_at(e, f * 1e6);
         const std::string below = db_text(s.peak_db - p.s21_db);
         Row r = row("Attenuation", db_text(-p.s21_db) + " at " + mhz_text(f * 1e6) + " MHz");
         r.note = below + " below the largest |S21|";
@@ -328,12 +339,19 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
 
     Network rounded;
     std::vector<ValueChange> changes;
-    if (args.values)
+    Engine& engine = *p.engine;
+    std::shared_ptr<Engine> rounded_engine;
+    if (args.values) {
         rounded = rounded_network(p.net, *args.values, changes);
+        EngineOptions eo;
+        eo.threads = engine.threads;
+        eo.path = engine.path;
+        rounded_engine = std::make_shared<Engine>(make_engine(rounded, p.t, eo));
+    }
     const std::string series = args.values ? eseries_name(*args.values) : "";
 
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
-    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, !args.s2p.empty());
+    const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, !args.s2p.empty());
     if (!args.s2p.empty()) {
         out.s2p_lines = s2p_lines(exact, p.t,
                                   {"trovex check " + describe_file(args, p.net),
@@ -342,7 +360,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     }
     std::vector<ResponsePoint> round_pts;
     if (args.values)
-        round_pts = analyse(rounded, p.t, hz);
+        round_pts = engine_sweep(*rounded_engine, hz);
 
     if (!args.svg.empty()) {
         std::vector<PlotCurve> curves = curves_of(exact, args.values ? " exact" : "", false);
@@ -374,9 +392,9 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
     o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
          std::to_string(args.points) + " points, logarithmic\n\n";
-    const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
+    const Summary exact_summary = summarise(engine, p.range.from_hz, p.range.to_hz);
     const StatedBand band = stated_band(args, p);
-    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz, band);
+    const Rows exact_rows = summary_rows(engine, exact_summary, args.at_mhz, band);
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (!args.values) {
         o += rows_text(exact_rows) + hint + "\n";
@@ -393,7 +411,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
                 o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
                 o += lines_text(
-                    text_plot(curves_of(analyse(p.net, p.t, log_sweep(from, to, args.points)), "", false),
+                    text_plot(curves_of(engine_sweep(engine, log_sweep(from, to, args.points)), "", false),
                               from, to, look.width, look.glyphs));
             }
         }
@@ -410,7 +428,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     }
     o += "\n";
     const Rows round_rows = summary_rows(
-        rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
+        *rounded_engine, summarise(*rounded_engine, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
     o += "Exact values:\n";
     o += lines_text(

@@ -2,10 +2,12 @@
 // print: no files, no terminal, so that each case can be run directly.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/engine.h"
 #include "analysis/network.h"
 #include "analysis/plot.h"
 #include "analysis/response.h"
@@ -39,6 +41,9 @@ struct CheckSetup {
     std::string source_note;
     std::string load_note;
     FrequencyRange range;
+    // The engine of the network between its terminations, asked every
+    // question of the run.
+    std::shared_ptr<Engine> engine;
 };
 
 // Reads the netlist and settles the terminations (the options, else what
