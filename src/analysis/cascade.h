@@ -62,6 +62,10 @@ struct State {
     double v2r[block], v2i[block], i2r[block], i2i[block];
     std::int64_t e_vi[block]; // V, I (and the second state) times 2^e_vi
     std::int64_t e_g[block];  // g times 2^e_g
+    // What each lane gives, where ok (else the caller finishes it alone).
+    double s21r[block], s21i[block], s11r[block], s11i[block], s22r[block], s22i[block];
+    double delay[block], s21_db[block], s11_db[block], s21_deg[block];
+    std::int64_t ok[block];
 };
 
 struct Args {
@@ -70,6 +74,7 @@ struct Args {
     std::size_t count = 0;
     const double* w = nullptr; // omega of each lane
     double load = 50;
+    double source = 50;
     bool with_delay = true;
     bool with_reverse = false;
     bool lossy = false; // any General step

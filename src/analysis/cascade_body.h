@@ -409,6 +409,163 @@ void general_step(const Op& op, const Powers& p, State& s, int n)
         general_placed<D, R, OnlyC>(op, p, s, n);
 }
 
+// The bits of a double and back.
+inline std::uint64_t bits_of(double x)
+{
+    std::uint64_t b = 0;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+inline double double_of(std::uint64_t b)
+{
+    double x = 0;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+// log10 of a positive normal number: its binary exponent, and the natural
+// logarithm of the rest (within a factor sqrt 2 of 1) as 2 atanh s.
+inline double log10_of(double m)
+{
+    constexpr double ln2 = 0.693147180559945309417232121458;
+    constexpr double inv_ln10 = 0.434294481903251827651128918917;
+    constexpr double root2 = 1.41421356237309504880168872421;
+    const std::uint64_t b = bits_of(m);
+    // The exponent field as a double, exactly: its bits laid into 2^52.
+    const double field = double_of(((b >> 52) & 0x7ff) | 0x4330000000000000ULL) - 4503599627370496.0;
+    double f = double_of((b & 0xfffffffffffffULL) | 0x3ff0000000000000ULL); // [1, 2)
+    double e = field - 1023;
+    const bool high = f > root2;
+    f = high ? f * 0.5 : f;
+    e = high ? e + 1 : e;
+    const double s = (f - 1) / (f + 1);
+    const double z = s * s; // at most 0.0295: 11 terms leave 1e-17
+    double p = 1.0 / 23;
+    p = p * z + 1.0 / 21;
+    p = p * z + 1.0 / 19;
+    p = p * z + 1.0 / 17;
+    p = p * z + 1.0 / 15;
+    p = p * z + 1.0 / 13;
+    p = p * z + 1.0 / 11;
+    p = p * z + 1.0 / 9;
+    p = p * z + 1.0 / 7;
+    p = p * z + 1.0 / 5;
+    p = p * z + 1.0 / 3;
+    p = p * z + 1.0;
+    return (e * ln2 + 2 * s * p) * inv_ln10;
+}
+
+// atan2(y, x) in radians, signed zeros as the C library takes them: the
+// ratio of the smaller to the larger part, brought below tan(pi / 12) by
+// the sum formula, then the series.
+inline double atan2_of(double y, double x)
+{
+    constexpr double pi = 3.14159265358979323846264338328;
+    constexpr double root3 = 1.73205080756887729352744634151;
+    constexpr double tan_pi_12 = 0.267949192431122706472553658494;
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    const double big = larger(ax, ay);
+    const double small = ax < ay ? ax : ay;
+    const double t = big > 0 ? small / (big > 0 ? big : 1.0) : 0.0;
+    const bool high = t > tan_pi_12;
+    const double tr = high ? (t * root3 - 1) / (t + root3) : t;
+    const double z = tr * tr; // at most 0.072: 15 terms leave 1e-17
+    double p = 1.0 / 29;
+    p = p * z - 1.0 / 27;
+    p = p * z + 1.0 / 25;
+    p = p * z - 1.0 / 23;
+    p = p * z + 1.0 / 21;
+    p = p * z - 1.0 / 19;
+    p = p * z + 1.0 / 17;
+    p = p * z - 1.0 / 15;
+    p = p * z + 1.0 / 13;
+    p = p * z - 1.0 / 11;
+    p = p * z + 1.0 / 9;
+    p = p * z - 1.0 / 7;
+    p = p * z + 1.0 / 5;
+    p = p * z - 1.0 / 3;
+    p = p * z + 1.0;
+    double a = (high ? pi / 6 : 0.0) + tr * p;
+    a = ay > ax ? pi / 2 - a : a;
+    a = (bits_of(x) >> 63) != 0 ? pi - a : a;
+    return (bits_of(y) >> 63) != 0 ? -a : a;
+}
+
+inline bool finite_lane(double x)
+{
+    return x * 0.0 == 0.0;
+}
+
+// dB of |x|^2 = m: never below -400 (a zero met exactly).
+inline double db_lane(double m)
+{
+    return m > 1e-40 ? 10 * log10_of(m > 1e-40 ? m : 1.0) : -400.0;
+}
+
+// Each lane's scattering parameters, delay and dB from its state; ok 0
+// where a scale, a division or a value leaves the range this takes.  The
+// tests are joined with & rather than &&, so that the loop has no branch.
+template <bool D, bool R>
+void finish(const Args& a, State& s)
+{
+    const int n = a.lanes;
+    const double rs = a.source;
+    const double gain = 2 * std::sqrt(a.source * a.load);
+    constexpr double deg = 180 / 3.14159265358979323846264338328;
+    for (int l = 0; l < n; ++l) {
+        const Cx v{s.vr[l], s.vi[l]};
+        const Cx i{s.ir[l], s.ii[l]};
+        const Cx g{s.gr[l], s.gi[l]};
+        const Cx den{v.r + rs * i.r, v.i + rs * i.i};
+        const double m2 = den.r * den.r + den.i * den.i;
+        bool ok = (m2 > 1e-290) & (m2 < 1e290);
+        const double im2 = 1 / (ok ? m2 : 1.0);
+        const Cx inv{den.r * im2, -den.i * im2};
+        const Cx ratio = g * inv;
+        const std::int64_t e = s.e_g[l] - s.e_vi[l];
+        ok = ok & (e > -1000) & (e < 1000);
+        const double scale = double_of(static_cast<std::uint64_t>((ok ? e : 0) + 1023) << 52) * gain;
+        const Cx s21{ratio.r * scale, ratio.i * scale};
+        const Cx s11 = Cx{v.r - rs * i.r, v.i - rs * i.i} * inv;
+        double delay = 0;
+        if (D) {
+            const double g2 = g.r * g.r + g.i * g.i;
+            ok = ok & ((g2 == 0) | ((g2 > 1e-290) & (g2 < 1e290)));
+            const double ig2 = 1 / (g2 > 0 ? g2 : 1.0);
+            const Cx dden{s.dvr[l] + rs * s.dir[l], s.dvi[l] + rs * s.dii[l]};
+            const Cx dg{s.dgr[l], s.dgi[l]};
+            // Im(dden / den) - Im(dg / g)
+            const double a1 = (dden * inv).i;
+            const double a2 = (dg.i * g.r - dg.r * g.i) * ig2;
+            delay = g2 > 0 ? a1 - a2 : 0.0;
+        }
+        if (R) {
+            const Cx s22 = Cx{s.v2r[l] + rs * s.i2r[l], s.v2i[l] + rs * s.i2i[l]} * inv;
+            s.s22r[l] = s22.r;
+            s.s22i[l] = s22.i;
+            ok = ok & finite_lane(s22.r) & finite_lane(s22.i);
+        }
+        const double m21 = s21.r * s21.r + s21.i * s21.i;
+        const double m11 = s11.r * s11.r + s11.i * s11.i;
+        ok = ok & finite_lane(m21) & finite_lane(m11) & finite_lane(delay) & finite_lane(ratio.r) &
+             finite_lane(ratio.i);
+        double d = atan2_of(ratio.i, ratio.r) * deg;
+        d = d <= -180 ? d + 360 : d;
+        s.s21r[l] = s21.r;
+        s.s21i[l] = s21.i;
+        s.s11r[l] = s11.r;
+        s.s11i[l] = s11.i;
+        if (D)
+            s.delay[l] = delay; // else not read
+        s.s21_db[l] = db_lane(ok ? m21 : 1.0);
+        s.s11_db[l] = db_lane(ok ? m11 : 1.0);
+        s.s21_deg[l] = d;
+        s.ok[l] = ok ? 1 : 0;
+    }
+}
+
 template <bool D, bool R>
 void run_with(const Args& a, State& s)
 {
@@ -465,6 +622,7 @@ void run_with(const Args& a, State& s)
             g_moved = false;
         }
     }
+    finish<D, R>(a, s);
 }
 
 } // namespace

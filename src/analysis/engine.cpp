@@ -237,6 +237,7 @@ void cascade_range(const Engine& e, const double* hz, std::size_t begin, std::si
     a.count = e.ops.size();
     a.w = w;
     a.load = e.t.load;
+    a.source = e.t.source;
     a.with_delay = with_delay;
     a.with_reverse = with_reverse;
     a.lossy = e.lossy;
@@ -249,6 +250,19 @@ void cascade_range(const Engine& e, const double* hz, std::size_t begin, std::si
         a.lanes = static_cast<int>(used);
         run(a, state);
         for (std::size_t j = 0; j < m; ++j) {
+            if (state.ok[j] != 0) {
+                ResponsePoint& p = out[i + j];
+                p.hz = hz[i + j];
+                p.s21 = {state.s21r[j], state.s21i[j]};
+                p.s11 = {state.s11r[j], state.s11i[j]};
+                p.s21_db = state.s21_db[j];
+                p.s21_deg = state.s21_deg[j];
+                p.s11_db = state.s11_db[j];
+                p.delay_s = with_delay ? state.delay[j] : 0.0;
+                p.s12 = with_reverse ? p.s21 : cd{}; // a network of R, L and C is reciprocal
+                p.s22 = with_reverse ? cd(state.s22r[j], state.s22i[j]) : cd{};
+                continue;
+            }
             if (!finish(state, static_cast<int>(j), hz[i + j], e.t, with_delay, with_reverse, out[i + j])) {
                 if (!solver)
                     solver = std::make_unique<NodalSolver>(*e.net, e.t);

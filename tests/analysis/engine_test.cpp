@@ -133,6 +133,15 @@ TEST(Engine, LaddersRunAsACascadeThatAgreesWithTheNodalEquations)
             expect_close(mine[i].s22, p.s22, 1e-8, 1e-4, at + " S22");
             expect_close(mine[i].s12, p.s12, 1e-8, 1e-12, at + " S12");
             EXPECT_EQ(mine[i].hz, hz[i]);
+            // The lanes' own logarithm and arc tangent against the library's.
+            EXPECT_NEAR(mine[i].s21_db, tvx::db_of(mine[i].s21), 1e-11) << at;
+            EXPECT_NEAR(mine[i].s11_db, tvx::db_of(mine[i].s11), 1e-11) << at;
+            if (mine[i].s21 != std::complex<double>{}) {
+                double deg =
+                    std::atan2(mine[i].s21.imag(), mine[i].s21.real()) * 180 / 3.14159265358979323846;
+                deg = deg <= -180 ? deg + 360 : deg;
+                EXPECT_NEAR(std::remainder(mine[i].s21_deg - deg, 360.0), 0, 1e-11) << at;
+            }
         }
     }
 }
