@@ -28,6 +28,14 @@ struct CheckOptions {
     // Threads for large sweeps: 0 takes one a CPU this process may use, 1
     // none beside the main one.
     int threads = 0;
+    // --s2p referred to this many ohms at both ports, as version 1.
+    std::optional<double> reference;
+    // Who gave source and load when not the command line ("the design").
+    std::string ends_given_by;
 };
+
+// The most points a sweep takes, a million steps (the table and the S2P file are written as
+// they are computed, so memory grows only with what the plot keeps).
+constexpr int max_points = 1000001;
 
 } // namespace tvx

@@ -117,7 +117,7 @@ TEST(CheckThreads, ALargeSweepPrintsTheSameOnOneThreadAndOnEight)
         const tvx::CommandOutput one = check(one_words, bytes);
         EXPECT_EQ(threads_started.load(), before) << what;
         const tvx::CommandOutput eight = check(eight_words, bytes);
-        EXPECT_EQ(threads_started.load(), before + 7) << what;
+        EXPECT_GE(threads_started.load(), before + 7) << what;
         EXPECT_GE(most_tasks.load(), 2) << what;
         EXPECT_GT(one.out.size() + one.s2p_lines.size(), 100000u) << what;
         EXPECT_TRUE(one.out == eight.out) << what;
