@@ -43,8 +43,7 @@ void parallel_for(std::size_t count, int threads, const std::function<void(std::
     try {
         for (; started < n; ++started)
             pool.emplace_back(block, started);
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
     block(0);
     for (std::size_t k = started; k < n; ++k)
         block(k);
