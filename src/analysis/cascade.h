@@ -60,12 +60,15 @@ struct State {
     double dvr[block], dvi[block], dir[block], dii[block];
     double gr[block], gi[block], dgr[block], dgi[block];
     double v2r[block], v2i[block], i2r[block], i2i[block];
-    std::int64_t e_vi[block]; // V, I (and the second state) times 2^e_vi
-    std::int64_t e_g[block];  // g times 2^e_g
+    // The exponents, modulo 2^64 (a difference of them read as signed): V,
+    // I (and the second state) times 2^e_vi, g times 2^e_g.  Unsigned, so
+    // that every lane operation on them is one the vector units have.
+    std::uint64_t e_vi[block];
+    std::uint64_t e_g[block];
     // What each lane gives, where ok (else the caller finishes it alone).
     double s21r[block], s21i[block], s11r[block], s11i[block], s22r[block], s22i[block];
     double delay[block], s21_db[block], s11_db[block], s21_deg[block];
-    std::int64_t ok[block];
+    double ok[block]; // 1 or 0
 };
 
 struct Args {

@@ -70,13 +70,16 @@ inline const double* power_of(const Powers& p, int index)
 
 // 2^-k and k for the binary exponent k of m, when m is a normal number
 // not at the top of the range; 1 and 0 otherwise.
-inline void scale_of(double m, double& s, std::int64_t& k)
+inline void scale_of(double m, double& s, std::uint64_t& k)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &m, sizeof bits);
-    const auto ex = static_cast<std::int64_t>((bits >> 52) & 0x7ff);
-    k = ex >= 1 && ex <= 2045 ? ex - 1023 : 0;
-    const std::uint64_t sb = static_cast<std::uint64_t>(1023 - k) << 52;
+    const std::uint64_t ex = (bits >> 52) & 0x7ff;
+    // Compared signed: AVX2 has no unsigned 64-bit comparison.
+    const auto signed_ex = static_cast<std::int64_t>(ex);
+    const bool normal = (signed_ex >= 1) & (signed_ex <= 2045);
+    k = normal ? ex - 1023 : 0; // modulo 2^64
+    const std::uint64_t sb = (normal ? 2046 - ex : 1023) << 52;
     std::memcpy(&s, &sb, sizeof s);
 }
 
@@ -90,7 +93,7 @@ void rescale(State& s, bool g_too, int n)
             m = larger(m, larger(larger(std::fabs(s.v2r[l]), std::fabs(s.v2i[l])),
                                  larger(std::fabs(s.i2r[l]), std::fabs(s.i2i[l]))));
         double f = 1;
-        std::int64_t k = 0;
+        std::uint64_t k = 0;
         scale_of(m, f, k);
         s.vr[l] *= f;
         s.vi[l] *= f;
@@ -115,7 +118,7 @@ void rescale(State& s, bool g_too, int n)
     for (int l = 0; l < n; ++l) {
         const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
         double f = 1;
-        std::int64_t k = 0;
+        std::uint64_t k = 0;
         scale_of(m, f, k);
         s.gr[l] *= f;
         s.gi[l] *= f;
@@ -263,6 +266,105 @@ void series_b(const Op& op, const Powers& p, State& s, int n)
             const double v2i = s.v2i[l];
             const double i2r = s.i2r[l];
             const double i2i = s.i2i[l];
+            s.v2r[l] = -bb * v2i + i2r;
+            s.v2i[l] = bb * v2r + i2i;
+            s.i2r[l] = -bb * i2i;
+            s.i2i[l] = bb * i2r;
+        }
+    }
+}
+
+// A shunt arm and the series arm after it in one pass over the lanes (the
+// commonest pair of a ladder), so that the state is loaded and stored once
+// for both: the same operations in the same order as the two steps apart.
+template <bool D, bool R>
+void shunt_b_series_x(const Op& shunt, const Op& series, const Powers& p, State& s, int n)
+{
+    const double a1 = shunt.a;
+    const double b1 = shunt.b;
+    const double a2 = series.a;
+    const double b2 = series.b;
+    for (int l = 0; l < n; ++l) {
+        const double bb = p.w[l] * a1 - p.iw[l] * b1;
+        const double x = p.w[l] * a2 - p.iw[l] * b2;
+        const double vr = s.vr[l];
+        const double vi = s.vi[l];
+        const double ir = s.ir[l] - bb * vi;
+        const double ii = s.ii[l] + bb * vr;
+        if (D) {
+            const double db = a1 + p.iw2[l] * b1;
+            const double dx = a2 + p.iw2[l] * b2;
+            const double dvr = s.dvr[l];
+            const double dvi = s.dvi[l];
+            const double dir = s.dir[l] - db * vi - bb * dvi;
+            const double dii = s.dii[l] + db * vr + bb * dvr;
+            s.dir[l] = dir;
+            s.dii[l] = dii;
+            s.dvr[l] = dvr - dx * ii - x * dii;
+            s.dvi[l] = dvi + dx * ir + x * dir;
+        }
+        s.ir[l] = ir;
+        s.ii[l] = ii;
+        s.vr[l] = vr - x * ii;
+        s.vi[l] = vi + x * ir;
+        if (R) {
+            const double v2r = s.v2r[l];
+            const double v2i = s.v2i[l];
+            const double i2r = s.i2r[l] - bb * v2i;
+            const double i2i = s.i2i[l] + bb * v2r;
+            s.i2r[l] = i2r;
+            s.i2i[l] = i2i;
+            s.v2r[l] = v2r - x * i2i;
+            s.v2i[l] = v2i + x * i2r;
+        }
+    }
+}
+
+// A shunt arm and a parallel LC in the line after it (an elliptic
+// section), in one pass.
+template <bool D, bool R>
+void shunt_b_series_b(const Op& shunt, const Op& series, const Powers& p, State& s, int n)
+{
+    const double a1 = shunt.a;
+    const double b1 = shunt.b;
+    const double a2 = series.a;
+    const double b2 = series.b;
+    for (int l = 0; l < n; ++l) {
+        const double bs = p.w[l] * a1 - p.iw[l] * b1;
+        const double bb = p.w[l] * a2 - p.iw[l] * b2;
+        const double vr = s.vr[l];
+        const double vi = s.vi[l];
+        const double ir = s.ir[l] - bs * vi;
+        const double ii = s.ii[l] + bs * vr;
+        const double gr = s.gr[l];
+        const double gi = s.gi[l];
+        if (D) {
+            const double dbs = a1 + p.iw2[l] * b1;
+            const double db = a2 + p.iw2[l] * b2;
+            const double dvr = s.dvr[l];
+            const double dvi = s.dvi[l];
+            const double dir = s.dir[l] - dbs * vi - bs * dvi;
+            const double dii = s.dii[l] + dbs * vr + bs * dvr;
+            s.dvr[l] = -bb * dvi - db * vi + dir;
+            s.dvi[l] = bb * dvr + db * vr + dii;
+            s.dir[l] = -bb * dii - db * ii;
+            s.dii[l] = bb * dir + db * ir;
+            const double dgr = s.dgr[l];
+            const double dgi = s.dgi[l];
+            s.dgr[l] = -bb * dgi - db * gi;
+            s.dgi[l] = bb * dgr + db * gr;
+        }
+        s.vr[l] = -bb * vi + ir;
+        s.vi[l] = bb * vr + ii;
+        s.ir[l] = -bb * ii;
+        s.ii[l] = bb * ir;
+        s.gr[l] = -bb * gi;
+        s.gi[l] = bb * gr;
+        if (R) {
+            const double v2r = s.v2r[l];
+            const double v2i = s.v2i[l];
+            const double i2r = s.i2r[l] - bs * v2i;
+            const double i2i = s.i2i[l] + bs * v2r;
             s.v2r[l] = -bb * v2i + i2r;
             s.v2i[l] = bb * v2r + i2i;
             s.i2r[l] = -bb * i2i;
@@ -524,9 +626,16 @@ void finish(const Args& a, State& s)
         const double im2 = 1 / (ok ? m2 : 1.0);
         const Cx inv{den.r * im2, -den.i * im2};
         const Cx ratio = g * inv;
-        const std::int64_t e = s.e_g[l] - s.e_vi[l];
-        ok = ok & (e > -1000) & (e < 1000);
-        const double scale = double_of(static_cast<std::uint64_t>((ok ? e : 0) + 1023) << 52) * gain;
+        // 2^(e_g - e_vi) from its biased exponent, where that is -1000 to
+        // 1000 (modulo 2^64 a difference below 0 is beyond 2023).
+        // Its value exactly, as a double, from its low 51 bits laid into
+        // 2^52 (a difference below 0 comes out near 2^51), so that the
+        // test is one of doubles like the others.
+        const std::uint64_t biased = s.e_g[l] - s.e_vi[l] + 1023;
+        const double exponent =
+            double_of((biased & 0x7ffffffffffffULL) | 0x4330000000000000ULL) - 4503599627370496.0;
+        ok = ok & (exponent >= 23) & (exponent <= 2023);
+        const double scale = double_of(biased << 52) * gain; // read only where ok
         const Cx s21{ratio.r * scale, ratio.i * scale};
         const Cx s11 = Cx{v.r - rs * i.r, v.i - rs * i.i} * inv;
         double delay = 0;
@@ -562,7 +671,7 @@ void finish(const Args& a, State& s)
         s.s21_db[l] = db_lane(ok ? m21 : 1.0);
         s.s11_db[l] = db_lane(ok ? m11 : 1.0);
         s.s21_deg[l] = d;
-        s.ok[l] = ok ? 1 : 0;
+        s.ok[l] = ok ? 1.0 : 0.0;
     }
 }
 
@@ -599,27 +708,41 @@ void run_with(const Args& a, State& s)
         }
     }
     bool g_moved = false;
+    std::size_t since = 0; // steps since the last rescaling
     for (std::size_t k = 0; k < a.count; ++k) {
         const Op& op = a.ops[k];
-        switch (op.step) {
-        case Step::ShuntB: shunt_b<D, R>(op, p, s, n); break;
-        case Step::SeriesX: series_x<D, R>(op, p, s, n); break;
-        case Step::ShuntX:
-            shunt_x<D, R>(op, p, s, n);
+        const Op* next = k + 1 < a.count && since + 1 < rescale_every ? &a.ops[k + 1] : nullptr;
+        if (op.step == Step::ShuntB && next && next->step == Step::SeriesX) {
+            shunt_b_series_x<D, R>(op, *next, p, s, n);
+            ++k;
+            ++since;
+        } else if (op.step == Step::ShuntB && next && next->step == Step::SeriesB) {
+            shunt_b_series_b<D, R>(op, *next, p, s, n);
             g_moved = true;
-            break;
-        case Step::SeriesB:
-            series_b<D, R>(op, p, s, n);
-            g_moved = true;
-            break;
-        case Step::General:
-            general_step<D, R>(op, p, s, n);
-            g_moved = true;
-            break;
+            ++k;
+            ++since;
+        } else {
+            switch (op.step) {
+            case Step::ShuntB: shunt_b<D, R>(op, p, s, n); break;
+            case Step::SeriesX: series_x<D, R>(op, p, s, n); break;
+            case Step::ShuntX:
+                shunt_x<D, R>(op, p, s, n);
+                g_moved = true;
+                break;
+            case Step::SeriesB:
+                series_b<D, R>(op, p, s, n);
+                g_moved = true;
+                break;
+            case Step::General:
+                general_step<D, R>(op, p, s, n);
+                g_moved = true;
+                break;
+            }
         }
-        if ((k + 1) % rescale_every == 0 || k + 1 == a.count) {
+        if (++since == rescale_every || k + 1 >= a.count) {
             rescale<D, R>(s, g_moved, n);
             g_moved = false;
+            since = 0;
         }
     }
     finish<D, R>(a, s);

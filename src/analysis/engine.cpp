@@ -198,7 +198,8 @@ bool finish(const cascade::State& s, int l, double hz, const Terminations& t, bo
     const cd den = v + rs * i;
     const cd inv = inverse_of(den);
     const cd ratio = g * inv;
-    const int e = static_cast<int>(std::clamp<std::int64_t>(s.e_g[l] - s.e_vi[l], -4000, 4000));
+    const int e = static_cast<int>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(s.e_g[l] - s.e_vi[l]), -4000, 4000));
     const double gain = 2 * std::sqrt(t.source * t.load);
     p = ResponsePoint{};
     p.hz = hz;
@@ -250,7 +251,7 @@ void cascade_range(const Engine& e, const double* hz, std::size_t begin, std::si
         a.lanes = static_cast<int>(used);
         run(a, state);
         for (std::size_t j = 0; j < m; ++j) {
-            if (state.ok[j] != 0) {
+            if (state.ok[j] != 0.0) {
                 ResponsePoint& p = out[i + j];
                 p.hz = hz[i + j];
                 p.s21 = {state.s21r[j], state.s21i[j]};
