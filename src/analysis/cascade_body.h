@@ -68,18 +68,20 @@ inline const double* power_of(const Powers& p, int index)
     }
 }
 
-// 2^-k and k for the binary exponent k of m, when m is a normal number
-// not at the top of the range; 1 and 0 otherwise.
+// 2^-k and k (modulo 2^64) for the binary exponent k of m, m first held
+// within 2^-1000 to 2^1000 (a zero or a value beyond is brought that far,
+// the next time the rest of the way), so that no lane takes a branch or a
+// select of integers, which AVX2 lacks.
 inline void scale_of(double m, double& s, std::uint64_t& k)
 {
+    constexpr double low = 9.332636185032189e-302;  // 2^-1000
+    constexpr double high = 1.0715086071862673e301; // 2^1000
+    const double held = m > low ? (m < high ? m : high) : low;
     std::uint64_t bits = 0;
-    std::memcpy(&bits, &m, sizeof bits);
+    std::memcpy(&bits, &held, sizeof bits);
     const std::uint64_t ex = (bits >> 52) & 0x7ff;
-    // Compared signed: AVX2 has no unsigned 64-bit comparison.
-    const auto signed_ex = static_cast<std::int64_t>(ex);
-    const bool normal = (signed_ex >= 1) & (signed_ex <= 2045);
-    k = normal ? ex - 1023 : 0; // modulo 2^64
-    const std::uint64_t sb = (normal ? 2046 - ex : 1023) << 52;
+    k = ex - 1023;
+    const std::uint64_t sb = (2046 - ex) << 52;
     std::memcpy(&s, &sb, sizeof s);
 }
 
@@ -570,9 +572,13 @@ inline double atan2_of(double y, double x)
     const double ay = std::fabs(y);
     const double big = larger(ax, ay);
     const double small = ax < ay ? ax : ay;
-    const double t = big > 0 ? small / (big > 0 ? big : 1.0) : 0.0;
+    // Every division done on every lane, its operands made safe: a division
+    // under a condition is a branch to a vector unit without masks.
+    const double ratio = small / (big > 0 ? big : 1.0);
+    const double t = big > 0 ? ratio : 0.0;
     const bool high = t > tan_pi_12;
-    const double tr = high ? (t * root3 - 1) / (t + root3) : t;
+    const double reduced = (t * root3 - 1) / (t + root3);
+    const double tr = high ? reduced : t;
     const double z = tr * tr; // at most 0.072: 15 terms leave 1e-17
     double p = 1.0 / 29;
     p = p * z - 1.0 / 27;
@@ -591,8 +597,8 @@ inline double atan2_of(double y, double x)
     p = p * z + 1.0;
     double a = (high ? pi / 6 : 0.0) + tr * p;
     a = ay > ax ? pi / 2 - a : a;
-    a = (bits_of(x) >> 63) != 0 ? pi - a : a;
-    return (bits_of(y) >> 63) != 0 ? -a : a;
+    a = std::copysign(1.0, x) < 0 ? pi - a : a;
+    return std::copysign(1.0, y) < 0 ? -a : a;
 }
 
 inline bool finite_lane(double x)
@@ -603,12 +609,14 @@ inline bool finite_lane(double x)
 // dB of |x|^2 = m: never below -400 (a zero met exactly).
 inline double db_lane(double m)
 {
-    return m > 1e-40 ? 10 * log10_of(m > 1e-40 ? m : 1.0) : -400.0;
+    const double db = 10 * log10_of(m > 1e-40 ? m : 1.0);
+    return m > 1e-40 ? db : -400.0;
 }
 
 // Each lane's scattering parameters, delay and dB from its state; ok 0
-// where a scale, a division or a value leaves the range this takes.  The
-// tests are joined with & rather than &&, so that the loop has no branch.
+// where a scale, a division or a value leaves the range this takes.  ok is
+// a double and each test a select of doubles, so that the loop has no
+// branch and the vectoriser takes it.
 template <bool D, bool R>
 void finish(const Args& a, State& s)
 {
@@ -622,8 +630,8 @@ void finish(const Args& a, State& s)
         const Cx g{s.gr[l], s.gi[l]};
         const Cx den{v.r + rs * i.r, v.i + rs * i.i};
         const double m2 = den.r * den.r + den.i * den.i;
-        bool ok = (m2 > 1e-290) & (m2 < 1e290);
-        const double im2 = 1 / (ok ? m2 : 1.0);
+        double ok = m2 > 1e-290 ? (m2 < 1e290 ? 1.0 : 0.0) : 0.0;
+        const double im2 = 1 / (ok > 0 ? m2 : 1.0);
         const Cx inv{den.r * im2, -den.i * im2};
         const Cx ratio = g * inv;
         // 2^(e_g - e_vi) from its biased exponent, where that is -1000 to
@@ -634,14 +642,14 @@ void finish(const Args& a, State& s)
         const std::uint64_t biased = s.e_g[l] - s.e_vi[l] + 1023;
         const double exponent =
             double_of((biased & 0x7ffffffffffffULL) | 0x4330000000000000ULL) - 4503599627370496.0;
-        ok = ok & (exponent >= 23) & (exponent <= 2023);
+        ok = exponent >= 23 ? (exponent <= 2023 ? ok : 0.0) : 0.0;
         const double scale = double_of(biased << 52) * gain; // read only where ok
         const Cx s21{ratio.r * scale, ratio.i * scale};
         const Cx s11 = Cx{v.r - rs * i.r, v.i - rs * i.i} * inv;
         double delay = 0;
         if (D) {
             const double g2 = g.r * g.r + g.i * g.i;
-            ok = ok & ((g2 == 0) | ((g2 > 1e-290) & (g2 < 1e290)));
+            ok = g2 == 0 ? ok : (g2 > 1e-290 ? (g2 < 1e290 ? ok : 0.0) : 0.0);
             const double ig2 = 1 / (g2 > 0 ? g2 : 1.0);
             const Cx dden{s.dvr[l] + rs * s.dir[l], s.dvi[l] + rs * s.dii[l]};
             const Cx dg{s.dgr[l], s.dgi[l]};
@@ -654,12 +662,16 @@ void finish(const Args& a, State& s)
             const Cx s22 = Cx{s.v2r[l] + rs * s.i2r[l], s.v2i[l] + rs * s.i2i[l]} * inv;
             s.s22r[l] = s22.r;
             s.s22i[l] = s22.i;
-            ok = ok & finite_lane(s22.r) & finite_lane(s22.i);
+            ok = finite_lane(s22.r) ? ok : 0.0;
+            ok = finite_lane(s22.i) ? ok : 0.0;
         }
         const double m21 = s21.r * s21.r + s21.i * s21.i;
         const double m11 = s11.r * s11.r + s11.i * s11.i;
-        ok = ok & finite_lane(m21) & finite_lane(m11) & finite_lane(delay) & finite_lane(ratio.r) &
-             finite_lane(ratio.i);
+        ok = finite_lane(m21) ? ok : 0.0;
+        ok = finite_lane(m11) ? ok : 0.0;
+        ok = finite_lane(delay) ? ok : 0.0;
+        ok = finite_lane(ratio.r) ? ok : 0.0;
+        ok = finite_lane(ratio.i) ? ok : 0.0;
         double d = atan2_of(ratio.i, ratio.r) * deg;
         d = d <= -180 ? d + 360 : d;
         s.s21r[l] = s21.r;
@@ -668,10 +680,10 @@ void finish(const Args& a, State& s)
         s.s11i[l] = s11.i;
         if (D)
             s.delay[l] = delay; // else not read
-        s.s21_db[l] = db_lane(ok ? m21 : 1.0);
-        s.s11_db[l] = db_lane(ok ? m11 : 1.0);
+        s.s21_db[l] = db_lane(ok > 0 ? m21 : 1.0);
+        s.s11_db[l] = db_lane(ok > 0 ? m11 : 1.0);
         s.s21_deg[l] = d;
-        s.ok[l] = ok ? 1.0 : 0.0;
+        s.ok[l] = ok;
     }
 }
 
