@@ -563,7 +563,7 @@ inline double log10_of(double m)
 // atan2(y, x) in radians, signed zeros as the C library takes them: the
 // ratio of the smaller to the larger part, brought below tan(pi / 12) by
 // the sum formula, then the series.
-inline double atan2_of(double y, double x)
+inline double atan2_of(double y, double x, double one)
 {
     constexpr double pi = 3.14159265358979323846264338328;
     constexpr double root3 = 1.73205080756887729352744634151;
@@ -574,11 +574,9 @@ inline double atan2_of(double y, double x)
     const double small = ax < ay ? ax : ay;
     // Every division done on every lane, its operands made safe: a division
     // under a condition is a branch to a vector unit without masks.
-    const double ratio = small / (big > 0 ? big : 1.0);
-    const double t = big > 0 ? ratio : 0.0;
+    const double t = small / (big > 0 ? big : one); // 0 / 1 when both are 0
     const bool high = t > tan_pi_12;
-    const double reduced = (t * root3 - 1) / (t + root3);
-    const double tr = high ? reduced : t;
+    const double tr = (high ? t * root3 - 1 : t) / (high ? t + root3 : one);
     const double z = tr * tr; // at most 0.072: 15 terms leave 1e-17
     double p = 1.0 / 29;
     p = p * z - 1.0 / 27;
@@ -607,9 +605,9 @@ inline bool finite_lane(double x)
 }
 
 // dB of |x|^2 = m: never below -400 (a zero met exactly).
-inline double db_lane(double m)
+inline double db_lane(double m, double one)
 {
-    const double db = 10 * log10_of(m > 1e-40 ? m : 1.0);
+    const double db = 10 * log10_of(m > 1e-40 ? m : one);
     return m > 1e-40 ? db : -400.0;
 }
 
@@ -624,6 +622,10 @@ void finish(const Args& a, State& s)
     const double rs = a.source;
     const double gain = 2 * std::sqrt(a.source * a.load);
     constexpr double deg = 180 / 3.14159265358979323846264338328;
+    // 1, in a form the compiler cannot fold: a division (or a logarithm) of
+    // a value or of 1 stays a select of operands before one division, not a
+    // branch around it, which a vector unit without masks cannot take.
+    const double one = a.load / a.load;
     for (int l = 0; l < n; ++l) {
         const Cx v{s.vr[l], s.vi[l]};
         const Cx i{s.ir[l], s.ii[l]};
@@ -631,7 +633,7 @@ void finish(const Args& a, State& s)
         const Cx den{v.r + rs * i.r, v.i + rs * i.i};
         const double m2 = den.r * den.r + den.i * den.i;
         double ok = m2 > 1e-290 ? (m2 < 1e290 ? 1.0 : 0.0) : 0.0;
-        const double im2 = 1 / (ok > 0 ? m2 : 1.0);
+        const double im2 = 1 / (ok > 0 ? m2 : one);
         const Cx inv{den.r * im2, -den.i * im2};
         const Cx ratio = g * inv;
         // 2^(e_g - e_vi) from its biased exponent, where that is -1000 to
@@ -650,7 +652,7 @@ void finish(const Args& a, State& s)
         if (D) {
             const double g2 = g.r * g.r + g.i * g.i;
             ok = g2 == 0 ? ok : (g2 > 1e-290 ? (g2 < 1e290 ? ok : 0.0) : 0.0);
-            const double ig2 = 1 / (g2 > 0 ? g2 : 1.0);
+            const double ig2 = 1 / (g2 > 0 ? g2 : one);
             const Cx dden{s.dvr[l] + rs * s.dir[l], s.dvi[l] + rs * s.dii[l]};
             const Cx dg{s.dgr[l], s.dgi[l]};
             // Im(dden / den) - Im(dg / g)
@@ -672,7 +674,7 @@ void finish(const Args& a, State& s)
         ok = finite_lane(delay) ? ok : 0.0;
         ok = finite_lane(ratio.r) ? ok : 0.0;
         ok = finite_lane(ratio.i) ? ok : 0.0;
-        double d = atan2_of(ratio.i, ratio.r) * deg;
+        double d = atan2_of(ratio.i, ratio.r, one) * deg;
         d = d <= -180 ? d + 360 : d;
         s.s21r[l] = s21.r;
         s.s21i[l] = s21.i;
@@ -680,8 +682,8 @@ void finish(const Args& a, State& s)
         s.s11i[l] = s11.i;
         if (D)
             s.delay[l] = delay; // else not read
-        s.s21_db[l] = db_lane(ok > 0 ? m21 : 1.0);
-        s.s11_db[l] = db_lane(ok > 0 ? m11 : 1.0);
+        s.s21_db[l] = db_lane(ok > 0 ? m21 : one, one);
+        s.s11_db[l] = db_lane(ok > 0 ? m11 : one, one);
         s.s21_deg[l] = d;
         s.ok[l] = ok;
     }
