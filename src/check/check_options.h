@@ -32,6 +32,9 @@ struct CheckOptions {
     std::string sheet;
     std::string program;     // "trovex 1.4.0"
     std::int64_t date_s = 0; // seconds since 1970
+    // Threads for large sweeps: 0 takes one a CPU this process may use, 1
+    // none beside the main one.
+    int threads = 0;
     // --s2p referred to this many ohms at both ports, as version 1.
     std::optional<double> reference;
     // Who gave source and load when not the command line ("the design").

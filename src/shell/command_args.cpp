@@ -92,7 +92,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
                                arg == "--band" || arg == "--s2p" || arg == "--reference" ||
-                               arg == "--schematic" || arg == "--sheet";
+                               arg == "--threads" || arg == "--schematic" || arg == "--sheet";
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -133,6 +133,9 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             a.values = eseries_named(value);
             if (!a.values)
                 return usage("--values takes E12, E24, E48 or E96, not \"" + value + "\"");
+        } else if (arg == "--threads") {
+            if (!to_count(value, a.threads) || a.threads < 1 || a.threads > 1024)
+                return usage("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
                 return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
@@ -243,6 +246,8 @@ std::string check_help_text()
            "                    schematic, the parts, the response and the summary, to print\n"
            "  --table           print the points as CSV instead: MHz, S21 dB, S21 degrees,\n"
            "                    S11 dB, group delay ns\n"
+           "  --threads N       threads for a large sweep, 1 to 1024 (default: one a CPU;\n"
+           "                    the output is the same for any number)\n"
            "  --help            this text\n"
            "\n"
            "FILE \"-\" reads the netlist from standard input.\n"

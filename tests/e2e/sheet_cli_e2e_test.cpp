@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // The schematic and the build sheet from the command line: what trovex
 // check and trovex design write, what they refuse, and that the same inputs
 // give the same bytes.
