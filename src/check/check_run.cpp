@@ -9,10 +9,14 @@
 
 #include "analysis/eseries.h"
 #include "analysis/netlist_parser.h"
+#include "analysis/parallel.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
 #include "analysis/touchstone_s2p.h"
+#include "check/check_json.h"
+#include "check/parts_run.h"
+#include "parts/finite_q.h"
 
 namespace tvx {
 
@@ -48,6 +52,8 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
         return false;
     }
     p.net = r.net;
+    // The Q of real parts, for every network the command analyses.
+    apply_q(p.net, args.q_l, args.q_c);
     if (args.source) {
         p.t.source = *args.source;
         p.source_note = "given by --source";
@@ -228,34 +234,48 @@ std::string rows_text(const Rows& rows)
     return out;
 }
 
-// Two summaries side by side under their headings.
-std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a, const std::string& head_b)
+// Summaries side by side under their headings.
+std::string columns_text(const std::vector<Rows>& cols, const std::vector<std::string>& heads)
 {
     struct Line {
         std::string key;
-        std::string left;
-        std::string right;
+        std::vector<std::string> cells;
     };
     std::vector<Line> lines;
     bool marked = false;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        lines.push_back(
-            {a[i].key, a[i].value + (a[i].edge_mark ? " *" : ""), b[i].value + (b[i].edge_mark ? " *" : "")});
-        marked = marked || a[i].edge_mark || b[i].edge_mark;
-        if (!a[i].sub_key.empty())
-            lines.push_back({a[i].sub_key, a[i].sub_value, b[i].sub_value});
+    std::size_t n = cols.front().size();
+    for (const Rows& c : cols)
+        n = std::min(n, c.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        Line l{cols.front()[i].key, {}};
+        Line sub{cols.front()[i].sub_key, {}};
+        for (const Rows& c : cols) {
+            l.cells.push_back(c[i].value + (c[i].edge_mark ? " *" : ""));
+            sub.cells.push_back(c[i].sub_value);
+            marked = marked || c[i].edge_mark;
+        }
+        lines.push_back(l);
+        if (!sub.key.empty())
+            lines.push_back(sub);
     }
     std::size_t wk = 0;
-    std::size_t wa = head_a.size();
+    std::vector<std::size_t> w;
+    for (const std::string& h : heads)
+        w.push_back(h.size());
     for (const Line& l : lines) {
         wk = std::max(wk, l.key.size());
-        wa = std::max(wa, l.left.size());
+        for (std::size_t k = 0; k < l.cells.size(); ++k)
+            w[k] = std::max(w[k], l.cells[k].size());
     }
-    std::string out =
-        std::string(wk + 2, ' ') + head_a + std::string(wa + 3 - head_a.size(), ' ') + head_b + "\n";
+    auto line_of = [&](const std::string& key, const std::vector<std::string>& cells) {
+        std::string out = key + std::string(wk + 2 - key.size(), ' ');
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            out += k + 1 < cells.size() ? cells[k] + std::string(w[k] + 3 - cells[k].size(), ' ') : cells[k];
+        return out + "\n";
+    };
+    std::string out = line_of("", heads);
     for (const Line& l : lines)
-        out += l.key + std::string(wk + 2 - l.key.size(), ' ') + l.left +
-               std::string(wa + 3 - l.left.size(), ' ') + l.right + "\n";
+        out += line_of(l.key, l.cells);
     if (marked)
         out += std::string(edge_footnote) + "\n";
     return out;
@@ -319,6 +339,35 @@ std::string mhz_text(double hz)
     return printed(fmt, mhz);
 }
 
+namespace {
+
+// Where a toroid's mix is checked: the file's Fo, else the network's own
+// frequency.
+double design_hz_of(const CheckSetup& p)
+{
+    return p.net.fo_hz > 0 ? p.net.fo_hz : natural_hz(p.net, p.t);
+}
+
+std::string q_line(const CheckOptions& args)
+{
+    auto one = [](const std::optional<StatedQ>& q, const char* what, const char* option) {
+        return q ? std::string(what) + " Q " + stated_q_text(*q) + " (" + option + ")"
+                 : std::string(what) + " as the file states them";
+    };
+    return "Q       " + one(args.q_l, "inductors", "--q-l") + "; " + one(args.q_c, "capacitors", "--q-c") +
+           "\n";
+}
+
+std::string joined_lines(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+} // namespace
+
 CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look)
 {
     CommandOutput out;
@@ -326,11 +375,36 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     if (!setup_check(args, bytes, "check", p, out))
         return out;
 
-    Network rounded;
+    // The networks beside the exact one: rounded to the series, fitted to
+    // stock values, as wound.
+    struct Column {
+        std::string heading; // "E12 values", "Fitted", "As wound"
+        std::string label;   // in the plot's legend and the table's head
+        Network net;
+        std::vector<ResponsePoint> pts;
+    };
+    std::vector<Column> more;
     std::vector<ValueChange> changes;
-    if (args.values)
-        rounded = rounded_network(p.net, *args.values, changes);
-    const std::string series = args.values ? eseries_name(*args.values) : "";
+    const std::optional<ESeries> cs = capacitor_series(args);
+    const std::optional<ESeries> ls = inductor_series(args);
+    const bool rounding = cs || ls;
+    const std::string series = rounding ? series_label(args) : "";
+    if (rounding)
+        more.push_back({series + " values", series, rounded_network(p.net, cs, ls, changes), {}});
+    const StatedBand band = stated_band(args, p);
+    PartsRun parts;
+    const bool with_parts =
+        args.fit || args.coil.kind != CoilSpec::Kind::None || args.bom || args.json || !args.fitted.empty();
+    if (with_parts) {
+        parts = run_parts(args, p.net, p.t, p.range.from_hz, p.range.to_hz,
+                          {band.known, band.lo_hz, band.hi_hz, band.text}, design_hz_of(p),
+                          default_thread_count());
+        for (const PartsColumn& c : parts.columns)
+            more.push_back({c.heading, c.heading == "Fitted" ? "fitted" : "wound", c.net, {}});
+        out.fitted_lines = parts.netlist_lines;
+        if (args.bom)
+            out.bom_lines = parts_list_csv(parts.list);
+    }
 
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
     const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, !args.s2p.empty());
@@ -340,29 +414,50 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                                    "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " +
                                        ohms_text(p.t.load) + " (" + p.load_note + ")"});
     }
-    std::vector<ResponsePoint> round_pts;
-    if (args.values)
-        round_pts = analyse(rounded, p.t, hz);
+    for (Column& c : more)
+        c.pts = analyse(c.net, p.t, hz);
 
     if (!args.svg.empty()) {
-        std::vector<PlotCurve> curves = curves_of(exact, args.values ? " exact" : "", false);
-        if (args.values) {
-            const std::vector<PlotCurve> more = curves_of(round_pts, " " + series, true);
-            curves.insert(curves.end(), more.begin(), more.end());
+        std::vector<PlotCurve> curves = curves_of(exact, more.empty() ? "" : " exact", false);
+        for (const Column& c : more) {
+            const std::vector<PlotCurve> next = curves_of(c.pts, " " + c.label, true);
+            curves.insert(curves.end(), next.begin(), next.end());
         }
         out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file);
     }
 
+    if (args.json) {
+        std::vector<JsonColumn> cols = {{"exact", p.net}};
+        for (const Column& c : more)
+            cols.push_back({c.label, c.net});
+        out.json_text = check_json(
+            args, p, cols,
+            band.known ? std::optional<std::pair<double, double>>(std::make_pair(band.lo_hz, band.hi_hz))
+                       : std::nullopt,
+            parts);
+    }
+    // A parts list or the JSON on standard output stands alone.
+    if (args.bom && args.bom_file.empty()) {
+        out.out = joined_lines(out.bom_lines);
+        out.bom_lines.clear();
+        return out;
+    }
+    if (args.json && args.json_file.empty()) {
+        out.out = out.json_text;
+        out.json_text.clear();
+        return out;
+    }
+
     if (args.table) {
         std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
-        if (args.values)
-            head +=
-                "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
+        for (const Column& c : more)
+            head += "," + c.label + " S21 dB," + c.label + " S21 deg," + c.label + " S11 dB," + c.label +
+                    " GD ns";
         out.out = head + "\n";
         for (std::size_t i = 0; i < exact.size(); ++i) {
             out.out += fixed(exact[i].hz / 1e6, 6) + "," + csv_cells(exact[i]);
-            if (args.values)
-                out.out += "," + csv_cells(round_pts[i]);
+            for (const Column& c : more)
+                out.out += "," + csv_cells(c.pts[i]);
             out.out += "\n";
         }
         return out;
@@ -372,13 +467,14 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += describe_file(args, p.net) + "\n";
     o += "Source  " + ohms_text(p.t.source) + " (" + p.source_note + ")\n";
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
+    if (args.q_l || args.q_c)
+        o += q_line(args);
     o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
          std::to_string(args.points) + " points, logarithmic\n\n";
     const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
-    const StatedBand band = stated_band(args, p);
     const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz, band);
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
-    if (!args.values) {
+    if (more.empty()) {
         o += rows_text(exact_rows) + hint + "\n";
         o += lines_text(
             text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
@@ -400,24 +496,35 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         return out;
     }
 
-    o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") +
-         "\n";
-    for (const ValueChange& c : changes) {
-        const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
-        o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +
-             std::to_string(c.node2) + (c.inductor ? "  L " : "  C ") + part_value(c.old_value, c.inductor) +
-             " -> " + part_value(c.new_value, c.inductor) + "  " + printed("%+.2f", pct) + " %\n";
+    if (rounding) {
+        o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") +
+             "\n";
+        for (const ValueChange& c : changes) {
+            const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
+            o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +
+                 std::to_string(c.node2) + (c.inductor ? "  L " : "  C ") +
+                 part_value(c.old_value, c.inductor) + " -> " + part_value(c.new_value, c.inductor) + "  " +
+                 printed("%+.2f", pct) + " %\n";
+        }
+        o += "\n";
     }
-    o += "\n";
-    const Rows round_rows = summary_rows(
-        rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
-    o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
+    o += parts.text;
+    std::vector<Rows> cols = {exact_rows};
+    std::vector<std::string> heads = {"Exact values"};
+    for (const Column& c : more) {
+        cols.push_back(summary_rows(c.net, p.t, summarise(c.net, p.t, p.range.from_hz, p.range.to_hz),
+                                    args.at_mhz, band));
+        heads.push_back(c.heading);
+    }
+    o += columns_text(cols, heads) + hint + "\n";
     o += "Exact values:\n";
     o += lines_text(
         text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
-    o += "\n" + series + " values:\n";
-    o += lines_text(
-        text_plot(curves_of(round_pts, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    for (const Column& c : more) {
+        o += "\n" + c.heading + ":\n";
+        o += lines_text(
+            text_plot(curves_of(c.pts, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    }
     return out;
 }
 
@@ -427,13 +534,20 @@ CommandOutput run_spice(const CheckOptions& args, std::string_view bytes)
     CheckSetup p;
     if (!setup_check(args, bytes, "spice", p, out))
         return out;
-    const std::vector<std::string> comments = {
+    std::vector<std::string> comments = {
         "trovex spice: " + args.file,
         describe_file(args, p.net),
         "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " + ohms_text(p.t.load) + " (" +
             p.load_note + ")",
         "AC analysis from " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz",
     };
+    if (args.q_l || args.q_c) {
+        // A deck's resistances are fixed: each Q as it is at --q-at, else at
+        // the file's Fo, else at the network's own frequency.
+        const double at = args.q_at_mhz ? *args.q_at_mhz * 1e6 : design_hz_of(p);
+        comments.push_back("the Q of --q-l and --q-c as series resistances at " + mhz_text(at) + " MHz");
+        p.net = resistances_at(p.net, at);
+    }
     out.out = lines_text(spice_deck(p.net, p.t, p.range.from_hz, p.range.to_hz, args.points, comments));
     return out;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "coils/air_coil.h"
+#include "coils/toroid.h"
 #include "version.h"
 
 namespace tvx {
@@ -35,6 +37,153 @@ CommandArgs usage(std::string why)
 
 } // namespace
 
+PartsArg parts_arg_kind(const std::string& name, bool check)
+{
+    if (name == "--q-l" || name == "--q-c")
+        return PartsArg::Value;
+    if (!check)
+        return name == "--q-at" ? PartsArg::Value : PartsArg::None;
+    if (name == "--fit" || name == "--single" || name == "--as-wound")
+        return PartsArg::Flag;
+    if (name == "--values-c" || name == "--values-l" || name == "--fitted" || name == "--coil" ||
+        name == "--wire")
+        return PartsArg::Value;
+    if (name == "--bom" || name == "--json")
+        return PartsArg::OptionalValue;
+    return PartsArg::None;
+}
+
+namespace {
+
+bool whole_gauge(const std::string& text, int& gauge)
+{
+    return to_count(text, gauge) && coils::known_gauge(gauge);
+}
+
+// An inside diameter in mils, or with a unit: "250", "6.35mm", "0.25in".
+bool diameter_mils(const std::string& text, double& mils)
+{
+    struct Unit {
+        const char* name;
+        double mils;
+    };
+    const Unit units[] = {{"mils", 1}, {"mil", 1}, {"mm", 1000 / 25.4}, {"in", 1000}};
+    for (const Unit& u : units) {
+        const std::string n = u.name;
+        if (text.size() > n.size() && text.compare(text.size() - n.size(), n.size(), n) == 0) {
+            double v = 0;
+            if (!argument_number(text.substr(0, text.size() - n.size()), v))
+                return false;
+            mils = v * u.mils;
+            return mils > 0 && mils <= 100000;
+        }
+    }
+    return argument_number(text, mils) && mils > 0 && mils <= 100000;
+}
+
+} // namespace
+
+std::string read_parts_option(const std::string& name, const std::string& value, CheckOptions& a, int& wire)
+{
+    if (name == "--fit") {
+        a.fit = true;
+    } else if (name == "--single") {
+        a.single = true;
+    } else if (name == "--as-wound") {
+        a.as_wound = true;
+    } else if (name == "--values-c" || name == "--values-l") {
+        const std::optional<ESeries> s = eseries_named(value);
+        if (!s)
+            return name + " takes E6, E12, E24, E48 or E96, not \"" + value + "\"";
+        (name == "--values-c" ? a.values_c : a.values_l) = s;
+    } else if (name == "--fitted") {
+        if (value.empty())
+            return "--fitted needs a file name";
+        a.fitted = value;
+    } else if (name == "--q-l" || name == "--q-c") {
+        const std::size_t at = value.find('@');
+        StatedQ q;
+        double mhz = 0;
+        const bool ok = argument_number(value.substr(0, at), q.q) && q.q > 0 && q.q <= 1e12 &&
+                        (at == std::string::npos ||
+                         (argument_number(value.substr(at + 1), mhz) && mhz >= 1e-6 && mhz <= 1e9));
+        if (!ok)
+            return name + " takes a Q above 0 and up to 1e12, or Q@MHZ for a Q stated at a frequency " +
+                   "(0.000001 to 1e9 MHz) and scaled as sqrt(f), not \"" + value + "\"";
+        q.at_hz = at == std::string::npos ? 0 : mhz * 1e6;
+        (name == "--q-l" ? a.q_l : a.q_c) = q;
+    } else if (name == "--q-at") {
+        double v = 0;
+        if (!argument_number(value, v) || v < 1e-6 || v > 1e9)
+            return "--q-at takes a frequency from 0.000001 to 1e9 MHz, not \"" + value + "\"";
+        a.q_at_mhz = v;
+    } else if (name == "--wire") {
+        if (!whole_gauge(value, wire))
+            return "--wire takes an even AWG gauge from 8 to 40, not \"" + value + "\"";
+    } else if (name == "--coil") {
+        const std::string bad = "--coil takes air:GAUGE:DIAMETER (an even AWG gauge from 8 to 40, the inside "
+                                "diameter above 0 in mils, or with mm or in) or toroid:CORE, not \"" +
+                                value + "\"";
+        if (value.rfind("air:", 0) == 0) {
+            const std::string rest = value.substr(4);
+            const std::size_t colon = rest.find(':');
+            if (colon == std::string::npos || !whole_gauge(rest.substr(0, colon), a.coil.gauge) ||
+                !diameter_mils(rest.substr(colon + 1), a.coil.diameter_mils))
+                return bad;
+            a.coil.kind = CoilSpec::Kind::Air;
+            a.coil.core = nullptr;
+        } else if (value.rfind("toroid:", 0) == 0) {
+            const std::string core = value.substr(7);
+            a.coil.core = coils::toroid_named(core);
+            if (!a.coil.core)
+                return "--coil toroid:" + core + ": no such core; the cores are " + coils::toroid_names();
+            a.coil.kind = CoilSpec::Kind::Toroid;
+        } else {
+            return bad;
+        }
+    } else if (name == "--bom") {
+        a.bom = true;
+        a.bom_file = value;
+    } else if (name == "--json") {
+        a.json = true;
+        a.json_file = value;
+    }
+    return "";
+}
+
+std::string check_parts_options(CheckOptions& a, int wire)
+{
+    if (a.single && !a.fit)
+        return "--single goes with --fit";
+    if (a.fit && !a.values && !a.values_c && !a.values_l)
+        return "--fit needs --values, --values-c or --values-l";
+    if (a.as_wound && a.coil.kind == CoilSpec::Kind::None)
+        return "--as-wound needs --coil";
+    if (!a.fitted.empty() && !a.fit && !a.as_wound)
+        return "--fitted needs --fit or --as-wound";
+    if (wire > 0) {
+        if (a.coil.kind != CoilSpec::Kind::Toroid)
+            return "--wire goes with --coil toroid:CORE (an air coil names its own gauge)";
+        a.coil.gauge = wire;
+    }
+    if (a.bom && a.json && a.bom_file.empty() && a.json_file.empty())
+        return "--bom and --json cannot both go to standard output: name a file for one (--bom=FILE)";
+    if (a.table && ((a.bom && a.bom_file.empty()) || (a.json && a.json_file.empty())))
+        return "--table and a --bom or --json on standard output exclude each other";
+    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &a.s2p},
+                                                                {"--svg", &a.svg},
+                                                                {"--fitted", &a.fitted},
+                                                                {"--bom", &a.bom_file},
+                                                                {"--json", &a.json_file}};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            if (!files[i].second->empty() && *files[i].second == *files[j].second)
+                return std::string(files[i].first) + " and " + files[j].first + " name the same file";
+        }
+    }
+    return "";
+}
+
 CommandArgs parse_command_args(const std::vector<std::string>& args)
 {
     CommandArgs a;
@@ -64,6 +213,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     }
     const bool check = first == "check";
     a.command = check ? Command::Check : Command::Spice;
+    int wire = 0; // --wire, applied once the coil is known
     bool options_end = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -87,6 +237,22 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
             has_value = true;
+        }
+        // Stock values, Q, windings and the parts list.
+        if (const PartsArg kind = parts_arg_kind(arg, check); kind != PartsArg::None) {
+            if (kind == PartsArg::Flag && has_value)
+                return usage(arg + " takes no value");
+            if (kind == PartsArg::Value && !has_value) {
+                if (i + 1 >= args.size())
+                    return usage(arg + " needs a value");
+                value = args[++i];
+            }
+            if (kind == PartsArg::OptionalValue && has_value && value.empty())
+                return usage(arg + "= needs a file name");
+            const std::string why = read_parts_option(arg, value, a, wire);
+            if (!why.empty())
+                return usage(why);
+            continue;
         }
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
@@ -126,7 +292,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         } else if (arg == "--values") {
             a.values = eseries_named(value);
             if (!a.values)
-                return usage("--values takes E12, E24, E48 or E96, not \"" + value + "\"");
+                return usage("--values takes E6, E12, E24, E48 or E96, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > 100000)
                 return usage("--points takes a whole number from 2 to 100000, not \"" + value + "\"");
@@ -153,8 +319,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     }
     if (a.file.empty())
         return usage("no netlist file named");
-    if (!a.s2p.empty() && a.s2p == a.svg)
-        return usage("--s2p and --svg name the same file");
+    if (const std::string why = check_parts_options(a, wire); !why.empty())
+        return usage(why);
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))
         return usage("--from must be below --to");
     return a;

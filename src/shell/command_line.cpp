@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,16 @@ namespace {
 
 constexpr std::size_t largest_netlist = 16 * 1024 * 1024;
 
+// A status with what goes to standard output and standard error.
+CommandOutput said(int status, std::string out, std::string err)
+{
+    CommandOutput o;
+    o.status = status;
+    o.out = std::move(out);
+    o.err = std::move(err);
+    return o;
+}
+
 int finish(const CommandOutput& out)
 {
     if (!out.err.empty())
@@ -32,12 +43,12 @@ int run(CommandArgs args)
 {
     switch (args.command) {
     case Command::Interactive: return status_ok;
-    case Command::Help: return finish({status_ok, main_help_text(), "", {}, {}});
-    case Command::Version: return finish({status_ok, version_line(), "", {}, {}});
-    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}, {}});
-    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}, {}});
+    case Command::Help: return finish(said(status_ok, main_help_text(), ""));
+    case Command::Version: return finish(said(status_ok, version_line(), ""));
+    case Command::CheckHelp: return finish(said(status_ok, check_help_text(), ""));
+    case Command::SpiceHelp: return finish(said(status_ok, spice_help_text(), ""));
     case Command::Usage:
-        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}, {}});
+        return finish(said(status_bad_input, "", "trovex: " + args.error + "\n" + usage_text()));
     case Command::Check:
     case Command::Spice: break;
     }
@@ -51,37 +62,62 @@ int run(CommandArgs args)
     if (from_stdin)
         args.file = "standard input";
     if (!read)
-        return finish({status_bad_input,
-                       "",
-                       std::string("trovex ") + name + ": " + args.file + ": " + why + "\n",
-                       {},
-                       {}});
+        return finish(
+            said(status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n"));
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
     // The files written beside the report; neither may replace the netlist.
-    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p}, {"--svg", &args.svg}};
+    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p},
+                                                                {"--svg", &args.svg},
+                                                                {"--fitted", &args.fitted},
+                                                                {"--bom", &args.bom_file},
+                                                                {"--json", &args.json_file}};
     for (const auto& [option, path] : files)
         if (!path->empty() && !from_stdin && platform::same_file(*path, args.file))
-            return finish({status_bad_input,
-                           "",
-                           std::string("trovex check: ") + option + " " + *path + " is the netlist " +
-                               args.file + " itself\n",
-                           {},
-                           {}});
+            return finish(said(status_bad_input, "",
+                               std::string("trovex check: ") + option + " " + *path + " is the netlist " +
+                                   args.file + " itself\n"));
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
     CommandOutput out = run_check(args, bytes, look);
-    const std::pair<const std::string*, const std::vector<std::string>*> written[] = {
-        {&args.s2p, &out.s2p_lines}, {&args.svg, &out.svg_lines}};
-    for (const auto& [path, lines] : written) {
-        if (out.status != status_ok || path->empty())
+    // Every file is written whole beside its name first and put in place
+    // only when all of them are: a failure leaves every file as it was.
+    struct Written {
+        const std::string* path;
+        std::string bytes;
+    };
+    auto crlf = [](const std::vector<std::string>& lines) {
+        std::string b;
+        for (const std::string& l : lines)
+            b += l + "\r\n";
+        return b;
+    };
+    const Written written[] = {{&args.s2p, crlf(out.s2p_lines)},
+                               {&args.svg, crlf(out.svg_lines)},
+                               {&args.fitted, crlf(out.fitted_lines)},
+                               {&args.bom_file, crlf(out.bom_lines)},
+                               {&args.json_file, out.json_text}};
+    std::vector<std::unique_ptr<platform::TextOut>> staged;
+    for (const Written& w : written) {
+        if (out.status != status_ok || w.path->empty())
             continue;
+        auto f = std::make_unique<platform::TextOut>();
         try {
-            platform::replace_file(*path, *lines);
-        } catch (const platform::RuntimeFailure& f) {
+            platform::begin_replace(*f, *w.path);
+            platform::write_text_bytes(*f, w.bytes);
+        } catch (const platform::RuntimeFailure& e) {
             return finish(
-                {status_output_failed, "", "trovex check: " + *path + ": " + f.what() + "\n", {}, {}});
+                said(status_output_failed, "", "trovex check: " + *w.path + ": " + e.what() + "\n"));
+        }
+        staged.push_back(std::move(f));
+    }
+    for (auto& f : staged) {
+        try {
+            platform::finish_replace(*f);
+        } catch (const platform::RuntimeFailure& e) {
+            return finish(
+                said(status_output_failed, "", "trovex check: " + f->name + ": " + e.what() + "\n"));
         }
     }
     return finish(out);

@@ -1,0 +1,397 @@
+#include "parts/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "analysis/parallel.h"
+
+namespace tvx {
+
+namespace {
+
+// The points of the band's grid: enough that a return-loss dip between two
+// of them is refined well by a parabola.
+constexpr int band_points = 161;
+constexpr int deviation_points = 201;
+
+// The responses the objective needs, for one candidate network.
+std::vector<ResponsePoint> responses(const Network& net, const Terminations& t, const std::vector<double>& hz)
+{
+    return analyse(net, t, hz);
+}
+
+Reactance& part_of(NetElement& e, bool inductor)
+{
+    return inductor ? e.l : e.c;
+}
+
+// The worst (smallest) return loss over an equally spaced grid, each local
+// dip between two grid points refined by the parabola through it and its
+// neighbours.
+double worst_return_loss(const std::vector<ResponsePoint>& p, std::size_t n)
+{
+    double worst = -p[0].s11_db;
+    for (std::size_t j = 0; j < n; ++j)
+        worst = std::min(worst, -p[j].s11_db);
+    for (std::size_t j = 1; j + 1 < n; ++j) {
+        const double a = -p[j - 1].s11_db;
+        const double b = -p[j].s11_db;
+        const double c = -p[j + 1].s11_db;
+        const double curve = a - 2 * b + c;
+        if (!(b <= a && b <= c) || !(curve > 0))
+            continue;
+        const double vertex = b - (a - c) * (a - c) / (8 * curve);
+        worst = std::min(worst, vertex);
+    }
+    return worst;
+}
+
+} // namespace
+
+std::vector<FitVariable> fit_variables(const Network& net, std::optional<ESeries> capacitors,
+                                       std::optional<ESeries> inductors, bool single_only)
+{
+    std::vector<FitVariable> out;
+    for (std::size_t i = 0; i < net.elements.size(); ++i) {
+        const NetElement& e = net.elements[i];
+        for (bool inductor : {true, false}) {
+            const Reactance& r = inductor ? e.l : e.c;
+            const std::optional<ESeries> series = inductor ? inductors : capacitors;
+            if (!r.present || !series)
+                continue;
+            FitVariable v;
+            v.element = static_cast<int>(i);
+            v.inductor = inductor;
+            v.exact = r.value;
+            v.choices = stock_candidates(r.value, *series, single_only);
+            out.push_back(v);
+        }
+    }
+    return out;
+}
+
+Network with_choices(const Network& net, const std::vector<FitVariable>& variables,
+                     const std::vector<int>& pick)
+{
+    Network out = net;
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        const FitVariable& v = variables[i];
+        part_of(out.elements[static_cast<std::size_t>(v.element)], v.inductor).value =
+            v.choices[static_cast<std::size_t>(pick[i])].value();
+    }
+    return out;
+}
+
+FitGoal fit_goal(const Network& exact, const Terminations& t, double band_lo_hz, double band_hi_hz,
+                 const std::vector<double>& at_hz, double from_hz, double to_hz)
+{
+    FitGoal g;
+    g.t = t;
+    if (band_hi_hz > 0) {
+        g.band = true;
+        // From d.c. the grid starts a thousandth of the band up: below it
+        // a ladder's match is that of d.c.
+        const double lo = band_lo_hz > 0 ? band_lo_hz : band_hi_hz * 1e-3;
+        for (int k = 0; k < band_points; ++k)
+            g.points_hz.push_back(lo + (band_hi_hz - lo) * k / (band_points - 1));
+    } else {
+        // Where the exact |S21| is within 20 dB of its largest: found on a
+        // coarse logarithmic sweep, then sampled finely over that stretch.
+        const std::vector<double> coarse = log_sweep(from_hz, to_hz, 401);
+        const std::vector<ResponsePoint> p = responses(exact, t, coarse);
+        double peak = -1e300;
+        for (const ResponsePoint& x : p)
+            peak = std::max(peak, x.s21_db);
+        std::size_t first = p.size();
+        std::size_t last = 0;
+        for (std::size_t j = 0; j < p.size(); ++j) {
+            if (p[j].s21_db >= peak - 20) {
+                first = std::min(first, j);
+                last = j;
+            }
+        }
+        const double lo = coarse[first > 0 ? first - 1 : 0];
+        const double hi = coarse[std::min(last + 1, coarse.size() - 1)];
+        const std::vector<double> fine = log_sweep(lo, hi, deviation_points);
+        const std::vector<ResponsePoint> q = responses(exact, t, fine);
+        double fine_peak = -1e300;
+        for (const ResponsePoint& x : q)
+            fine_peak = std::max(fine_peak, x.s21_db);
+        for (std::size_t j = 0; j < q.size(); ++j) {
+            if (q[j].s21_db >= fine_peak - 20) {
+                g.points_hz.push_back(fine[j]);
+                g.exact_db.push_back(q[j].s21_db);
+            }
+        }
+    }
+    g.at_hz = at_hz;
+    if (!at_hz.empty()) {
+        for (const ResponsePoint& x : responses(exact, t, at_hz))
+            g.at_exact_db.push_back(-x.s21_db);
+    }
+    return g;
+}
+
+FitScore fit_score(const Network& net, const FitGoal& goal)
+{
+    std::vector<double> hz = goal.points_hz;
+    hz.insert(hz.end(), goal.at_hz.begin(), goal.at_hz.end());
+    const std::vector<ResponsePoint> p = responses(net, goal.t, hz);
+    const std::size_t n = goal.points_hz.size();
+    FitScore s;
+    for (std::size_t k = 0; k < goal.at_hz.size(); ++k) {
+        const double margin = -p[n + k].s21_db - (goal.at_exact_db[k] - 1.0);
+        s.margin_db = std::min(s.margin_db, margin);
+    }
+    s.meets = !(s.margin_db < 0);
+    if (goal.band) {
+        s.worst_return_loss_db = worst_return_loss(p, n);
+    } else {
+        for (std::size_t j = 0; j < n; ++j)
+            s.largest_deviation_db =
+                std::max(s.largest_deviation_db, std::fabs(p[j].s21_db - goal.exact_db[j]));
+    }
+    return s;
+}
+
+double objective_db(const FitScore& s, const FitGoal& goal)
+{
+    return goal.band ? s.worst_return_loss_db : s.largest_deviation_db;
+}
+
+bool better(const FitScore& a, const FitScore& b, const FitGoal& goal)
+{
+    if (a.meets != b.meets)
+        return a.meets;
+    if (!a.meets)
+        return a.margin_db > b.margin_db;
+    return goal.band ? a.worst_return_loss_db > b.worst_return_loss_db
+                     : a.largest_deviation_db < b.largest_deviation_db;
+}
+
+std::vector<int> nearest_choices(const std::vector<FitVariable>& variables)
+{
+    std::vector<int> pick;
+    for (const FitVariable& v : variables) {
+        int best = 0;
+        for (std::size_t k = 0; k < v.choices.size(); ++k) {
+            if (v.choices[k].pair())
+                continue;
+            if (std::fabs(v.choices[k].value() - v.exact) <
+                std::fabs(v.choices[static_cast<std::size_t>(best)].value() - v.exact))
+                best = static_cast<int>(k);
+        }
+        pick.push_back(best);
+    }
+    return pick;
+}
+
+namespace {
+
+struct Candidate {
+    std::vector<int> pick;
+    FitScore score;
+    bool found = false;
+};
+
+// The digits of combination k in the mixed radix of the choice counts,
+// the first variable the fastest.
+void digits_of(std::uint64_t k, const std::vector<FitVariable>& vars, std::vector<int>& pick)
+{
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        const std::uint64_t n = vars[i].choices.size();
+        pick[i] = static_cast<int>(k % n);
+        k /= n;
+    }
+}
+
+// Every combination; of equal scores the first in order.  The work is cut
+// into a fixed number of chunks, so the result does not depend on threads.
+Candidate exhaustive(const Network& exact, const std::vector<FitVariable>& vars, const FitGoal& goal,
+                     std::uint64_t total, int threads)
+{
+    const std::size_t chunks = static_cast<std::size_t>(std::min<std::uint64_t>(total, 1024));
+    std::vector<Candidate> best(chunks);
+    parallel_for(
+        chunks, threads,
+        [&](std::size_t begin, std::size_t end) {
+            std::vector<int> pick(vars.size());
+            for (std::size_t c = begin; c < end; ++c) {
+                const std::uint64_t from = total * c / chunks;
+                const std::uint64_t to = total * (c + 1) / chunks;
+                for (std::uint64_t k = from; k < to; ++k) {
+                    digits_of(k, vars, pick);
+                    const FitScore s = fit_score(with_choices(exact, vars, pick), goal);
+                    if (!best[c].found || better(s, best[c].score, goal)) {
+                        best[c].pick = pick;
+                        best[c].score = s;
+                        best[c].found = true;
+                    }
+                }
+            }
+        },
+        1);
+    Candidate out;
+    for (const Candidate& c : best) {
+        if (c.found && (!out.found || better(c.score, out.score, goal)))
+            out = c;
+    }
+    return out;
+}
+
+// From start, the best single change of one variable, then of two at
+// once, taken while one improves the score.
+Candidate descend(const Network& exact, const std::vector<FitVariable>& vars, const FitGoal& goal,
+                  std::vector<int> start, std::size_t& evaluations)
+{
+    Candidate cur;
+    cur.pick = std::move(start);
+    cur.score = fit_score(with_choices(exact, vars, cur.pick), goal);
+    cur.found = true;
+    ++evaluations;
+    const std::size_t n = vars.size();
+    for (;;) {
+        bool improved = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            Candidate best = cur;
+            for (int a = 0; a < static_cast<int>(vars[i].choices.size()); ++a) {
+                if (a == cur.pick[i])
+                    continue;
+                std::vector<int> p = cur.pick;
+                p[i] = a;
+                const FitScore s = fit_score(with_choices(exact, vars, p), goal);
+                ++evaluations;
+                if (better(s, best.score, goal)) {
+                    best.pick = p;
+                    best.score = s;
+                }
+            }
+            if (best.pick != cur.pick) {
+                cur = best;
+                improved = true;
+            }
+        }
+        if (improved)
+            continue;
+        Candidate best = cur;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                for (int a = 0; a < static_cast<int>(vars[i].choices.size()); ++a) {
+                    for (int b = 0; b < static_cast<int>(vars[j].choices.size()); ++b) {
+                        if (a == cur.pick[i] || b == cur.pick[j])
+                            continue;
+                        std::vector<int> p = cur.pick;
+                        p[i] = a;
+                        p[j] = b;
+                        const FitScore s = fit_score(with_choices(exact, vars, p), goal);
+                        ++evaluations;
+                        if (better(s, best.score, goal)) {
+                            best.pick = p;
+                            best.score = s;
+                        }
+                    }
+                }
+            }
+        }
+        if (best.pick == cur.pick)
+            return cur;
+        cur = best;
+    }
+}
+
+double combinations_of(const std::vector<FitVariable>& vars, bool single_only)
+{
+    double total = 1;
+    for (const FitVariable& v : vars) {
+        std::size_t n = 0;
+        for (const StockParts& c : v.choices)
+            n += single_only && c.pair() ? 0 : 1;
+        total *= static_cast<double>(std::max<std::size_t>(n, 1));
+    }
+    return total;
+}
+
+} // namespace
+
+FitResult fit_values(const Network& exact, const std::vector<FitVariable>& variables, const FitGoal& goal,
+                     int threads)
+{
+    FitResult r;
+    r.variables = variables;
+    r.combinations = combinations_of(variables, false);
+    if (variables.empty()) {
+        r.net = exact;
+        r.score = fit_score(exact, goal);
+        r.exhaustive = true;
+        r.combinations = 1;
+        r.evaluations = 1;
+        return r;
+    }
+    if (r.combinations <= exhaustive_limit) {
+        const Candidate c =
+            exhaustive(exact, variables, goal, static_cast<std::uint64_t>(r.combinations), threads);
+        r.pick = c.pick;
+        r.score = c.score;
+        r.exhaustive = true;
+        r.evaluations = static_cast<std::size_t>(r.combinations);
+        r.net = with_choices(exact, variables, r.pick);
+        return r;
+    }
+    // The starts: the nearest values; the best of the single parts alone
+    // when those are few enough to try them all; and a few spread over the
+    // candidates by a fixed sequence, the same on every run.
+    std::vector<std::vector<int>> starts;
+    starts.push_back(nearest_choices(variables));
+    if (combinations_of(variables, true) <= exhaustive_limit) {
+        std::vector<FitVariable> singles = variables;
+        std::vector<std::vector<int>> index(variables.size());
+        for (std::size_t i = 0; i < singles.size(); ++i) {
+            singles[i].choices.clear();
+            for (std::size_t k = 0; k < variables[i].choices.size(); ++k) {
+                if (!variables[i].choices[k].pair()) {
+                    singles[i].choices.push_back(variables[i].choices[k]);
+                    index[i].push_back(static_cast<int>(k));
+                }
+            }
+        }
+        const Candidate c = exhaustive(exact, singles, goal,
+                                       static_cast<std::uint64_t>(combinations_of(singles, false)), threads);
+        std::vector<int> p(variables.size());
+        for (std::size_t i = 0; i < p.size(); ++i)
+            p[i] = index[i][static_cast<std::size_t>(c.pick[i])];
+        starts.push_back(p);
+        r.evaluations += static_cast<std::size_t>(combinations_of(singles, false));
+    }
+    std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
+    for (int s = 0; s < 14; ++s) {
+        std::vector<int> p(variables.size());
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            p[i] = static_cast<int>((seed >> 33) % variables[i].choices.size());
+        }
+        starts.push_back(p);
+    }
+    std::vector<Candidate> ends(starts.size());
+    std::vector<std::size_t> evals(starts.size(), 0);
+    parallel_for(
+        starts.size(), threads,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                ends[k] = descend(exact, variables, goal, starts[k], evals[k]);
+        },
+        1);
+    Candidate best;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        r.evaluations += evals[k];
+        if (!best.found || better(ends[k].score, best.score, goal))
+            best = ends[k];
+    }
+    r.pick = best.pick;
+    r.score = best.score;
+    r.starts = static_cast<int>(starts.size());
+    r.net = with_choices(exact, variables, r.pick);
+    return r;
+}
+
+} // namespace tvx
