@@ -45,6 +45,14 @@ struct CheckOptions {
     std::string bom_file;           // "" with bom: standard output
     bool json = false;              // --json[=FILE]
     std::string json_file;
+    // --s2p referred to this many ohms at both ports, as version 1.
+    std::optional<double> reference;
+    // Who gave source and load when not the command line ("the design").
+    std::string ends_given_by;
 };
+
+// The most points a sweep takes, a million steps (the table and the S2P file are written as
+// they are computed, so memory grows only with what the plot keeps).
+constexpr int max_points = 1000001;
 
 } // namespace tvx

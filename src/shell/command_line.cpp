@@ -1,6 +1,5 @@
 #include "shell/command_line.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/temp_files.h"
 #include "shell/command_args.h"
 #include "shell/design_command.h"
 
@@ -66,60 +66,101 @@ int run(CommandArgs args)
             said(status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n"));
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
-    // The files written beside the report; neither may replace the netlist.
+    // The files written beside the report; neither may replace the netlist,
+    // named or redirected into standard input.
     const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p},
                                                                 {"--svg", &args.svg},
                                                                 {"--fitted", &args.fitted},
                                                                 {"--bom", &args.bom_file},
                                                                 {"--json", &args.json_file}};
-    for (const auto& [option, path] : files)
-        if (!path->empty() && !from_stdin && platform::same_file(*path, args.file))
+    for (const auto& [option, path] : files) {
+        if (path->empty())
+            continue;
+        if (from_stdin ? platform::is_standard_input_file(*path) : platform::same_file(*path, args.file))
             return finish(said(status_bad_input, "",
                                std::string("trovex check: ") + option + " " + *path + " is the netlist " +
                                    args.file + " itself\n"));
+    }
+
+    // Every file is staged before anything is written and all are put in
+    // place together at the end: a failure anywhere leaves each as it was.
+    platform::StagedFiles staged;
+    platform::TextOut* s2p = nullptr;
+    platform::TextOut* svg = nullptr;
+    platform::TextOut* fitted = nullptr;
+    platform::TextOut* bom = nullptr;
+    platform::TextOut* json = nullptr;
+    std::string failure;
+    const std::pair<platform::TextOut**, const std::string*> targets[] = {{&s2p, &args.s2p},
+                                                                          {&svg, &args.svg},
+                                                                          {&fitted, &args.fitted},
+                                                                          {&bom, &args.bom_file},
+                                                                          {&json, &args.json_file}};
+    for (const auto& [target, path] : targets) {
+        if (path->empty())
+            continue;
+        try {
+            *target = &platform::stage_file(staged, *path);
+        } catch (const platform::RuntimeFailure& f) {
+            platform::discard_staged(staged);
+            return finish(said(status_output_failed, "", "trovex check: " + *path + ": " + f.what() + "\n"));
+        }
+    }
+    auto file_sink = [&failure](platform::TextOut* f, const std::string& path) {
+        return [&failure, f, path](std::string_view text) {
+            try {
+                platform::write_text_bytes(*f, text);
+                return true;
+            } catch (const platform::RuntimeFailure& e) {
+                failure = "trovex check: " + path + ": " + e.what() + "\n";
+                return false;
+            }
+        };
+    };
+    CheckSinks sinks;
+    sinks.out = [&failure](std::string_view text) {
+        if (platform::write_stdout(text))
+            return true;
+        failure = "trovex: cannot write to standard output\n";
+        return false;
+    };
+    if (s2p != nullptr)
+        sinks.s2p = file_sink(s2p, args.s2p);
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
-    CommandOutput out = run_check(args, bytes, look);
-    // Every file is written whole beside its name first and put in place
-    // only when all of them are: a failure leaves every file as it was.
-    struct Written {
-        const std::string* path;
-        std::string bytes;
-    };
-    auto crlf = [](const std::vector<std::string>& lines) {
-        std::string b;
-        for (const std::string& l : lines)
-            b += l + "\r\n";
-        return b;
-    };
-    const Written written[] = {{&args.s2p, crlf(out.s2p_lines)},
-                               {&args.svg, crlf(out.svg_lines)},
-                               {&args.fitted, crlf(out.fitted_lines)},
-                               {&args.bom_file, crlf(out.bom_lines)},
-                               {&args.json_file, out.json_text}};
-    std::vector<std::unique_ptr<platform::TextOut>> staged;
-    for (const Written& w : written) {
-        if (out.status != status_ok || w.path->empty())
+    CommandOutput out = run_check(args, bytes, look, sinks);
+    // The files that come back whole: the picture, the built netlist and
+    // the parts list (CR LF lines), the JSON as it is.
+    const std::pair<platform::TextOut*, const std::string*> whole[] = {
+        {svg, &args.svg}, {fitted, &args.fitted}, {bom, &args.bom_file}, {json, &args.json_file}};
+    const std::vector<std::string>* whole_lines[] = {&out.svg_lines, &out.fitted_lines, &out.bom_lines,
+                                                     nullptr};
+    for (std::size_t k = 0; k < std::size(whole) && out.status == status_ok && failure.empty(); ++k) {
+        if (whole[k].first == nullptr)
             continue;
-        auto f = std::make_unique<platform::TextOut>();
-        try {
-            platform::begin_replace(*f, *w.path);
-            platform::write_text_bytes(*f, w.bytes);
-        } catch (const platform::RuntimeFailure& e) {
-            return finish(
-                said(status_output_failed, "", "trovex check: " + *w.path + ": " + e.what() + "\n"));
+        const TextSink to_file = file_sink(whole[k].first, *whole[k].second);
+        if (whole_lines[k] == nullptr) {
+            to_file(out.json_text);
+            continue;
         }
-        staged.push_back(std::move(f));
+        for (const std::string& line : *whole_lines[k])
+            if (!to_file(line + "\r\n"))
+                break;
     }
-    for (auto& f : staged) {
+    if (!failure.empty())
+        out.status = status_output_failed;
+    if (out.status == status_ok) {
         try {
-            platform::finish_replace(*f);
-        } catch (const platform::RuntimeFailure& e) {
-            return finish(
-                said(status_output_failed, "", "trovex check: " + f->name + ": " + e.what() + "\n"));
+            platform::commit_staged(staged);
+        } catch (const platform::RuntimeFailure& f) {
+            failure = std::string("trovex check: ") + f.what() + "\n";
+            out.status = status_output_failed;
         }
     }
+    platform::discard_staged(staged);
+    out.err += failure;
+    out.out.clear();
     return finish(out);
 }
 
@@ -127,6 +168,8 @@ int run(CommandArgs args)
 
 bool run_command_line(int argc, char** argv, int& status, bool& show_title)
 {
+    platform::fill_closed_standard_descriptors();
+    platform::remove_temporaries_on_signals();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
