@@ -632,6 +632,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz, band);
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (more.empty()) {
+        o += parts.text;
         o += rows_text(exact_rows) + hint + "\n";
         o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
                                   p.range.to_hz, look.width, look.glyphs));
