@@ -393,6 +393,41 @@ TEST_F(PartsE2e, ToroidWarningsOnBothSidesOfTheirLimits)
     EXPECT_NE(check(2 * 2 * 4, 1, "T37-2", "26").find("outside mix"), std::string::npos);
 }
 
+// trovex design --bom: the parts list check writes for the saved design
+// between the same terminations, the options of the list with it.
+TEST_F(PartsE2e, DesignWritesThePartsListCheckWrites)
+{
+    const std::vector<std::string> hf = {"chebychev", "lowpass", "--freq", "14",     "--poles", "7",
+                                         "--ripple",  "0.1",     "--edge", "ripple", "--z",     "50"};
+    design(hf, "hf.ckt");
+    const std::vector<std::string> parts = {"--values-c",   "E12",   "--fit", "--coil",
+                                            "toroid:T50-2", "--q-l", "200@14"};
+    std::vector<std::string> d = {"design"};
+    d.insert(d.end(), hf.begin(), hf.end());
+    d.insert(d.end(), parts.begin(), parts.end());
+    d.push_back("--bom=d.csv");
+    const ProgramRun by_design = trovex(d);
+    ASSERT_EQ(by_design.status, 0) << by_design.err;
+    std::vector<std::string> c = {"check", "--source", "50", "--load", "50"};
+    c.insert(c.end(), parts.begin(), parts.end());
+    c.insert(c.end(), {"--bom=c.csv", "hf.ckt"});
+    const ProgramRun by_check = trovex(c);
+    ASSERT_EQ(by_check.status, 0) << by_check.err;
+    EXPECT_EQ(read_bytes("d.csv"), read_bytes("c.csv"));
+    EXPECT_NE(read_bytes("d.csv").find(",13 turns 26 AWG on T50-2\r\n"), std::string::npos)
+        << read_bytes("d.csv");
+
+    std::vector<std::string> no_bom = {"design"};
+    no_bom.insert(no_bom.end(), hf.begin(), hf.end());
+    no_bom.insert(no_bom.end(), {"--values", "E12", "-o", "x.ckt"});
+    const ProgramRun refused = trovex(no_bom);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "trovex design: --values, --fit, --q-l, --q-c, --coil and --at are options of the parts "
+              "list: give --bom\n");
+    EXPECT_FALSE(std::filesystem::exists("x.ckt"));
+}
+
 // Wrong values: one line naming the option and what it takes, status 2,
 // and no file written, not even the ones the other options name.
 TEST_F(PartsE2e, WrongValuesWriteNothing)
