@@ -524,7 +524,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                           {band.known, band.lo_hz, band.hi_hz, band.text}, design_hz_of(p),
                           default_thread_count());
         for (const PartsColumn& c : parts.columns)
-            more.push_back({c.heading, c.heading == "Fitted" ? "fitted" : "wound", c.net, {}});
+            more.push_back({c.heading, c.heading == "As wound" ? "wound" : "fitted", c.net, {}});
         out.fitted_lines = parts.netlist_lines;
         if (args.bom)
             out.bom_lines = parts_list_csv(parts.list);

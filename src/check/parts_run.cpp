@@ -62,7 +62,8 @@ std::string objective_text(const FitGoal& goal, const BandOfCheck& band)
 std::string fit_text(const CheckOptions& args, const PartsRun& r, const BandOfCheck& band, const Network& net)
 {
     const FitResult& f = r.fit;
-    std::string o = "Fitted to " + series_label(args) + " values, " +
+    std::string o = "Fitted to " + series_label(args) + " values" +
+                    (r.fit_to_windings ? std::string(" around the wound inductors") : std::string()) + ", " +
                     (args.single ? std::string("single parts") : std::string("single parts and pairs")) +
                     ": " +
                     (f.exhaustive ? "every one of " + printed("%.0f", f.combinations) + " combinations tried"
@@ -186,27 +187,6 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
             r.built.push_back(b);
         }
     }
-    Network base = net;
-    if (args.fit) {
-        r.fitted = true;
-        r.goal =
-            fit_goal(net, t, band.known ? band.lo_hz : 0, band.known ? band.hi_hz : 0, at_hz, from_hz, to_hz);
-        const std::vector<FitVariable> vars = fit_variables(net, cs, ls, args.single);
-        r.fit = fit_values(net, vars, r.goal, threads);
-        for (std::size_t k = 0; k < vars.size(); ++k) {
-            for (BuiltPart& b : r.built) {
-                if (b.element == vars[k].element && b.inductor == vars[k].inductor)
-                    b.stock = vars[k].choices[static_cast<std::size_t>(r.fit.pick[k])];
-            }
-        }
-        base = r.fit.net;
-        r.columns.push_back({"Fitted", r.fit.net});
-    } else if (cs || ls) {
-        for (const BuiltPart& b : r.built) {
-            NetElement& e = base.elements[static_cast<std::size_t>(b.element)];
-            (b.inductor ? e.l : e.c).value = b.stock.value();
-        }
-    }
     if (args.coil.kind != CoilSpec::Kind::None) {
         for (BuiltPart& b : r.built) {
             if (b.inductor)
@@ -214,7 +194,37 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
                     wind(net.elements[static_cast<std::size_t>(b.element)].l.value, args.coil, design_hz);
         }
     }
-    if (args.as_wound) {
+    // Coils wound to their exact values with no series of their own: the
+    // fit chooses the capacitors around the inductances the windings give.
+    r.fit_to_windings = args.fit && args.coil.kind != CoilSpec::Kind::None && !ls;
+    Network base = net;
+    if (r.fit_to_windings) {
+        for (const BuiltPart& b : r.built) {
+            if (b.inductor && b.winding.wound)
+                base.elements[static_cast<std::size_t>(b.element)].l.value = b.winding.inductance;
+        }
+    }
+    if (args.fit) {
+        r.fitted = true;
+        r.goal =
+            fit_goal(net, t, band.known ? band.lo_hz : 0, band.known ? band.hi_hz : 0, at_hz, from_hz, to_hz);
+        const std::vector<FitVariable> vars = fit_variables(base, cs, ls, args.single);
+        r.fit = fit_values(base, vars, r.goal, threads);
+        for (std::size_t k = 0; k < vars.size(); ++k) {
+            for (BuiltPart& b : r.built) {
+                if (b.element == vars[k].element && b.inductor == vars[k].inductor)
+                    b.stock = vars[k].choices[static_cast<std::size_t>(r.fit.pick[k])];
+            }
+        }
+        base = r.fit.net;
+        r.columns.push_back({r.fit_to_windings ? "Fitted, wound" : "Fitted", r.fit.net});
+    } else if (cs || ls) {
+        for (const BuiltPart& b : r.built) {
+            NetElement& e = base.elements[static_cast<std::size_t>(b.element)];
+            (b.inductor ? e.l : e.c).value = b.stock.value();
+        }
+    }
+    if (args.as_wound && !r.fit_to_windings) {
         Network wound = base;
         for (const BuiltPart& b : r.built) {
             if (b.inductor && b.winding.wound)
@@ -231,14 +241,18 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
         r.text += windings_text(args, r, net, design_hz);
     if (!args.fitted.empty()) {
         std::vector<BuiltPart> written = r.built;
-        if (!args.as_wound) {
+        if (!args.as_wound && !r.fit_to_windings) {
             for (BuiltPart& b : written)
                 b.winding.wound = false;
         }
         std::vector<std::string> notes;
-        notes.push_back(
-            std::string(args.as_wound ? "As wound" : "Fitted to " + series_label(args) + " values") +
-            " by trovex check from " + args.file + ".");
+        const bool wound = args.as_wound || r.fit_to_windings;
+        const std::string fitted = args.fit ? "fitted to " + series_label(args) + " values"
+                                   : (capacitor_series(args) || inductor_series(args))
+                                       ? "rounded to " + series_label(args) + " values"
+                                       : "exact values";
+        notes.push_back((wound ? "Wound, " + fitted : "F" + fitted.substr(1)) + ", by trovex check from " +
+                        args.file + ".");
         r.netlist_lines = built_netlist_lines(net, written, notes);
     }
     return r;

@@ -37,6 +37,9 @@ struct PartsRun {
     PartsList list;
     std::vector<std::string> netlist_lines; // --fitted
     bool fitted = false;
+    // The fit chose the capacitors around the wound inductors (--coil with
+    // no series for the inductors): its network holds the windings.
+    bool fit_to_windings = false;
     FitResult fit;
     FitGoal goal;
 };

@@ -156,6 +156,44 @@ TEST_F(PartsE2e, BuildersCaseFittedToE12)
     EXPECT_EQ(net.net.elements.size(), 14u);
 }
 
+// Capacitors fitted around air coils wound in whole turns: the fitted
+// netlist holds the windings' inductances, and ngspice gives the response
+// the fit reported.
+TEST_F(PartsE2e, CapacitorsFittedAroundTheWindings)
+{
+    design(lp150, "lp150.ckt");
+    const ProgramRun r = trovex({"check", "--values-c", "E12", "--fit", "--coil", "air:18:0.25in", "--at",
+                                 "300", "--at", "150", "--fitted", "w.ckt", "--json=w.json", "lp150.ckt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("around the wound inductors"), std::string::npos);
+    const std::string bytes = read_bytes("w.ckt");
+    const tvx::NetlistRead net = tvx::read_netlist(bytes);
+    ASSERT_TRUE(net.ok) << net.message;
+    // 3.86 and 4.13 turns of 18 AWG on 250 mils, wound as 4: 0.125^2 16 /
+    // (9 0.125 + 10 0.0403 5) = 0.0796178 uH each.
+    int coils = 0;
+    for (const tvx::NetElement& e : net.net.elements) {
+        if (e.l.present) {
+            ++coils;
+            EXPECT_NEAR(e.l.value * 1e9, 79.618, 0.0005);
+        }
+    }
+    EXPECT_EQ(coils, 3);
+    spice::Terminations t;
+    t.rsource = 50;
+    t.rload = 50;
+    const spice::Response sim = spice::simulate_netlist(bytes, t, {spice::at({150e6, 300e6})});
+    ASSERT_TRUE(sim) << sim.error;
+    const std::string json = read_bytes("w.json");
+    std::size_t from = json.find("\"attenuation\"", network_at(json, "fitted"));
+    for (double hz : {300e6, 150e6}) {
+        from = json.find("\"db\": ", from + 1);
+        EXPECT_NEAR(std::strtod(json.c_str() + from + 6, nullptr), -spice::db_at(sim, hz), 0.01) << hz;
+    }
+    // Better than the nearest values with the same coils.
+    EXPECT_GT(band_return_loss(json, "fitted"), 11.5);
+}
+
 // The parts list read as CSV against the netlists: every element of the
 // design once, in ladder order, its exact value to the printed digits; its
 // parts in the fitted netlist's order, a pair as a and b adding up.
