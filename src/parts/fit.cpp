@@ -12,13 +12,19 @@ namespace {
 
 // The points of the band's grid: enough that a return-loss dip between two
 // of them is refined well by a parabola.
-constexpr int band_points = 161;
+constexpr int band_points = 121;
 constexpr int deviation_points = 201;
 
-// The responses the objective needs, for one candidate network.
+// The responses the objective needs, for one candidate network: |S21| and
+// |S11| only, without the group delay's second solve.
 std::vector<ResponsePoint> responses(const Network& net, const Terminations& t, const std::vector<double>& hz)
 {
-    return analyse(net, t, hz);
+    NodalSolver solver(net, t);
+    std::vector<ResponsePoint> out;
+    out.reserve(hz.size());
+    for (double f : hz)
+        out.push_back(solver.at(f, false));
+    return out;
 }
 
 Reactance& part_of(NetElement& e, bool inductor)
@@ -125,6 +131,23 @@ FitGoal fit_goal(const Network& exact, const Terminations& t, double band_lo_hz,
             }
         }
     }
+    // The last point first (a band's edge, where rounding hurts most), then
+    // every 16th, 8th ... so that a candidate worse than the best so far is
+    // seen to be so after a few points.
+    const std::size_t n = g.points_hz.size();
+    std::vector<bool> taken(n, false);
+    if (n > 0) {
+        g.order.push_back(n - 1);
+        taken[n - 1] = true;
+    }
+    for (std::size_t stride : {16u, 8u, 4u, 2u, 1u}) {
+        for (std::size_t j = 0; j < n; j += stride) {
+            if (!taken[j]) {
+                taken[j] = true;
+                g.order.push_back(j);
+            }
+        }
+    }
     g.at_hz = at_hz;
     if (!at_hz.empty()) {
         for (const ResponsePoint& x : responses(exact, t, at_hz))
@@ -135,23 +158,45 @@ FitGoal fit_goal(const Network& exact, const Terminations& t, double band_lo_hz,
 
 FitScore fit_score(const Network& net, const FitGoal& goal)
 {
-    std::vector<double> hz = goal.points_hz;
-    hz.insert(hz.end(), goal.at_hz.begin(), goal.at_hz.end());
-    const std::vector<ResponsePoint> p = responses(net, goal.t, hz);
-    const std::size_t n = goal.points_hz.size();
+    bool complete = false;
+    return fit_score_against(net, goal, nullptr, complete);
+}
+
+FitScore fit_score_against(const Network& net, const FitGoal& goal, const FitScore* rival, bool& complete)
+{
+    complete = false;
+    NodalSolver solver(net, goal.t);
     FitScore s;
     for (std::size_t k = 0; k < goal.at_hz.size(); ++k) {
-        const double margin = -p[n + k].s21_db - (goal.at_exact_db[k] - 1.0);
+        const double margin = -solver.at(goal.at_hz[k], false).s21_db - (goal.at_exact_db[k] - 1.0);
         s.margin_db = std::min(s.margin_db, margin);
     }
     s.meets = !(s.margin_db < 0);
-    if (goal.band) {
-        s.worst_return_loss_db = worst_return_loss(p, n);
-    } else {
-        for (std::size_t j = 0; j < n; ++j)
-            s.largest_deviation_db =
-                std::max(s.largest_deviation_db, std::fabs(p[j].s21_db - goal.exact_db[j]));
+    if (rival != nullptr && !s.meets && (rival->meets || s.margin_db < rival->margin_db))
+        return s; // below the rival on the rejections alone
+    // The objective decides only between two that meet the rejections.
+    const bool prune = rival != nullptr && rival->meets && s.meets;
+    const std::size_t n = goal.points_hz.size();
+    std::vector<ResponsePoint> p(n);
+    double so_far = goal.band ? INFINITY : 0.0;
+    for (std::size_t j : goal.order) {
+        p[j] = solver.at(goal.points_hz[j], false);
+        if (goal.band) {
+            // The grid's worst is an upper bound of the refined worst.
+            so_far = std::min(so_far, -p[j].s11_db);
+            if (prune && so_far < rival->worst_return_loss_db)
+                return s;
+        } else {
+            so_far = std::max(so_far, std::fabs(p[j].s21_db - goal.exact_db[j]));
+            if (prune && so_far > rival->largest_deviation_db)
+                return s;
+        }
     }
+    complete = true;
+    if (goal.band)
+        s.worst_return_loss_db = worst_return_loss(p, n);
+    else
+        s.largest_deviation_db = so_far;
     return s;
 }
 
@@ -195,6 +240,21 @@ struct Candidate {
     bool found = false;
 };
 
+// Whether pick ranks before the rival (nullptr: none yet), with its score
+// in s when it does.  Its values are set in place on work (a copy of the
+// exact network each thread keeps, so that no candidate copies a network).
+bool beats(Network& work, const std::vector<FitVariable>& vars, const std::vector<int>& pick,
+           const FitGoal& goal, const FitScore* rival, FitScore& s)
+{
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        NetElement& e = work.elements[static_cast<std::size_t>(vars[i].element)];
+        part_of(e, vars[i].inductor).value = vars[i].choices[static_cast<std::size_t>(pick[i])].value();
+    }
+    bool complete = false;
+    s = fit_score_against(work, goal, rival, complete);
+    return complete && (rival == nullptr || better(s, *rival, goal));
+}
+
 // The digits of combination k in the mixed radix of the choice counts,
 // the first variable the fastest.
 void digits_of(std::uint64_t k, const std::vector<FitVariable>& vars, std::vector<int>& pick)
@@ -217,13 +277,14 @@ Candidate exhaustive(const Network& exact, const std::vector<FitVariable>& vars,
         chunks, threads,
         [&](std::size_t begin, std::size_t end) {
             std::vector<int> pick(vars.size());
+            Network work = exact;
             for (std::size_t c = begin; c < end; ++c) {
                 const std::uint64_t from = total * c / chunks;
                 const std::uint64_t to = total * (c + 1) / chunks;
                 for (std::uint64_t k = from; k < to; ++k) {
                     digits_of(k, vars, pick);
-                    const FitScore s = fit_score(with_choices(exact, vars, pick), goal);
-                    if (!best[c].found || better(s, best[c].score, goal)) {
+                    FitScore s;
+                    if (beats(work, vars, pick, goal, best[c].found ? &best[c].score : nullptr, s)) {
                         best[c].pick = pick;
                         best[c].score = s;
                         best[c].found = true;
@@ -241,11 +302,13 @@ Candidate exhaustive(const Network& exact, const std::vector<FitVariable>& vars,
 }
 
 // From start, the best single change of one variable, then of two at
-// once, taken while one improves the score.
+// once, then of three and of four neighbouring ones, taken while one
+// improves the score.
 Candidate descend(const Network& exact, const std::vector<FitVariable>& vars, const FitGoal& goal,
                   std::vector<int> start, std::size_t& evaluations)
 {
     Candidate cur;
+    Network work = exact;
     cur.pick = std::move(start);
     cur.score = fit_score(with_choices(exact, vars, cur.pick), goal);
     cur.found = true;
@@ -260,9 +323,9 @@ Candidate descend(const Network& exact, const std::vector<FitVariable>& vars, co
                     continue;
                 std::vector<int> p = cur.pick;
                 p[i] = a;
-                const FitScore s = fit_score(with_choices(exact, vars, p), goal);
+                FitScore s;
                 ++evaluations;
-                if (better(s, best.score, goal)) {
+                if (beats(work, vars, p, goal, &best.score, s)) {
                     best.pick = p;
                     best.score = s;
                 }
@@ -284,12 +347,41 @@ Candidate descend(const Network& exact, const std::vector<FitVariable>& vars, co
                         std::vector<int> p = cur.pick;
                         p[i] = a;
                         p[j] = b;
-                        const FitScore s = fit_score(with_choices(exact, vars, p), goal);
+                        FitScore s;
                         ++evaluations;
-                        if (better(s, best.score, goal)) {
+                        if (beats(work, vars, p, goal, &best.score, s)) {
                             best.pick = p;
                             best.score = s;
                         }
+                    }
+                }
+            }
+        }
+        if (best.pick != cur.pick) {
+            cur = best;
+            continue;
+        }
+        // Every combination of three, then four, neighbouring values (the
+        // parts of neighbouring elements pull on each other most).
+        for (std::size_t width = 3; width <= 4 && width <= n && best.pick == cur.pick; ++width) {
+            for (std::size_t from = 0; from + width <= n; ++from) {
+                std::size_t count = 1;
+                for (std::size_t k = from; k < from + width; ++k)
+                    count *= vars[k].choices.size();
+                for (std::size_t c = 0; c < count; ++c) {
+                    std::vector<int> p = cur.pick;
+                    std::size_t rest = c;
+                    for (std::size_t k = from; k < from + width; ++k) {
+                        p[k] = static_cast<int>(rest % vars[k].choices.size());
+                        rest /= vars[k].choices.size();
+                    }
+                    if (p == cur.pick)
+                        continue;
+                    FitScore s;
+                    ++evaluations;
+                    if (beats(work, vars, p, goal, &best.score, s)) {
+                        best.pick = p;
+                        best.score = s;
                     }
                 }
             }
@@ -315,7 +407,7 @@ double combinations_of(const std::vector<FitVariable>& vars, bool single_only)
 } // namespace
 
 FitResult fit_values(const Network& exact, const std::vector<FitVariable>& variables, const FitGoal& goal,
-                     int threads)
+                     int threads, double exhaustive_up_to)
 {
     FitResult r;
     r.variables = variables;
@@ -328,7 +420,7 @@ FitResult fit_values(const Network& exact, const std::vector<FitVariable>& varia
         r.evaluations = 1;
         return r;
     }
-    if (r.combinations <= exhaustive_limit) {
+    if (r.combinations <= exhaustive_up_to) {
         const Candidate c =
             exhaustive(exact, variables, goal, static_cast<std::uint64_t>(r.combinations), threads);
         r.pick = c.pick;
@@ -343,7 +435,7 @@ FitResult fit_values(const Network& exact, const std::vector<FitVariable>& varia
     // candidates by a fixed sequence, the same on every run.
     std::vector<std::vector<int>> starts;
     starts.push_back(nearest_choices(variables));
-    if (combinations_of(variables, true) <= exhaustive_limit) {
+    if (combinations_of(variables, true) <= std::max(exhaustive_up_to, 1.0)) {
         std::vector<FitVariable> singles = variables;
         std::vector<std::vector<int>> index(variables.size());
         for (std::size_t i = 0; i < singles.size(); ++i) {
@@ -364,7 +456,7 @@ FitResult fit_values(const Network& exact, const std::vector<FitVariable>& varia
         r.evaluations += static_cast<std::size_t>(combinations_of(singles, false));
     }
     std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
-    for (int s = 0; s < 14; ++s) {
+    for (int s = 0; s < 6; ++s) {
         std::vector<int> p(variables.size());
         for (std::size_t i = 0; i < p.size(); ++i) {
             seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;

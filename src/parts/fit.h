@@ -44,9 +44,10 @@ Network with_choices(const Network& net, const std::vector<FitVariable>& variabl
 //    20 dB of its largest, as small as possible.
 struct FitGoal {
     Terminations t;
-    bool band = false;             // the return-loss objective
-    std::vector<double> points_hz; // the band's grid, equally spaced, or the deviation points
-    std::vector<double> exact_db;  // deviation: the exact |S21| dB at points_hz
+    bool band = false;              // the return-loss objective
+    std::vector<double> points_hz;  // the band's grid, equally spaced, or the deviation points
+    std::vector<double> exact_db;   // deviation: the exact |S21| dB at points_hz
+    std::vector<std::size_t> order; // points_hz in the order they are solved: spread over the band first
     std::vector<double> at_hz;
     std::vector<double> at_exact_db; // the exact attenuation (-|S21| dB) at at_hz
 };
@@ -62,11 +63,17 @@ struct FitScore {
     // The smallest margin over the --at frequencies: the attenuation minus
     // (the exact's less 1 dB); infinite when none is asked.
     double margin_db = std::numeric_limits<double>::infinity();
-    double worst_return_loss_db = 0; // band objective (the grid's worst, each dip refined by a parabola)
+    double worst_return_loss_db = 0; // band objective (121 points, each dip refined by a parabola)
     double largest_deviation_db = 0; // deviation objective
 };
 
 FitScore fit_score(const Network& net, const FitGoal& goal);
+
+// The same, stopping as soon as the figures so far prove that net ranks
+// below rival (complete false then, and the score is not whole); rival
+// nullptr: the whole score.  The search compares each candidate with the
+// best so far this way, which gives the same result as whole scores.
+FitScore fit_score_against(const Network& net, const FitGoal& goal, const FitScore* rival, bool& complete);
 
 // a ranks before b: meeting the rejections first; among those that meet
 // them, the objective; among those that do not, the larger smallest margin.
@@ -88,15 +95,18 @@ struct FitResult {
 };
 
 // Combinations up to this many are all tried (seven values of six
-// candidates each: a fraction of a second on a few cores).
+// candidates each: a fraction of a second, as most candidates are seen to
+// fall behind the best so far after a few points).
 constexpr double exhaustive_limit = 300000;
 
 // The best candidate set: every combination when there are at most
 // exhaustive_limit, else coordinate descent (single and pairwise moves) from
 // several starts, among them the nearest values and the best single-part
 // set.  threads only splits the work: the result is the same on any number.
+// exhaustive_up_to moves the limit (a test makes the descent run where
+// every combination could be tried).
 FitResult fit_values(const Network& exact, const std::vector<FitVariable>& variables, const FitGoal& goal,
-                     int threads);
+                     int threads, double exhaustive_up_to = exhaustive_limit);
 
 // The nearest candidate to each exact value (what rounding alone picks
 // among the single values).

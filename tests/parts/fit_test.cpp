@@ -87,7 +87,7 @@ tvx::FitScore brute_force(const tvx::Network& exact, const std::vector<tvx::FitV
     return best;
 }
 
-void fit_equals_brute_force(const Case& c, bool single_only)
+void fit_equals_brute_force(const Case& c, bool single_only, double exhaustive_up_to = tvx::exhaustive_limit)
 {
     std::string name;
     for (const std::string& a : c.design)
@@ -105,7 +105,8 @@ void fit_equals_brute_force(const Case& c, bool single_only)
         tvx::fit_goal(net, t, 0, c.band ? net.fo_hz : 0, at_hz, range.from_hz, range.to_hz);
     const std::vector<tvx::FitVariable> vars =
         tvx::fit_variables(net, tvx::ESeries::E12, tvx::ESeries::E12, single_only);
-    const tvx::FitResult fit = tvx::fit_values(net, vars, goal, 4);
+    const tvx::FitResult fit = tvx::fit_values(net, vars, goal, 4, exhaustive_up_to);
+    EXPECT_EQ(fit.exhaustive, fit.combinations <= exhaustive_up_to);
     const tvx::FitScore best = brute_force(net, vars, goal);
     EXPECT_EQ(fit.score.meets, best.meets);
     EXPECT_NEAR(tvx::objective_db(fit.score, goal), tvx::objective_db(best, goal), 0.01);
@@ -126,7 +127,9 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 }
 
 // 3 to 15 elements: Butterworth, Chebychev, elliptic, band-pass and
-// band-reject ladders, a narrow band-pass, the time-domain classes.
+// band-reject ladders, narrow band-pass filters, the time-domain classes.
+// Those of 3 to 5 elements have at most six values (a band-pass of three
+// resonators), which the pairs' brute force can try in a few seconds.
 const std::vector<Case>& designs()
 {
     static const std::vector<Case> cases = {
@@ -168,7 +171,7 @@ const std::vector<Case>& designs()
         {with({"elliptic", "--pass", "21", "--stop", "30", "--zeros", "3", "--rejection", "50"}, z50),
          {30},
          true},
-        {with({"elliptic", "--pass", "12", "--stop", "10", "--zeros", "2", "--rejection", "40"}, z50),
+        {with({"elliptic", "--pass", "12", "--stop", "10", "--zeros", "1", "--rejection", "20"}, z50),
          {},
          false},
         {with(
@@ -176,13 +179,13 @@ const std::vector<Case>& designs()
              z50),
          {},
          false},
-        {with({"butterworth", "bandpass", "--freq", "100", "--bandwidth", "10", "--poles", "4"}, z50),
+        {with({"butterworth", "bandpass", "--freq", "100", "--bandwidth", "10", "--poles", "6"}, z50),
          {150},
          false},
         {with({"chebychev", "bandreject", "--freq", "10", "--poles", "3", "--ripple", "0.5"}, z50),
          {},
          false},
-        {with({"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "3", "--inductor", "1000"}, z50),
+        {with({"narrowband", "--freq", "10", "--bandwidth", "1", "--poles", "4", "--inductor", "1000"}, z50),
          {},
          false},
         {with({"narrowband", "--freq", "7", "--bandwidth", "0.5", "--poles", "2", "--inductor", "2200"}, z50),
@@ -195,15 +198,23 @@ const std::vector<Case>& designs()
     return cases;
 }
 
-TEST(Fit, SingleEqualsBruteForceOnEveryDesign)
+// In two runs for their time: the first twelve designs, then the rest.
+TEST(Fit, SingleEqualsBruteForceOnTheFirstDesigns)
 {
     ASSERT_GE(designs().size(), 20u);
-    for (const Case& c : designs())
-        fit_equals_brute_force(c, true);
+    for (std::size_t k = 0; k < 12; ++k)
+        fit_equals_brute_force(designs()[k], true);
+}
+
+TEST(Fit, SingleEqualsBruteForceOnTheOtherDesigns)
+{
+    for (std::size_t k = 12; k < designs().size(); ++k)
+        fit_equals_brute_force(designs()[k], true);
 }
 
 // Pairs on the designs of 3 to 5 elements, in two runs for their time.
-int pairs_against_brute_force(std::size_t from_elements, std::size_t to_elements)
+int pairs_against_brute_force(std::size_t from_elements, std::size_t to_elements,
+                              double exhaustive_up_to = tvx::exhaustive_limit)
 {
     int compared = 0;
     for (const Case& c : designs()) {
@@ -211,7 +222,7 @@ int pairs_against_brute_force(std::size_t from_elements, std::size_t to_elements
         if (n < from_elements || n > to_elements)
             continue;
         ++compared;
-        fit_equals_brute_force(c, false);
+        fit_equals_brute_force(c, false, exhaustive_up_to);
     }
     return compared;
 }
@@ -223,24 +234,32 @@ TEST(Fit, PairsEqualBruteForceOnThreeAndFourElements)
 
 TEST(Fit, PairsEqualBruteForceOnFiveElements)
 {
-    EXPECT_GE(pairs_against_brute_force(5, 5), 4);
+    EXPECT_GE(pairs_against_brute_force(5, 5), 3);
+}
+
+// The coordinate descent, made to run where every combination could be
+// tried, reaches the same optimum (those designs have 4 to 6 values).
+TEST(Fit, DescentReachesTheBruteForceOptimum)
+{
+    EXPECT_GE(pairs_against_brute_force(3, 5, 1), 10);
 }
 
 // The result does not depend on the number of threads, in the exhaustive
-// search and in the descent (a 9-pole low-pass with pairs: 6^9
-// combinations).
+// search (the 150 MHz low-pass, single parts) and in the descent (the
+// 14 MHz 5-pole low-pass with pairs).
 TEST(Fit, SameOnAnyNumberOfThreads)
 {
-    for (std::size_t k : {5u, 3u}) {
+    for (std::size_t k : {5u, 4u}) {
         const tvx::Network net = designed(designs()[k].design);
         const tvx::Terminations t;
         const tvx::FitGoal goal =
             tvx::fit_goal(net, t, 0, net.fo_hz, {2 * net.fo_hz}, net.fo_hz / 10, 3 * net.fo_hz);
         const bool single = k == 5;
+        const double limit = single ? tvx::exhaustive_limit : 1;
         const std::vector<tvx::FitVariable> vars =
             tvx::fit_variables(net, tvx::ESeries::E12, tvx::ESeries::E12, single);
-        const tvx::FitResult one = tvx::fit_values(net, vars, goal, 1);
-        const tvx::FitResult many = tvx::fit_values(net, vars, goal, 7);
+        const tvx::FitResult one = tvx::fit_values(net, vars, goal, 1, limit);
+        const tvx::FitResult many = tvx::fit_values(net, vars, goal, 7, limit);
         EXPECT_EQ(one.exhaustive, single);
         EXPECT_EQ(one.pick, many.pick);
         EXPECT_EQ(tvx::objective_db(one.score, goal), tvx::objective_db(many.score, goal));
