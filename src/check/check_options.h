@@ -45,6 +45,9 @@ struct CheckOptions {
     std::string bom_file;           // "" with bom: standard output
     bool json = false;              // --json[=FILE]
     std::string json_file;
+    // Threads for large sweeps: 0 takes one a CPU this process may use, 1
+    // none beside the main one.
+    int threads = 0;
     // --s2p referred to this many ohms at both ports, as version 1.
     std::optional<double> reference;
     // Who gave source and load when not the command line ("the design").

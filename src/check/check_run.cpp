@@ -77,10 +77,13 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
         p.t.load = 50;
         p.load_note = "assumed: the file states none; --load sets it";
     }
+    EngineOptions eo;
+    eo.threads = args.threads > 0 ? args.threads : default_thread_count();
+    p.engine = std::make_shared<Engine>(make_engine(p.net, p.t, eo));
     if (args.from_mhz && args.to_mhz) {
         p.range = {*args.from_mhz * 1e6, *args.to_mhz * 1e6};
     } else {
-        p.range = default_range(p.net, p.t);
+        p.range = default_range(*p.engine);
         if (args.from_mhz)
             p.range.from_hz = *args.from_mhz * 1e6;
         if (args.to_mhz)
@@ -192,13 +195,19 @@ void add_band_rows(Rows& rows, const StatedBand& band, const BandFigures& f)
 
 const char* const edge_footnote = "* no reflection peak inside the pass band: the return loss at its edge";
 
-Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
-                  const std::vector<double>& at_mhz, const StatedBand& band)
+Rows summary_rows(Engine& e, const Summary& s, const std::vector<double>& at_mhz, const StatedBand& band)
 {
     Rows rows;
     rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + frequency_text(s.peak_hz)));
-    rows.push_back(
-        row("-3 dB points", s.edges_hz.empty() ? "none in the range" : frequencies_text(s.edges_hz, ", ")));
+    std::string edges;
+    if (s.edges_hz.size() > 4) {
+        // A long chain crosses at every ripple: the outermost two and how many.
+        edges = frequencies_text({s.edges_hz.front(), s.edges_hz.back()}, " ... ") + " (" +
+                std::to_string(s.edges_hz.size()) + " crossings)";
+    } else if (!s.edges_hz.empty()) {
+        edges = frequencies_text(s.edges_hz, ", ");
+    }
+    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
     Row rl = row("Worst return loss",
                  db_text(s.worst_return_loss_db) + " at " + frequency_text(s.worst_return_loss_hz));
@@ -208,9 +217,9 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
     }
     rows.push_back(rl);
     if (band.known)
-        add_band_rows(rows, band, band_figures(net, t, band.lo_hz, band.hi_hz));
+        add_band_rows(rows, band, band_figures(e, band.lo_hz, band.hi_hz));
     for (double f : at_mhz) {
-        const ResponsePoint p = analyse_at(net, t, f * 1e6);
+        const ResponsePoint p = engine_at(e, f * 1e6);
         const std::string below = db_text(s.peak_db - p.s21_db);
         Row r = row("Attenuation", db_text(-p.s21_db) + " at " + frequency_text(f * 1e6));
         r.note = below + " below the largest |S21|";
@@ -380,12 +389,12 @@ std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first)
 }
 
 // The curves of a whole sweep of one network, a chunk at a time.
-SweepCurves sweep_curves(const Network& net, const Terminations& t, const FrequencyRange& r, int n)
+SweepCurves sweep_curves(Engine& e, const FrequencyRange& r, int n)
 {
     SweepCurves c;
     reserve_points(c, n);
     for (int first = 0; first < n; first += sweep_chunk)
-        add_points(c, analyse(net, t, sweep_slice(r, n, first)));
+        add_points(c, engine_sweep(e, sweep_slice(r, n, first)));
     return c;
 }
 
@@ -505,29 +514,36 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         std::string heading; // "E12 values", "Fitted", "As wound"
         std::string label;   // in the plot's legend and the table's head
         Network net;
+        std::shared_ptr<Engine> engine;
         SweepCurves curves;
     };
     std::vector<Column> more;
     std::vector<ValueChange> changes;
+    Engine& engine = *p.engine;
     const std::optional<ESeries> cs = capacitor_series(args);
     const std::optional<ESeries> ls = inductor_series(args);
     const bool rounding = cs || ls;
     const std::string series = rounding ? series_label(args) : "";
     if (rounding)
-        more.push_back({series + " values", series, rounded_network(p.net, cs, ls, changes), {}});
+        more.push_back({series + " values", series, rounded_network(p.net, cs, ls, changes), {}, {}});
     const StatedBand band = stated_band(args, p);
     PartsRun parts;
     const bool with_parts =
         args.fit || args.coil.kind != CoilSpec::Kind::None || args.bom || args.json || !args.fitted.empty();
     if (with_parts) {
         parts = run_parts(args, p.net, p.t, p.range.from_hz, p.range.to_hz,
-                          {band.known, band.lo_hz, band.hi_hz, band.text}, design_hz_of(p),
-                          default_thread_count());
+                          {band.known, band.lo_hz, band.hi_hz, band.text}, design_hz_of(p), engine.threads);
         for (const PartsColumn& c : parts.columns)
-            more.push_back({c.heading, c.heading == "As wound" ? "wound" : "fitted", c.net, {}});
+            more.push_back({c.heading, c.heading == "As wound" ? "wound" : "fitted", c.net, {}, {}});
         out.fitted_lines = parts.netlist_lines;
         if (args.bom)
             out.bom_lines = parts_list_csv(parts.list);
+    }
+    for (Column& c : more) {
+        EngineOptions eo;
+        eo.threads = engine.threads;
+        eo.path = engine.path;
+        c.engine = std::make_shared<Engine>(make_engine(c.net, p.t, eo));
     }
     auto failed = [&out] {
         out.status = status_output_failed;
@@ -578,10 +594,10 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     }
     for (int first = 0; first < args.points; first += sweep_chunk) {
         const std::vector<double> hz = sweep_slice(p.range, args.points, first);
-        const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, s2p);
+        const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, s2p);
         std::vector<std::vector<ResponsePoint>> more_pts;
-        for (const Column& c : more)
-            more_pts.push_back(analyse(c.net, p.t, hz));
+        for (Column& c : more)
+            more_pts.push_back(engine_sweep(*c.engine, hz));
         if (s2p) {
             std::string lines;
             for (const ResponsePoint& e : exact)
@@ -628,8 +644,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         o += q_line(args);
     o += "Range   " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") + ", " +
          std::to_string(args.points) + " points, logarithmic\n\n";
-    const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
-    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz, band);
+    const Summary exact_summary = summarise(engine, p.range.from_hz, p.range.to_hz);
+    const Rows exact_rows = summary_rows(engine, exact_summary, args.at_mhz, band);
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (more.empty()) {
         o += parts.text;
@@ -647,8 +663,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
                 o += "\nThe pass band, " + frequencies_text({from, to}, " to ") + ":\n";
                 o += lines_text(
-                    text_plot(curves_named(sweep_curves(p.net, p.t, {from, to}, args.points), "", false),
-                              from, to, look.width, look.glyphs));
+                    text_plot(curves_named(sweep_curves(engine, {from, to}, args.points), "", false), from,
+                              to, look.width, look.glyphs));
             }
         }
         if (!sinks.out(o))
@@ -671,9 +687,9 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += parts.text;
     std::vector<Rows> cols = {exact_rows};
     std::vector<std::string> heads = {"Exact values"};
-    for (const Column& c : more) {
-        cols.push_back(summary_rows(c.net, p.t, summarise(c.net, p.t, p.range.from_hz, p.range.to_hz),
-                                    args.at_mhz, band));
+    for (Column& c : more) {
+        cols.push_back(
+            summary_rows(*c.engine, summarise(*c.engine, p.range.from_hz, p.range.to_hz), args.at_mhz, band));
         heads.push_back(c.heading);
     }
     o += columns_text(cols, heads) + hint + "\n";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analysis/engine.h"
 #include "analysis/parallel.h"
 
 namespace tvx {
@@ -15,17 +16,16 @@ namespace {
 constexpr int band_points = 121;
 constexpr int deviation_points = 201;
 
-// The responses the objective needs, for one candidate network: |S21| and
-// |S11| only, without the group delay's second solve.
+// |S21| and |S11| of the exact network, without the group delay.
 std::vector<ResponsePoint> responses(const Network& net, const Terminations& t, const std::vector<double>& hz)
 {
-    NodalSolver solver(net, t);
-    std::vector<ResponsePoint> out;
-    out.reserve(hz.size());
-    for (double f : hz)
-        out.push_back(solver.at(f, false));
-    return out;
+    Engine e = make_engine(net, t);
+    return engine_sweep(e, hz, false);
 }
+
+// Points solved at a time: a few vector lanes' worth, between which a
+// candidate may be dropped.
+constexpr std::size_t block_points = 8;
 
 Reactance& part_of(NetElement& e, bool inductor)
 {
@@ -148,6 +148,8 @@ FitGoal fit_goal(const Network& exact, const Terminations& t, double band_lo_hz,
             }
         }
     }
+    for (std::size_t j : g.order)
+        g.ordered_hz.push_back(g.points_hz[j]);
     g.at_hz = at_hz;
     if (!at_hz.empty()) {
         for (const ResponsePoint& x : responses(exact, t, at_hz))
@@ -155,6 +157,55 @@ FitGoal fit_goal(const Network& exact, const Terminations& t, double band_lo_hz,
     }
     return g;
 }
+
+namespace {
+
+// The score of the network e holds, or (complete false) the knowledge that
+// it ranks below rival.
+FitScore score_on(Engine& e, const FitGoal& goal, const FitScore* rival, bool& complete)
+{
+    complete = false;
+    FitScore s;
+    if (!goal.at_hz.empty()) {
+        const std::vector<ResponsePoint> at = engine_sweep(e, goal.at_hz, false);
+        for (std::size_t k = 0; k < at.size(); ++k)
+            s.margin_db = std::min(s.margin_db, -at[k].s21_db - (goal.at_exact_db[k] - 1.0));
+    }
+    s.meets = !(s.margin_db < 0);
+    if (rival != nullptr && !s.meets && (rival->meets || s.margin_db < rival->margin_db))
+        return s; // below the rival on the rejections alone
+    // The objective decides only between two that meet the rejections.
+    const bool prune = rival != nullptr && rival->meets && s.meets;
+    const std::size_t n = goal.points_hz.size();
+    std::vector<ResponsePoint> ordered(n);
+    double so_far = goal.band ? INFINITY : 0.0;
+    for (std::size_t from = 0; from < n; from += block_points) {
+        const std::size_t count = std::min(block_points, n - from);
+        engine_sweep(e, goal.ordered_hz.data() + from, count, ordered.data() + from, false);
+        for (std::size_t k = from; k < from + count; ++k) {
+            if (goal.band)
+                so_far = std::min(so_far, -ordered[k].s11_db);
+            else
+                so_far = std::max(so_far, std::fabs(ordered[k].s21_db - goal.exact_db[goal.order[k]]));
+        }
+        // The grid's worst is an upper bound of the refined worst.
+        if (prune &&
+            (goal.band ? so_far < rival->worst_return_loss_db : so_far > rival->largest_deviation_db))
+            return s;
+    }
+    complete = true;
+    if (goal.band) {
+        std::vector<ResponsePoint> p(n);
+        for (std::size_t k = 0; k < n; ++k)
+            p[goal.order[k]] = ordered[k];
+        s.worst_return_loss_db = worst_return_loss(p, n);
+    } else {
+        s.largest_deviation_db = so_far;
+    }
+    return s;
+}
+
+} // namespace
 
 FitScore fit_score(const Network& net, const FitGoal& goal)
 {
@@ -164,40 +215,8 @@ FitScore fit_score(const Network& net, const FitGoal& goal)
 
 FitScore fit_score_against(const Network& net, const FitGoal& goal, const FitScore* rival, bool& complete)
 {
-    complete = false;
-    NodalSolver solver(net, goal.t);
-    FitScore s;
-    for (std::size_t k = 0; k < goal.at_hz.size(); ++k) {
-        const double margin = -solver.at(goal.at_hz[k], false).s21_db - (goal.at_exact_db[k] - 1.0);
-        s.margin_db = std::min(s.margin_db, margin);
-    }
-    s.meets = !(s.margin_db < 0);
-    if (rival != nullptr && !s.meets && (rival->meets || s.margin_db < rival->margin_db))
-        return s; // below the rival on the rejections alone
-    // The objective decides only between two that meet the rejections.
-    const bool prune = rival != nullptr && rival->meets && s.meets;
-    const std::size_t n = goal.points_hz.size();
-    std::vector<ResponsePoint> p(n);
-    double so_far = goal.band ? INFINITY : 0.0;
-    for (std::size_t j : goal.order) {
-        p[j] = solver.at(goal.points_hz[j], false);
-        if (goal.band) {
-            // The grid's worst is an upper bound of the refined worst.
-            so_far = std::min(so_far, -p[j].s11_db);
-            if (prune && so_far < rival->worst_return_loss_db)
-                return s;
-        } else {
-            so_far = std::max(so_far, std::fabs(p[j].s21_db - goal.exact_db[j]));
-            if (prune && so_far > rival->largest_deviation_db)
-                return s;
-        }
-    }
-    complete = true;
-    if (goal.band)
-        s.worst_return_loss_db = worst_return_loss(p, n);
-    else
-        s.largest_deviation_db = so_far;
-    return s;
+    Engine e = make_engine(net, goal.t);
+    return score_on(e, goal, rival, complete);
 }
 
 double objective_db(const FitScore& s, const FitGoal& goal)
@@ -207,12 +226,15 @@ double objective_db(const FitScore& s, const FitGoal& goal)
 
 bool better(const FitScore& a, const FitScore& b, const FitGoal& goal)
 {
+    // Figures this close are a tie (a symmetric design's mirror images
+    // differ in their last bits): the first in order stays.
+    constexpr double tie_db = 1e-9;
     if (a.meets != b.meets)
         return a.meets;
     if (!a.meets)
-        return a.margin_db > b.margin_db;
-    return goal.band ? a.worst_return_loss_db > b.worst_return_loss_db
-                     : a.largest_deviation_db < b.largest_deviation_db;
+        return a.margin_db > b.margin_db + tie_db;
+    return goal.band ? a.worst_return_loss_db > b.worst_return_loss_db + tie_db
+                     : a.largest_deviation_db < b.largest_deviation_db - tie_db;
 }
 
 std::vector<int> nearest_choices(const std::vector<FitVariable>& variables)
@@ -240,18 +262,31 @@ struct Candidate {
     bool found = false;
 };
 
+// What one thread evaluates candidates with: an engine of the exact
+// network whose values each candidate sets in place (no allocation).
+struct Evaluator {
+    Engine engine;
+    ElementValues values;
+};
+
+Evaluator evaluator_of(const Network& exact, const FitGoal& goal)
+{
+    return {make_engine(exact, goal.t), values_of(exact)};
+}
+
 // Whether pick ranks before the rival (nullptr: none yet), with its score
-// in s when it does.  Its values are set in place on work (a copy of the
-// exact network each thread keeps, so that no candidate copies a network).
-bool beats(Network& work, const std::vector<FitVariable>& vars, const std::vector<int>& pick,
+// in s when it does.
+bool beats(Evaluator& ev, const std::vector<FitVariable>& vars, const std::vector<int>& pick,
            const FitGoal& goal, const FitScore* rival, FitScore& s)
 {
     for (std::size_t i = 0; i < vars.size(); ++i) {
-        NetElement& e = work.elements[static_cast<std::size_t>(vars[i].element)];
-        part_of(e, vars[i].inductor).value = vars[i].choices[static_cast<std::size_t>(pick[i])].value();
+        const std::size_t e = static_cast<std::size_t>(vars[i].element);
+        (vars[i].inductor ? ev.values.l[e] : ev.values.c[e]) =
+            vars[i].choices[static_cast<std::size_t>(pick[i])].value();
     }
+    set_values(ev.engine, ev.values);
     bool complete = false;
-    s = fit_score_against(work, goal, rival, complete);
+    s = score_on(ev.engine, goal, rival, complete);
     return complete && (rival == nullptr || better(s, *rival, goal));
 }
 
@@ -277,7 +312,7 @@ Candidate exhaustive(const Network& exact, const std::vector<FitVariable>& vars,
         chunks, threads,
         [&](std::size_t begin, std::size_t end) {
             std::vector<int> pick(vars.size());
-            Network work = exact;
+            Evaluator work = evaluator_of(exact, goal);
             for (std::size_t c = begin; c < end; ++c) {
                 const std::uint64_t from = total * c / chunks;
                 const std::uint64_t to = total * (c + 1) / chunks;
@@ -308,7 +343,7 @@ Candidate descend(const Network& exact, const std::vector<FitVariable>& vars, co
                   std::vector<int> start, std::size_t& evaluations)
 {
     Candidate cur;
-    Network work = exact;
+    Evaluator work = evaluator_of(exact, goal);
     cur.pick = std::move(start);
     cur.score = fit_score(with_choices(exact, vars, cur.pick), goal);
     cur.found = true;

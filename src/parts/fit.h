@@ -48,6 +48,7 @@ struct FitGoal {
     std::vector<double> points_hz;  // the band's grid, equally spaced, or the deviation points
     std::vector<double> exact_db;   // deviation: the exact |S21| dB at points_hz
     std::vector<std::size_t> order; // points_hz in the order they are solved: spread over the band first
+    std::vector<double> ordered_hz; // points_hz in that order
     std::vector<double> at_hz;
     std::vector<double> at_exact_db; // the exact attenuation (-|S21| dB) at at_hz
 };
@@ -77,6 +78,7 @@ FitScore fit_score_against(const Network& net, const FitGoal& goal, const FitSco
 
 // a ranks before b: meeting the rejections first; among those that meet
 // them, the objective; among those that do not, the larger smallest margin.
+// Figures within 1e-9 dB of each other are a tie (a ranks not before b).
 bool better(const FitScore& a, const FitScore& b, const FitGoal& goal);
 
 // The objective's figure as printed: the worst return loss, or the largest

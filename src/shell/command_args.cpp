@@ -257,7 +257,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
-                               arg == "--band" || arg == "--s2p" || arg == "--reference";
+                               arg == "--band" || arg == "--s2p" || arg == "--reference" ||
+                               arg == "--threads";
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -294,6 +295,9 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             a.values = eseries_named(value);
             if (!a.values)
                 return usage("--values takes E6, E12, E24, E48 or E96, not \"" + value + "\"");
+        } else if (arg == "--threads") {
+            if (!to_count(value, a.threads) || a.threads < 1 || a.threads > 1024)
+                return usage("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
                 return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
@@ -419,6 +423,8 @@ std::string check_help_text()
            "                    ports, written as version 1, which every reader takes\n"
            "  --table           print the points as CSV instead: MHz, S21 dB, S21 degrees,\n"
            "                    S11 dB, group delay ns\n"
+           "  --threads N       threads for a large sweep, 1 to 1024 (default: one a CPU;\n"
+           "                    the output is the same for any number)\n"
            "  --help            this text\n"
            "\n"
            "FILE \"-\" reads the netlist from standard input.\n"

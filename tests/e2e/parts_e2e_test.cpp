@@ -1,3 +1,4 @@
+// ctest-labels: spice e2e
 // From the exact values to parts on the bench, through the real program:
 // the builder's 150 MHz case fitted to E12 values, its fitted netlist read
 // back and simulated; finite Q against ngspice and against the band-pass

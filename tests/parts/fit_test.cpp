@@ -1,3 +1,4 @@
+// ctest-labels: e2e
 // The stock-value fit against a brute-force search of its own over the same
 // candidates, under the same objective, on designs of every class that the
 // real program writes; and the candidates themselves.
@@ -128,8 +129,8 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 
 // 3 to 15 elements: Butterworth, Chebychev, elliptic, band-pass and
 // band-reject ladders, narrow band-pass filters, the time-domain classes.
-// Those of 3 to 5 elements have at most six values (a band-pass of three
-// resonators), which the pairs' brute force can try in a few seconds.
+// Those of 3 to 5 elements have up to seven values (the elliptic ones of
+// two zeros: 6^7 combinations with pairs).
 const std::vector<Case>& designs()
 {
     static const std::vector<Case> cases = {
@@ -171,6 +172,12 @@ const std::vector<Case>& designs()
         {with({"elliptic", "--pass", "21", "--stop", "30", "--zeros", "3", "--rejection", "50"}, z50),
          {30},
          true},
+        {with({"elliptic", "--pass", "10", "--stop", "15", "--zeros", "2", "--rejection", "40"}, z50),
+         {15},
+         true},
+        {with({"elliptic", "--pass", "12", "--stop", "10", "--zeros", "2", "--rejection", "40"}, z50),
+         {},
+         false},
         {with({"elliptic", "--pass", "12", "--stop", "10", "--zeros", "1", "--rejection", "20"}, z50),
          {},
          false},
@@ -234,14 +241,14 @@ TEST(Fit, PairsEqualBruteForceOnThreeAndFourElements)
 
 TEST(Fit, PairsEqualBruteForceOnFiveElements)
 {
-    EXPECT_GE(pairs_against_brute_force(5, 5), 3);
+    EXPECT_GE(pairs_against_brute_force(5, 5), 5);
 }
 
 // The coordinate descent, made to run where every combination could be
-// tried, reaches the same optimum (those designs have 4 to 6 values).
+// tried, reaches the same optimum.
 TEST(Fit, DescentReachesTheBruteForceOptimum)
 {
-    EXPECT_GE(pairs_against_brute_force(3, 5, 1), 10);
+    EXPECT_GE(pairs_against_brute_force(3, 5, 1), 12);
 }
 
 // The result does not depend on the number of threads, in the exhaustive
