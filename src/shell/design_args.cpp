@@ -416,7 +416,11 @@ int take_parts_option(Parse& p, const std::vector<std::string>& args, std::size_
             p.error = "--at takes a frequency from 1e-9 to 1e9 MHz, not \"" + shown(value) + "\"";
         a.parts.at_mhz.push_back(v);
     } else {
-        p.error = read_parts_option(arg, value, a.parts, wire);
+        // check's message, its value made printable as design shows values.
+        for (char ch : read_parts_option(arg, value, a.parts, wire)) {
+            const auto u = static_cast<unsigned char>(ch);
+            p.error += u >= 32 && u < 127 ? ch : '?';
+        }
     }
     return p.error.empty() ? 1 : -1;
 }

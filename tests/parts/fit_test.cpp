@@ -251,6 +251,27 @@ TEST(Fit, DescentReachesTheBruteForceOptimum)
     EXPECT_GE(pairs_against_brute_force(3, 5, 1), 12);
 }
 
+// Where no candidate set keeps a rejection within 1 dB (here one asked
+// 40 dB beyond the exact design's), the fit keeps the smallest shortfall,
+// as the brute force finds it.
+TEST(Fit, NoSetMeetsTheRejection)
+{
+    const tvx::Network net = designed(designs()[0].design); // 3 poles, 10 MHz
+    const tvx::Terminations t;
+    tvx::FitGoal goal = tvx::fit_goal(net, t, 0, 10e6, {30e6}, 1e6, 30e6);
+    goal.at_exact_db[0] += 40;
+    for (bool single : {true, false}) {
+        const std::vector<tvx::FitVariable> vars =
+            tvx::fit_variables(net, tvx::ESeries::E12, tvx::ESeries::E12, single);
+        const tvx::FitResult fit = tvx::fit_values(net, vars, goal, 3);
+        const tvx::FitScore best = brute_force(net, vars, goal);
+        EXPECT_FALSE(fit.score.meets);
+        EXPECT_FALSE(best.meets);
+        EXPECT_NEAR(fit.score.margin_db, best.margin_db, 1e-9);
+        EXPECT_LT(fit.score.margin_db, -35);
+    }
+}
+
 // The result does not depend on the number of threads, in the exhaustive
 // search (the 150 MHz low-pass, single parts) and in the descent (the
 // 14 MHz 5-pole low-pass with pairs).
