@@ -1,5 +1,6 @@
 #include "parts/built_netlist.h"
 
+#include <cmath>
 #include <map>
 
 #include "design/fixed_format.h"
@@ -167,7 +168,7 @@ std::vector<std::string> built_netlist_lines(const Network& exact, const std::ve
         out.emplace_back("");
         out.emplace_back("GRID ");
         out.push_back("  RANGE  " + fixed_format(from, 4, 1) + "  " + fixed_format(to, 4, 1) + "  " +
-                      fixed_format(static_cast<long>((to - from) / 5), 4, 1));
+                      fixed_format(std::trunc((to - from) / 5), 4, 1));
         out.emplace_back("  GR1  -60  0  10");
         out.emplace_back("  GR2  -5   0  1");
     }
