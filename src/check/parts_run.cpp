@@ -105,12 +105,11 @@ std::string fit_text(const CheckOptions& args, const PartsRun& r, const BandOfCh
     return o + table_text(rows) + "\n";
 }
 
-std::string windings_text(const CheckOptions& args, const PartsRun& r, const Network& net, double design_hz)
+std::string windings_text(const CheckOptions& args, const PartsRun& r, double design_hz)
 {
     std::string o = "Windings (" + coil_spec_text(args.coil) + ", each to the exact inductance):\n";
     std::vector<std::vector<std::string>> rows = {{"Part", "Inductance", "Winding", "As wound", "Deviation"}};
     std::string warnings;
-    const std::vector<ElementRefs> refs = designators(net);
     bool off_range = false;
     for (const PartRow& row : r.list.rows) {
         if (!row.inductor || row.designator != row.element_designator || !row.wound)
@@ -238,7 +237,7 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
     if (args.fit)
         r.text += fit_text(args, r, band, net);
     if (args.coil.kind != CoilSpec::Kind::None)
-        r.text += windings_text(args, r, net, design_hz);
+        r.text += windings_text(args, r, design_hz);
     if (!args.fitted.empty()) {
         std::vector<BuiltPart> written = r.built;
         if (!args.as_wound && !r.fit_to_windings) {
