@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "check/check_options.h"
+
 namespace tvx {
 
 enum class DesignWhat { Run, Help, ClassHelp, Refused };
@@ -54,7 +56,11 @@ struct DesignArgs {
 
     DesignOutput netlist, table, json;
     DesignOutput schematic, sheet; // files only: the SVG schematic and the HTML build sheet
-    bool check = false;            // --check: check's summary of the design on standard output
+    // --bom[=FILE]: the parts list as "trovex check --bom" writes it, with
+    // the options of its stock values, Q and windings (parts.values ...).
+    DesignOutput bom;
+    CheckOptions parts;
+    bool check = false; // --check: check's summary of the design on standard output
 };
 
 // args: the arguments after "design".
