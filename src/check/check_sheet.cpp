@@ -1,16 +1,22 @@
 #include "check/check_sheet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "analysis/eseries.h"
+#include "analysis/parallel.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
 #include "check/check_run.h"
+#include "check/parts_run.h"
 #include "parts/designators.h"
+#include "parts/parts_list.h"
+#include "parts/windings.h"
 #include "sheet/build_sheet.h"
 #include "sheet/ladder_shape.h"
 #include "sheet/schematic.h"
@@ -72,26 +78,82 @@ void title_from_header(const CheckOptions& args, const CheckSetup& p, SheetInput
     s.requirements.push_back(req);
 }
 
-void add_part(SheetInput& s, const std::string& ref, const ElementRefs& r, const NetElement& e,
-              const Reactance& exact, const Reactance* stock, bool inductor, const std::string& series)
+struct SheetNetwork {
+    std::string heading; // "Exact", "E12", "Fitted", "As wound"
+    Network net;
+};
+
+std::string lower(std::string s)
 {
-    if (ref.empty())
-        return;
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// The pass band of the check: --band, else a low- or high-pass file's Fo.
+BandOfCheck band_of(const CheckOptions& args, const CheckSetup& p)
+{
+    BandOfCheck b;
+    if (args.band_from_mhz && args.band_to_mhz) {
+        b = {true, *args.band_from_mhz * 1e6, *args.band_to_mhz * 1e6, ""};
+    } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "LPF") {
+        b = {true, 0, p.net.fo_hz, ""};
+    } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "HPF" &&
+               p.net.fo_hz < p.range.to_hz) {
+        b = {true, p.net.fo_hz, p.range.to_hz, ""};
+    }
+    if (b.known)
+        b.text = (b.lo_hz > 0 ? mhz_text(b.lo_hz) : std::string("0")) + " to " + mhz_text(b.hi_hz) + " MHz";
+    return b;
+}
+
+// A winding as a schematic labels it: "15 t T37-2", "4.17 t air".
+std::string winding_label(const Winding& w, const CoilSpec& spec)
+{
+    if (spec.kind == CoilSpec::Kind::Toroid && spec.core != nullptr)
+        return std::to_string(w.turns) + " t " + std::string(spec.core->name);
+    return decimals(w.turns_exact, 2) + " t air";
+}
+
+// Each element's label lines: every part with its own value (a pair's two
+// parts each on a line, a coil with its winding below).
+SchematicLabels part_labels(const Network& net, const PartsList& list, const CoilSpec& coil)
+{
+    SchematicLabels out;
+    out.lines.resize(net.elements.size());
+    for (const PartRow& r : list.rows) {
+        std::vector<std::string>& lines = out.lines[static_cast<std::size_t>(r.element)];
+        lines.push_back(r.designator + " " + si_text(r.value, r.inductor ? "H" : "F"));
+        if (r.wound)
+            lines.push_back(winding_label(r.winding, coil));
+    }
+    // An element's inductor first, as its symbol draws it.
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+        std::vector<std::string>& lines = out.lines[i];
+        std::stable_partition(lines.begin(), lines.end(), [](const std::string& l) { return l[0] != 'C'; });
+    }
+    return out;
+}
+
+SheetPart part_row(const Network& net, const PartRow& r)
+{
+    const NetElement& e = net.elements[static_cast<std::size_t>(r.element)];
+    const char* unit = r.inductor ? "H" : "F";
     SheetPart row;
-    row.ref = ref;
+    row.ref = r.designator;
     row.position = position_name(r.position);
     row.nodes = std::to_string(e.node1) + "–" + std::to_string(e.node2);
-    const char* unit = inductor ? "H" : "F";
-    row.exact = si_text(exact.value, unit, 6);
-    if (stock != nullptr) {
-        row.part = series + " " + si_text(stock->value, unit, 3);
-        row.realised = si_text(stock->value, unit, 6);
-        const double dev = exact.value != 0 ? (stock->value - exact.value) / exact.value * 100 : 0.0;
-        row.deviation = (dev >= 0 ? "+" : "") + decimals(dev, 2) + " %";
-    }
-    if (exact.q > 0)
-        row.q = decimals(exact.q, 0) + (exact.q_hz > 0 ? " at " + mhz_text(exact.q_hz) + " MHz" : "");
-    s.parts.push_back(row);
+    row.exact = si_text(r.exact, unit, 6);
+    row.part = r.stock ? r.series : r.wound ? "wound" : "exact";
+    row.value = si_text(r.value, unit, 6);
+    row.realised = si_text(r.realised, unit, 6);
+    row.deviation = (r.deviation >= 0 ? "+" : "") + decimals(r.deviation * 100, 2) + " %";
+    if (r.wound)
+        row.winding = r.winding_text;
+    if (r.q > 0)
+        row.q = decimals(r.q, 0) + (r.q_hz > 0 ? " at " + mhz_text(r.q_hz) + " MHz" : "") + " (" +
+                q_model_name(r) + ")";
+    return row;
 }
 
 void add_traces(SheetInput& s, const std::vector<ResponsePoint>& pts, const std::string& suffix)
@@ -172,13 +234,25 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
         return f;
     }
     const std::vector<ElementRefs> refs = designators(p.net);
-    Network stock;
-    if (args.values) {
+
+    // The networks the sheet shows: the exact one, the rounded one, then
+    // what the fit and the windings make; the parts list of the last.
+    std::vector<SheetNetwork> nets{{"Exact", p.net}};
+    const std::optional<ESeries> cs = capacitor_series(args);
+    const std::optional<ESeries> ls = inductor_series(args);
+    if (cs || ls) {
         std::vector<ValueChange> changes;
-        stock = rounded_network(p.net, *args.values, changes);
+        nets.push_back({series_label(args), rounded_network(p.net, cs, ls, changes)});
     }
-    const SchematicLabels labels = exact_labels(args.values ? stock : p.net, refs);
-    const SchematicPicture pic = schematic_svg(p.net, shape, refs, labels, p.t.source, p.t.load);
+    const BandOfCheck band = band_of(args, p);
+    const PartsRun parts = run_parts(args, p.net, p.t, p.range.from_hz, p.range.to_hz, band,
+                                     p.net.fo_hz > 0 ? p.net.fo_hz : natural_hz(p.net, p.t),
+                                     args.threads > 0 ? args.threads : default_thread_count());
+    for (const PartsColumn& c : parts.columns)
+        nets.push_back({c.heading, c.net});
+
+    const SchematicPicture pic =
+        schematic_svg(p.net, shape, refs, part_labels(p.net, parts.list, args.coil), p.t.source, p.t.load);
     if (!args.schematic.empty())
         f.schematic = schematic_file(pic);
     if (args.sheet.empty())
@@ -197,29 +271,28 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
     else
         s.requirements.push_back("Source " + si_text(p.t.source, "Ω") + ", load " + si_text(p.t.load, "Ω") +
                                  " (" + request.terminations + ")");
+    if (args.coil.kind != CoilSpec::Kind::None)
+        s.requirements.push_back("Coils: " + coil_spec_text(args.coil));
     s.schematic = pic.lines;
-    const std::string series = args.values ? eseries_name(*args.values) : "";
-    for (int i : ladder_order(p.net)) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        const NetElement& e = p.net.elements[k];
-        const NetElement* st = args.values ? &stock.elements[k] : nullptr;
-        add_part(s, refs[k].l, refs[k], e, e.l, st ? &st->l : nullptr, true, series);
-        add_part(s, refs[k].c, refs[k], e, e.c, st ? &st->c : nullptr, false, series);
-    }
+    for (const PartRow& r : parts.list.rows)
+        s.parts.push_back(part_row(p.net, r));
+    s.built = nets.size() > 1;
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, sheet_points);
-    add_traces(s, analyse(p.net, p.t, hz), args.values ? " exact" : "");
-    if (args.values)
-        add_traces(s, analyse(stock, p.t, hz), " " + series);
+    // Two networks at most in the plot: the exact one and the one built.
+    add_traces(s, analyse(p.net, p.t, hz), nets.size() > 1 ? " exact" : "");
+    if (nets.size() > 1)
+        add_traces(s, analyse(nets.back().net, p.t, hz), " " + lower(nets.back().heading));
     s.from_hz = p.range.from_hz;
     s.to_hz = p.range.to_hz;
     const std::string range = mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz";
-    std::vector<const Network*> nets{&p.net};
-    if (args.values) {
-        nets.push_back(&stock);
-        s.summary_heads = {"Exact", series};
+    std::vector<const Network*> columns;
+    for (const SheetNetwork& n : nets) {
+        columns.push_back(&n.net);
+        if (nets.size() > 1)
+            s.summary_heads.push_back(n.heading);
     }
-    s.summary.push_back({"Range", std::vector<std::string>(nets.size(), range)});
-    add_summary(s, args, p, nets);
+    s.summary.push_back({"Range", std::vector<std::string>(columns.size(), range)});
+    add_summary(s, args, p, columns);
     s.source = args.file;
     s.program = args.program;
     s.date = date_text(args.date_s);

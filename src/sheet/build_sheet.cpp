@@ -225,7 +225,7 @@ std::vector<std::string> sheet_html(const SheetInput& in)
     bool winding = false;
     bool q = false;
     for (const SheetPart& p : in.parts) {
-        stock = stock || !p.part.empty();
+        stock = in.built;
         winding = winding || !p.winding.empty();
         q = q || !p.q.empty();
     }
@@ -234,7 +234,7 @@ std::vector<std::string> sheet_html(const SheetInput& in)
     o.push_back("<div class=\"scroll\"><table>");
     std::string head = "<tr><th>Ref</th><th>Position</th><th>Nodes</th><th>Exact value</th>";
     if (stock)
-        head += "<th>Part</th><th>Realised</th><th>Deviation</th>";
+        head += "<th>Part</th><th>Value</th><th>Realised</th><th>Deviation</th>";
     if (winding)
         head += "<th>Winding</th>";
     if (q)
@@ -244,7 +244,7 @@ std::vector<std::string> sheet_html(const SheetInput& in)
     for (const SheetPart& p : in.parts) {
         std::string row = "<tr>" + cell(p.ref) + cell(p.position) + cell(p.nodes) + cell(p.exact, true);
         if (stock)
-            row += cell(p.part) + cell(p.realised, true) + cell(p.deviation, true);
+            row += cell(p.part) + cell(p.value, true) + cell(p.realised, true) + cell(p.deviation, true);
         if (winding)
             row += cell(p.winding);
         if (q)

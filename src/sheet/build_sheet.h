@@ -16,8 +16,9 @@ struct SheetPart {
     std::string position; // "shunt", "series", "trap"
     std::string nodes;    // "1-0"
     std::string exact;    // "318.3 pF"
-    std::string part;     // the stock part or pair: "E12 330 pF"
-    std::string realised; // its value
+    std::string part;     // where the part comes from: "E12", "wound"
+    std::string value;    // its own value (one part of a pair)
+    std::string realised; // the element's L or C as built (a pair's sum)
     std::string deviation;
     std::string winding; // "14 t T37-2"
     std::string q;       // "Q 200 at 14 MHz"
@@ -53,6 +54,7 @@ struct SheetInput {
     std::vector<std::string> requirements; // lines
     std::vector<std::string> schematic;    // the <svg> element's lines
     std::vector<SheetPart> parts;
+    bool built = false; // the parts list shows what is built: part, value, realised, deviation
     std::vector<SheetTrace> traces;
     std::vector<SheetSpread> spread;
     double from_hz = 0;

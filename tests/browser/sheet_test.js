@@ -172,8 +172,13 @@ async function main() {
       const variants = [[], ['--values', 'E12']];
       if (file === 'lp7.ckt' || file === 'bp15.ckt')
         variants.push(['--values', 'E24', '--band', '0:13', '--at', '28', '--at', '40', '--source', '75']);
+      if (['lp3.ckt', 'lp7.ckt', 'hp5.ckt', 'bp4.ckt', 'ell_lp3.ckt', 'lp15.ckt'].includes(file)) {
+        variants.push(['--fit', '--values', 'E12']);
+        variants.push(['--values', 'E12', '--coil', 'toroid:T37-2', '--q-l', '150']);
+        variants.push(['--fit', '--values', 'E12', '--coil', 'toroid:T37-2', '--as-wound']);
+      }
       for (const extra of variants) {
-        const name = file.replace(/\W/g, '_') + '_' + extra.filter((x) => /^E\d/.test(x)).join('') + extra.length;
+        const name = file.replace(/\W/g, '_') + '_' + variants.indexOf(extra);
         await one_sheet(browser, dir, file, name, extra);
       }
     }
@@ -243,10 +248,21 @@ async function one_sheet(browser, dir, file, name, extra) {
   // Every designator of the parts list is drawn with the value the list
   // gives it (the part's value when there is one).
   const col = (h) => seen.head.indexOf(h);
-  const shown = col('Realised') >= 0 ? col('Realised') : col('Exact value');
+  const shown = col('Value') >= 0 ? col('Value') : col('Exact value');
   const drawn = new Map();
-  for (const g of seen.groups)
-    for (const l of g.labels) drawn.set(l.split(' ')[0], l.slice(l.indexOf(' ') + 1));
+  const windings = new Map();
+  for (const g of seen.groups) {
+    let last = '';
+    for (const l of g.labels) {
+      const ref = l.split(' ')[0];
+      if (/^[CL]\d+[ab]?$/.test(ref)) {
+        drawn.set(ref, l.slice(l.indexOf(' ') + 1));
+        last = ref;
+      } else {
+        windings.set(last, l); // "15 t T37-2" under its coil
+      }
+    }
+  }
   const refs = seen.parts.map((p) => p[0]);
   check(new Set(refs).size === refs.length && refs.length === drawn.size, name + ': designators differ');
   for (const p of seen.parts) {
@@ -255,6 +271,11 @@ async function one_sheet(browser, dir, file, name, extra) {
     const unit = (s) => s.replace(/^[-0-9.e+]+\s*/, '');
     check(label !== undefined && Math.abs(a - b) <= 5e-4 * Math.abs(b) + 1e-9 && unit(label) === unit(p[shown]),
           name + ': ' + p[0] + ' drawn as ' + label + ', listed as ' + p[shown]);
+    if (col('Winding') >= 0 && p[col('Winding')]) {
+      const w = /^(\d+) turns .* on (\S+)$/.exec(p[col('Winding')]);
+      check(w && windings.get(p[0]) === w[1] + ' t ' + w[2],
+            name + ': ' + p[0] + ' wound ' + p[col('Winding')] + ', drawn ' + windings.get(p[0]));
+    }
   }
 
   // No two labels overlap, and none leaves the drawing.
