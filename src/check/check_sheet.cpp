@@ -291,7 +291,8 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
         if (nets.size() > 1)
             s.summary_heads.push_back(n.heading);
     }
-    s.summary.push_back({"Range", std::vector<std::string>(columns.size(), range)});
+    s.requirements.push_back("Analysed from " + range + ", " + std::to_string(sheet_points) +
+                             " points, logarithmic");
     add_summary(s, args, p, columns);
     s.source = args.file;
     s.program = args.program;

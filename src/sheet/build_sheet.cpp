@@ -44,11 +44,13 @@ td.num{text-align:right}
 .pair>.plot{flex:3 1 400px;min-width:0}
 .pair>.figures{flex:2 1 260px;min-width:0}
 .figures td{white-space:normal}
+.pair.wide>.plot,.pair.wide>.figures{flex:1 1 100%}
 footer{margin-top:12px;border-top:1px solid #000;padding-top:4px;font-size:11px}
 @media print{body{padding:0;max-width:none;font-size:10px;line-height:1.25}h1{font-size:15px}h2{font-size:11px;margin-top:6px}
 th,td{padding:1px 4px}figure,tr,.pair{break-inside:avoid;page-break-inside:avoid}h2{break-after:avoid;page-break-after:avoid}
-.scroll{overflow:visible}.pair{flex-wrap:nowrap}
-.pair>.plot{flex:1 1 60%}.pair>.figures{flex:0 0 38%}})";
+.scroll{overflow:visible}.pair{flex-wrap:nowrap}.pair.wide{flex-wrap:wrap}
+svg.schematic{max-height:2.1in}svg.response{max-height:2.4in}.pair.wide svg.response{max-height:2.1in}
+.pair>.plot{flex:1 1 60%}.pair>.figures{flex:0 0 38%}.pair.wide>.plot{flex:0 0 70%}.pair.wide>.figures{flex:1 1 100%}})";
 
 std::string cell(const std::string& s, bool number = false)
 {
@@ -257,7 +259,8 @@ std::vector<std::string> sheet_html(const SheetInput& in)
 
     o.push_back("<section class=\"response\">");
     o.push_back("<h2>Response</h2>");
-    o.push_back("<div class=\"pair\">");
+    // Beside the plot a summary of one or two columns; more go below it.
+    o.push_back(in.summary_heads.size() > 2 ? "<div class=\"pair wide\">" : "<div class=\"pair\">");
     o.push_back("<figure class=\"plot\">");
     const std::vector<std::string> plot = response_svg(in.traces, in.spread, in.from_hz, in.to_hz);
     o.insert(o.end(), plot.begin(), plot.end());
