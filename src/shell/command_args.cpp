@@ -27,11 +27,22 @@ bool to_count(const std::string& text, int& n)
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// A command line that is not of the command's form: the reason and the
+// short usage lines.
 CommandArgs usage(std::string why)
 {
     CommandArgs a;
     a.command = Command::Usage;
     a.error = std::move(why);
+    a.show_usage = true;
+    return a;
+}
+
+// A refused value or a conflict: the one line that says why.
+CommandArgs refused(std::string why)
+{
+    CommandArgs a = usage(std::move(why));
+    a.show_usage = false;
     return a;
 }
 
@@ -170,11 +181,10 @@ std::string check_parts_options(CheckOptions& a, int wire)
         return "--bom and --json cannot both go to standard output: name a file for one (--bom=FILE)";
     if (a.table && ((a.bom && a.bom_file.empty()) || (a.json && a.json_file.empty())))
         return "--table and a --bom or --json on standard output exclude each other";
-    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &a.s2p},
-                                                                {"--svg", &a.svg},
-                                                                {"--fitted", &a.fitted},
-                                                                {"--bom", &a.bom_file},
-                                                                {"--json", &a.json_file}};
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--s2p", &a.s2p},      {"--svg", &a.svg},        {"--fitted", &a.fitted},
+        {"--bom", &a.bom_file}, {"--json", &a.json_file}, {"--schematic", &a.schematic},
+        {"--sheet", &a.sheet}};
     for (std::size_t i = 0; i < std::size(files); ++i) {
         for (std::size_t j = i + 1; j < std::size(files); ++j) {
             if (!files[i].second->empty() && *files[i].second == *files[j].second)
@@ -241,7 +251,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         // Stock values, Q, windings and the parts list.
         if (const PartsArg kind = parts_arg_kind(arg, check); kind != PartsArg::None) {
             if (kind == PartsArg::Flag && has_value)
-                return usage(arg + " takes no value");
+                return refused(arg + " takes no value");
             if (kind == PartsArg::Value && !has_value) {
                 if (i + 1 >= args.size())
                     return usage(arg + " needs a value");
@@ -251,7 +261,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
                 return usage(arg + "= needs a file name");
             const std::string why = read_parts_option(arg, value, a, wire);
             if (!why.empty())
-                return usage(why);
+                return refused(why);
             continue;
         }
         const bool for_both =
@@ -263,7 +273,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
             if (has_value)
-                return usage("--table takes no value");
+                return refused("--table takes no value");
             a.table = true;
             continue;
         }
@@ -291,29 +301,29 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (colon == std::string::npos || !argument_number(value.substr(0, colon), lo) ||
                 !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-9 ||
                 hi > 1e9 || !(lo < hi))
-                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" + value +
-                             "\"");
+                return refused("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" +
+                               value + "\"");
             a.band_from_mhz = lo;
             a.band_to_mhz = hi;
         } else if (arg == "--values") {
             a.values = eseries_named(value);
             if (!a.values)
-                return usage("--values takes E6, E12, E24, E48 or E96, not \"" + value + "\"");
+                return refused("--values takes E6, E12, E24, E48 or E96, not \"" + value + "\"");
         } else if (arg == "--threads") {
             if (!to_count(value, a.threads) || a.threads < 1 || a.threads > 1024)
-                return usage("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
+                return refused("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
-                return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
+                return refused("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
         } else {
             // Frequencies from 1 mHz up: the normalised design has its edge
             // at 0.16 Hz.
             const bool frequency = arg == "--from" || arg == "--to" || arg == "--at";
             double v = 0;
             if (frequency && (!argument_number(value, v) || v < 1e-9 || v > 1e9))
-                return usage(arg + " takes a frequency from 1e-9 to 1e9 MHz, not \"" + value + "\"");
+                return refused(arg + " takes a frequency from 1e-9 to 1e9 MHz, not \"" + value + "\"");
             if (!frequency && (!argument_number(value, v) || !(v > 0) || v > 1e9))
-                return usage(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
+                return refused(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
             if (arg == "--reference")
                 a.reference = v;
             else if (arg == "--source")
@@ -331,22 +341,11 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     if (a.file.empty())
         return usage("no netlist file named");
     if (a.reference && a.s2p.empty())
-        return usage("--reference is the reference of the --s2p file: give --s2p too");
-    if (!a.s2p.empty() && a.s2p == a.svg)
-        return usage("--s2p and --svg name the same file");
-    {
-        const std::pair<const char*, const std::string*> outputs[] = {
-            {"--s2p", &a.s2p}, {"--svg", &a.svg}, {"--schematic", &a.schematic}, {"--sheet", &a.sheet}};
-        for (std::size_t x = 0; x < 4; ++x)
-            for (std::size_t y = x + 1; y < 4; ++y)
-                if (!outputs[x].second->empty() && *outputs[x].second == *outputs[y].second)
-                    return usage(std::string(outputs[x].first) + " and " + outputs[y].first +
-                                 " name the same file");
-    }
+        return refused("--reference is the reference of the --s2p file: give --s2p too");
     if (const std::string why = check_parts_options(a, wire); !why.empty())
-        return usage(why);
+        return refused(why);
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))
-        return usage("--from must be below --to");
+        return refused("--from must be below --to");
     return a;
 }
 

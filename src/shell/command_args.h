@@ -21,8 +21,9 @@ enum class Command { Interactive, Help, Version, CheckHelp, SpiceHelp, Check, Sp
 // their options.
 struct CommandArgs : CheckOptions {
     Command command = Command::Interactive;
-    bool no_title = false; // Interactive: start at the task menu
-    std::string error;     // Usage: what was wrong
+    bool no_title = false;   // Interactive: start at the task menu
+    std::string error;       // Usage: what was wrong
+    bool show_usage = false; // Usage: the short usage lines follow the error (not for a refused value)
 };
 
 // args: the arguments after the program name.

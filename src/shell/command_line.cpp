@@ -64,7 +64,8 @@ int run(CommandArgs args)
     case Command::CheckHelp: return finish(said(status_ok, check_help_text(), ""));
     case Command::SpiceHelp: return finish(said(status_ok, spice_help_text(), ""));
     case Command::Usage:
-        return finish(said(status_bad_input, "", "trovex: " + args.error + "\n" + usage_text()));
+        return finish(said(status_bad_input, "",
+                           "trovex: " + args.error + "\n" + (args.show_usage ? usage_text() : "")));
     case Command::Check:
     case Command::Spice: break;
     }

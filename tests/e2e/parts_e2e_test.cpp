@@ -498,7 +498,7 @@ TEST_F(PartsE2e, WrongValuesWriteNothing)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.substr(0, c.line.size()), c.line);
-        EXPECT_EQ(r.err.find('\n'), r.err.find("\nusage:")) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err; // one line
         for (const char* f : {"f.ckt", "b.csv", "j.json", "p.svg"})
             EXPECT_FALSE(std::filesystem::exists(f)) << f;
     }
