@@ -2,11 +2,14 @@
 // options their command line gave (the shell reads the command line).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/eseries.h"
+#include "tolerance/draws.h"
+#include "tolerance/grammar.h"
 
 namespace tvx {
 
@@ -25,6 +28,13 @@ struct CheckOptions {
     std::optional<double> band_from_mhz;
     std::optional<double> band_to_mhz;
     bool table = false;
+    // Tolerances, requirements and the Monte Carlo over them (check only).
+    std::optional<ToleranceSpec> tolerance;
+    std::vector<Requirement> require;
+    Distribution distribution = Distribution::Uniform;
+    long runs = 1000;
+    std::uint64_t seed = 1;
+    int threads = 0; // 0: every CPU the process may use
 };
 
 } // namespace tvx

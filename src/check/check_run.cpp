@@ -13,6 +13,7 @@
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
 #include "analysis/touchstone_s2p.h"
+#include "check/tolerance_report.h"
 
 namespace tvx {
 
@@ -332,6 +333,32 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         rounded = rounded_network(p.net, *args.values, changes);
     const std::string series = args.values ? eseries_name(*args.values) : "";
 
+    // Tolerances and requirements: on the values to be built, over a range
+    // that holds every place a requirement names.
+    widen_for_requirements(args, p.range);
+    ToleranceRun tol;
+    {
+        const StatedBand b = stated_band(args, p);
+        FrequencyRange widened = p.range;
+        if (b.known && !args.require.empty()) {
+            if (!args.from_mhz && b.lo_hz > 0)
+                widened.from_hz = std::min(widened.from_hz, b.lo_hz);
+            if (!args.to_mhz)
+                widened.to_hz = std::max(widened.to_hz, b.hi_hz);
+        }
+        p.range = widened;
+        const std::vector<double> sweep = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
+        std::string why;
+        if (!run_tolerance(args, args.values ? rounded : p.net, p.t, sweep, b.known, b.lo_hz, b.hi_hz, tol,
+                           why)) {
+            out.status = status_bad_input;
+            out.err = "trovex check: " + why + "\n";
+            return out;
+        }
+    }
+    const std::vector<PlotCurve> spread = spread_curves(tol);
+    const std::vector<PlotLimit> limits = requirement_limits(tol);
+
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
     const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, !args.s2p.empty());
     if (!args.s2p.empty()) {
@@ -350,7 +377,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
             const std::vector<PlotCurve> more = curves_of(round_pts, " " + series, true);
             curves.insert(curves.end(), more.begin(), more.end());
         }
-        out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file);
+        curves.insert(curves.end(), spread.begin(), spread.end());
+        out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file, limits);
     }
 
     if (args.table) {
@@ -358,12 +386,13 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         if (args.values)
             head +=
                 "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
+        head += spread_head(tol);
         out.out = head + "\n";
         for (std::size_t i = 0; i < exact.size(); ++i) {
             out.out += fixed(exact[i].hz / 1e6, 6) + "," + csv_cells(exact[i]);
             if (args.values)
                 out.out += "," + csv_cells(round_pts[i]);
-            out.out += "\n";
+            out.out += spread_cells(tol, i) + "\n";
         }
         return out;
     }
@@ -380,8 +409,10 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (!args.values) {
         o += rows_text(exact_rows) + hint + "\n";
-        o += lines_text(
-            text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+        o += tolerance_text(args, tol, "exact");
+        std::vector<PlotCurve> curves = curves_of(exact, "", false);
+        curves.insert(curves.end(), spread.begin(), spread.end());
+        o += lines_text(text_plot(curves, p.range.from_hz, p.range.to_hz, look.width, look.glyphs, limits));
         // A narrow pass band takes a few columns of the whole range: it is
         // drawn once more on its own, with half its width on either side.
         if (!exact_summary.bands_hz.empty()) {
@@ -412,12 +443,14 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const Rows round_rows = summary_rows(
         rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
+    o += tolerance_text(args, tol, series);
     o += "Exact values:\n";
     o += lines_text(
         text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
     o += "\n" + series + " values:\n";
-    o += lines_text(
-        text_plot(curves_of(round_pts, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    std::vector<PlotCurve> round_curves = curves_of(round_pts, "", false);
+    round_curves.insert(round_curves.end(), spread.begin(), spread.end());
+    o += lines_text(text_plot(round_curves, p.range.from_hz, p.range.to_hz, look.width, look.glyphs, limits));
     return out;
 }
 

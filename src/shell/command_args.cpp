@@ -25,6 +25,77 @@ bool to_count(const std::string& text, int& n)
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// The options of tolerances and yields, and which of them were given.
+bool tolerance_option(const std::string& arg)
+{
+    return arg == "--tolerance" || arg == "--require" || arg == "--distribution" || arg == "--runs" ||
+           arg == "--seed" || arg == "--threads";
+}
+
+struct ToleranceGiven {
+    bool runs = false;
+    bool seed = false;
+    bool distribution = false;
+};
+
+bool parse_tolerance_option(const std::string& arg, const std::string& value, CheckOptions& a,
+                            ToleranceGiven& given, std::string& why)
+{
+    if (arg == "--tolerance") {
+        ToleranceSpec spec;
+        if (!parse_tolerance(value, spec, why)) {
+            why = "--tolerance: " + why;
+            return false;
+        }
+        a.tolerance = spec;
+    } else if (arg == "--require") {
+        // Frequencies as --from and --to take them.
+        std::vector<Requirement> reqs;
+        if (!parse_requirements(value, 1e-6, 1e9, reqs, why)) {
+            why = "--require: " + why;
+            return false;
+        }
+        a.require.insert(a.require.end(), reqs.begin(), reqs.end());
+    } else if (arg == "--distribution") {
+        given.distribution = true;
+        if (value == "uniform")
+            a.distribution = Distribution::Uniform;
+        else if (value == "normal")
+            a.distribution = Distribution::Normal;
+        else {
+            why = "--distribution takes uniform or normal, not \"" + value + "\"";
+            return false;
+        }
+    } else if (arg == "--runs") {
+        given.runs = true;
+        long n = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || ptr != value.data() + value.size() || value.empty() || n < 1 ||
+            n > 10000000) {
+            why = "--runs takes a whole number from 1 to 10000000, not \"" + value + "\"";
+            return false;
+        }
+        a.runs = n;
+    } else if (arg == "--seed") {
+        given.seed = true;
+        std::uint64_t s = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+        if (ec != std::errc() || ptr != value.data() + value.size() || value.empty()) {
+            why = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
+            return false;
+        }
+        a.seed = s;
+    } else {
+        int n = 0;
+        if (!to_count(value, n) || n < 1 || n > 1024) {
+            why = "--threads takes a whole number from 1 to 1024, not \"" + value + "\"";
+            return false;
+        }
+        a.threads = n;
+    }
+    return true;
+}
+
 CommandArgs usage(std::string why)
 {
     CommandArgs a;
@@ -38,6 +109,7 @@ CommandArgs usage(std::string why)
 CommandArgs parse_command_args(const std::vector<std::string>& args)
 {
     CommandArgs a;
+    ToleranceGiven given;
     if (args.empty())
         return a;
     const std::string& first = args[0];
@@ -91,7 +163,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
-                               arg == "--band" || arg == "--s2p";
+                               arg == "--band" || arg == "--s2p" || tolerance_option(arg);
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -105,7 +177,11 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
                 return usage(arg + " needs a value");
             value = args[++i];
         }
-        if (arg == "--svg") {
+        if (tolerance_option(arg)) {
+            std::string why;
+            if (!parse_tolerance_option(arg, value, a, given, why))
+                return usage(why);
+        } else if (arg == "--svg") {
             if (value.empty())
                 return usage("--svg needs a file name");
             a.svg = value;
@@ -153,6 +229,11 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     }
     if (a.file.empty())
         return usage("no netlist file named");
+    if (!a.tolerance && (given.runs || given.seed || given.distribution))
+        return usage(std::string(given.runs   ? "--runs"
+                                 : given.seed ? "--seed"
+                                              : "--distribution") +
+                     " needs --tolerance (the parts' tolerances to draw from)");
     if (!a.s2p.empty() && a.s2p == a.svg)
         return usage("--s2p and --svg name the same file");
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))

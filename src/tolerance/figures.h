@@ -1,0 +1,65 @@
+// The figures a requirement asks of a response: the return loss, SWR, loss
+// or |S21| at its worst over a place (a pass band, a frequency, a range),
+// found on the sweep's points and refined at the worst one.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "analysis/network.h"
+#include "analysis/response.h"
+#include "tolerance/grammar.h"
+
+namespace tvx {
+
+// The value of a figure at one point of a response.
+double figure_value(Figure f, const ResponsePoint& p);
+
+// How bad a value is: larger is worse (the value for <=, its negative for
+// >=).
+double badness(const Requirement& q, double value);
+
+// Where each requirement is evaluated: the sweep's points inside its place
+// and the place's ends, with points of its own where the sweep holds few of
+// it.  A requirement's place here is always a frequency or a range (band
+// already made a range).
+struct FigurePlan {
+    Terminations t;
+    std::vector<double> sweep_hz;
+    std::vector<Requirement> reqs;
+    std::vector<double> extra_hz; // analysed after the sweep, once per network
+    // Per requirement: its grid in ascending frequency, each point an index
+    // into the sweep (below sweep_hz.size()) or into extra_hz (the rest,
+    // offset by sweep_hz.size()).
+    std::vector<std::vector<std::size_t>> grid;
+};
+
+// reqs have their band places resolved to ranges (band_lo_hz 0 is d.c.,
+// taken a millionth of the top up).
+FigurePlan figure_plan(const Terminations& t, const std::vector<double>& sweep_hz,
+                       const std::vector<Requirement>& reqs);
+
+struct FigureResult {
+    double value = 0;
+    double hz = 0;
+};
+
+// The response at every point of the plan: the sweep's (sweep, analysed at
+// plan.sweep_hz) followed by those of extra_hz, analysed here.
+std::vector<ResponsePoint> plan_points(const Network& net, const FigurePlan& plan,
+                                       std::vector<ResponsePoint> sweep);
+
+// The worst of each requirement over its place on net, from the plan's
+// points (plan_points).  The worst grid point is refined twice on a finer
+// grid between its neighbours, and then at the vertex of the parabola
+// through the best three.
+std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& plan,
+                                        const std::vector<ResponsePoint>& points);
+
+// Whether the worst of requirement k on its grid is unique by margin_db:
+// false when another local worst of the grid (in dB of |S11| for rl and
+// swr, of |S21| for loss and s21) comes within margin_db of it.
+bool worst_is_unique(const FigurePlan& plan, std::size_t k, const std::vector<ResponsePoint>& points,
+                     double margin_db);
+
+} // namespace tvx
