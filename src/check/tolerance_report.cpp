@@ -16,7 +16,7 @@ void widen_for_requirements(const CheckOptions& args, FrequencyRange& range)
         if (q.place == RequirementPlace::Band)
             continue;
         const double hi = q.place == RequirementPlace::Range ? q.f2_hz : q.f1_hz;
-        if (!args.from_mhz && q.f1_hz < range.from_hz)
+        if (!args.from_mhz && q.f1_hz > 0 && q.f1_hz < range.from_hz)
             range.from_hz = q.f1_hz;
         if (!args.to_mhz && hi > range.to_hz)
             range.to_hz = hi;

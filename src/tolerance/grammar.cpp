@@ -203,13 +203,18 @@ std::string limit_text(double v)
     return buf;
 }
 
-bool read_frequency(Reader& r, double min_mhz, double max_mhz, double& hz, std::string& why)
+// zero_ok: the start of a range, which may be d.c. when a range follows.
+bool read_frequency(Reader& r, double min_mhz, double max_mhz, bool zero_ok, double& hz, std::string& why)
 {
     const std::size_t start = r.at;
     double v = 0;
     if (!read_number(r, v)) {
         why = stop_text(r, "expected band, a frequency F or a range F1:F2 in MHz");
         return false;
+    }
+    if (v == 0 && zero_ok && r.peek() == ':') {
+        hz = 0;
+        return true;
     }
     if (!(v >= min_mhz) || !(v <= max_mhz)) {
         Reader at_value = r;
@@ -273,13 +278,13 @@ bool parse_requirements(std::string_view text, double min_mhz, double max_mhz, s
             q.place = RequirementPlace::Band;
             r.at += 4;
         } else {
-            if (!read_frequency(r, min_mhz, max_mhz, q.f1_hz, why))
+            if (!read_frequency(r, min_mhz, max_mhz, true, q.f1_hz, why))
                 return false;
             q.place = RequirementPlace::Frequency;
             if (r.peek() == ':') {
                 ++r.at;
                 const std::size_t f2_at = r.at;
-                if (!read_frequency(r, min_mhz, max_mhz, q.f2_hz, why))
+                if (!read_frequency(r, min_mhz, max_mhz, false, q.f2_hz, why))
                     return false;
                 if (!(q.f1_hz < q.f2_hz)) {
                     Reader at_f2 = r;

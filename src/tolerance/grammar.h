@@ -50,7 +50,7 @@ struct Requirement {
 
 // --require: comma-separated "FIG OP NUMBER @ PLACE" with no spaces, FIG rl,
 // swr, loss or s21, OP <= or >=, PLACE band, F (MHz) or F1:F2 (MHz), each
-// frequency from min_mhz to max_mhz.
+// frequency from min_mhz to max_mhz (the start of a range may be 0, d.c.).
 bool parse_requirements(std::string_view text, double min_mhz, double max_mhz, std::vector<Requirement>& out,
                         std::string& why);
 

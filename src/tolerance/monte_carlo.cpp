@@ -97,7 +97,8 @@ Interval wilson_interval(long met, long runs)
     const double den = 1 + z * z / n;
     const double centre = (p + z * z / (2 * n)) / den;
     const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / den;
-    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // None met or all met: the interval reaches 0 or 1 itself.
+    return {met <= 0 ? 0.0 : std::max(0.0, centre - half), met >= runs ? 1.0 : std::min(1.0, centre + half)};
 }
 
 double nearest_rank(const std::vector<double>& sorted, double p)
