@@ -307,8 +307,10 @@ NetElement element_of(const std::string& key, const std::vector<std::string_view
     auto out_of_range = [](double v, double smallest, double largest) {
         return v != 0 && (std::fabs(v) < smallest || std::fabs(v) > largest);
     };
-    if (out_of_range(e.l.value, 1e-15, 1e3) || out_of_range(e.c.value, 1e-18, 1))
-        throw ReadError{line, key + " has a value out of range (1e-6 nH to 1000 H, 1e-6 pF to 1 F)"};
+    // The upper limits take the normalised design (1 rad/s) from 1 ohm (its
+    // capacitors) to 1e9 ohms (its coils).
+    if (out_of_range(e.l.value, 1e-15, 1e10) || out_of_range(e.c.value, 1e-18, 10))
+        throw ReadError{line, key + " has a value out of range (1e-6 nH to 1e10 H, 1e-6 pF to 10 F)"};
     if (e.l.present && e.l.value == 0 && e.kind != ElementKind::SeriesLC)
         throw ReadError{line, key + " with L=0 is a short circuit"};
     return e;

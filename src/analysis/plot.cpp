@@ -58,14 +58,14 @@ struct TickLabel {
     std::string text;
 };
 
-std::vector<TickLabel> place_ticks(double from_hz, double to_hz, int columns)
+std::vector<TickLabel> place_ticks(double from_hz, double to_hz, int columns, double unit_hz)
 {
     std::vector<TickLabel> out;
     const double span = std::log(to_hz / from_hz);
     int free_from = 0;
     for (double f : frequency_ticks(from_hz, to_hz)) {
         const int col = static_cast<int>(std::lround(std::log(f / from_hz) / span * (columns - 1)));
-        const std::string text = mhz_label(f);
+        const std::string text = frequency_label(f, unit_hz);
         const int len = static_cast<int>(text.size());
         const int start = std::clamp(col - len / 2, 0, std::max(0, columns - len));
         if (start < free_from)
@@ -78,11 +78,15 @@ std::vector<TickLabel> place_ticks(double from_hz, double to_hz, int columns)
 
 } // namespace
 
-std::string mhz_label(double hz)
+std::string frequency_label(double hz, double unit_hz)
 {
-    std::string s = printed("%.4g", hz / 1e6);
-    if (s.find('e') != std::string::npos)
-        s = printed("%.6f", hz / 1e6);
+    const double v = hz / unit_hz;
+    std::string s = printed("%.4g", v);
+    // No exponent: four significant digits written out ("0.0000001592").
+    if (s.find('e') != std::string::npos && v != 0) {
+        const int d = std::clamp(3 - static_cast<int>(std::floor(std::log10(std::fabs(v)))), 0, 24);
+        s = fixed(v, d);
+    }
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0')
             s.pop_back();
@@ -90,6 +94,11 @@ std::string mhz_label(double hz)
             s.pop_back();
     }
     return s;
+}
+
+std::string mhz_label(double hz)
+{
+    return frequency_label(hz, 1e6);
 }
 
 std::vector<double> frequency_ticks(double from_hz, double to_hz)
@@ -280,7 +289,9 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
         out.push_back(line);
     }
 
-    const std::vector<TickLabel> ticks = place_ticks(from_hz, to_hz, cols);
+    // The unit of the axis: MHz, below 1 MHz kHz, below 1 kHz Hz.
+    const double unit_hz = to_hz >= 1e6 ? 1e6 : to_hz >= 1e3 ? 1e3 : 1;
+    const std::vector<TickLabel> ticks = place_ticks(from_hz, to_hz, cols, unit_hz);
     std::string axis = std::string("     ") + (uni ? "\u2514" : "+");
     std::string labels(scale_width, ' ');
     int next = 0;
@@ -318,7 +329,7 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
         legend += (uni ? "\u2591" : ":") + std::string(" 5-95 %  ");
     if (!limits.empty())
         legend += (uni ? "\u2504" : "=") + std::string(" limit  ");
-    legend += "dB against MHz";
+    legend += unit_hz == 1e6 ? "dB against MHz" : unit_hz == 1e3 ? "dB against kHz" : "dB against Hz";
     out.push_back(legend);
     return out;
 }

@@ -32,7 +32,8 @@ enum class PlotGlyphs { Unicode, Ascii };
 
 // Lines of at most width columns, and of 40 when width is less: |S21| in
 // braille dots and |S11| in quarter blocks (Unicode), or '*' and 'o'
-// (ASCII); a dB scale on the left, MHz below, a legend line.
+// (ASCII); a dB scale on the left, the frequency below (in MHz, below
+// 1 MHz in kHz or Hz), a legend line.
 // limits are drawn as dashes where no curve is ('=' in ASCII).
 std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
                                    int width, PlotGlyphs glyphs, const std::vector<PlotLimit>& limits = {});
@@ -46,8 +47,12 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
 // evenly spaced ones on a narrow range.
 std::vector<double> frequency_ticks(double from_hz, double to_hz);
 
-// A frequency in MHz as a short label: "0.5", "10", "14.25".
+// A frequency in MHz as a short label: "0.5", "10", "14.25", and without an
+// exponent however small ("0.0000001592").
 std::string mhz_label(double hz);
+
+// The same in a unit of unit_hz hertz (1e3: kHz).
+std::string frequency_label(double hz, double unit_hz);
 
 // The dB range shown: 0 at the top (more when a curve rises above it), the
 // lowest |S21| rounded down to 10 dB, between -20 and -120 dB.

@@ -2,8 +2,10 @@
 // SPICE deck (the C locale's decimal point: only LC_CTYPE is ever set).
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -54,6 +56,18 @@ inline std::string fixed(double v, int decimals)
     if (negative_zero_text(buf))
         return std::string(buf + 1, r.ptr);
     return std::string(buf, r.ptr);
+}
+
+// A frequency in MHz for a column of numbers (the table, the S-parameter
+// file): six decimals from 1 MHz up, below it as many as nine significant
+// digits need ("0.000000159154943").
+inline std::string mhz_column(double hz)
+{
+    const double mhz = hz / 1e6;
+    const double a = std::fabs(mhz);
+    if (!(a < 1) || a == 0)
+        return fixed(mhz, 6);
+    return fixed(mhz, std::clamp(8 - static_cast<int>(std::floor(std::log10(a))), 6, 24));
 }
 
 } // namespace tvx

@@ -35,6 +35,14 @@ struct CheckOptions {
     long runs = 1000;
     std::uint64_t seed = 1;
     int threads = 0; // 0: every CPU the process may use
+    // --s2p referred to this many ohms at both ports, as version 1.
+    std::optional<double> reference;
+    // Who gave source and load when not the command line ("the design").
+    std::string ends_given_by;
 };
+
+// The most points a sweep takes, a million steps (the table and the S2P file are written as
+// they are computed, so memory grows only with what the plot keeps).
+constexpr int max_points = 1000001;
 
 } // namespace tvx

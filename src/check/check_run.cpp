@@ -51,7 +51,7 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
     p.net = r.net;
     if (args.source) {
         p.t.source = *args.source;
-        p.source_note = "given by --source";
+        p.source_note = args.ends_given_by.empty() ? "given by --source" : args.ends_given_by;
     } else if (p.net.design_ohms > 0) {
         p.t.source = p.net.design_ohms;
         p.source_note = "the file's design impedance";
@@ -61,7 +61,7 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
     }
     if (args.load) {
         p.t.load = *args.load;
-        p.load_note = "given by --load";
+        p.load_note = args.ends_given_by.empty() ? "given by --load" : args.ends_given_by;
     } else if (p.net.stated_load > 0) {
         p.t.load = p.net.stated_load;
         p.load_note = "the file's \"Load r\" comment";
@@ -83,8 +83,9 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
     }
     if (!(p.range.from_hz < p.range.to_hz)) {
         out.status = status_bad_input;
-        out.err = std::string("trovex ") + command + ": the range from " + mhz_text(p.range.from_hz) +
-                  " to " + mhz_text(p.range.to_hz) + " MHz is empty: --from must be below --to\n";
+        out.err = std::string("trovex ") + command + ": the range from " +
+                  frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") +
+                  " is empty: --from must be below --to\n";
         return false;
     }
     return true;
@@ -141,24 +142,24 @@ struct StatedBand {
 StatedBand stated_band(const CheckOptions& args, const CheckSetup& p)
 {
     StatedBand b;
-    auto mhz_or_zero = [](double hz) { return hz > 0 ? mhz_text(hz) : std::string("0"); };
+    auto from_zero = [](double hi_hz) { return "0 to " + frequency_text(hi_hz); };
     if (args.band_from_mhz && args.band_to_mhz) {
         b.known = true;
         b.lo_hz = *args.band_from_mhz * 1e6;
         b.hi_hz = *args.band_to_mhz * 1e6;
-        b.text = mhz_or_zero(b.lo_hz) + " to " + mhz_text(b.hi_hz) + " MHz";
+        b.text = b.lo_hz > 0 ? frequencies_text({b.lo_hz, b.hi_hz}, " to ") : from_zero(b.hi_hz);
         b.note = "given by --band";
     } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "LPF") {
         b.known = true;
         b.hi_hz = p.net.fo_hz;
-        b.text = "0 to " + mhz_text(b.hi_hz) + " MHz";
+        b.text = from_zero(b.hi_hz);
         b.note = "the file's Fo, in whole MHz; --band sets it";
     } else if (p.net.form == NetlistForm::Touchstone && p.net.fo_hz > 0 && p.net.type == "HPF" &&
                p.net.fo_hz < p.range.to_hz) {
         b.known = true;
         b.lo_hz = p.net.fo_hz;
         b.hi_hz = p.range.to_hz;
-        b.text = mhz_text(b.lo_hz) + " to " + mhz_text(b.hi_hz) + " MHz";
+        b.text = frequencies_text({b.lo_hz, b.hi_hz}, " to ");
         b.note = "the file's Fo, in whole MHz, and up";
     }
     return b;
@@ -168,7 +169,7 @@ const char* const no_band_hint = "No stated pass band: --band F1:F2 (MHz) gives 
 
 std::string at_text(double hz)
 {
-    return hz > 0 ? "at " + mhz_text(hz) + " MHz" : std::string("at d.c.");
+    return hz > 0 ? "at " + frequency_text(hz) : std::string("at d.c.");
 }
 
 void add_band_rows(Rows& rows, const StatedBand& band, const BandFigures& f)
@@ -190,14 +191,12 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
                   const std::vector<double>& at_mhz, const StatedBand& band)
 {
     Rows rows;
-    rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + mhz_text(s.peak_hz) + " MHz"));
-    std::string edges;
-    for (double f : s.edges_hz)
-        edges += (edges.empty() ? "" : ", ") + mhz_text(f);
-    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges + " MHz"));
+    rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + frequency_text(s.peak_hz)));
+    rows.push_back(
+        row("-3 dB points", s.edges_hz.empty() ? "none in the range" : frequencies_text(s.edges_hz, ", ")));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
     Row rl = row("Worst return loss",
-                 db_text(s.worst_return_loss_db) + " at " + mhz_text(s.worst_return_loss_hz) + " MHz");
+                 db_text(s.worst_return_loss_db) + " at " + frequency_text(s.worst_return_loss_hz));
     if (s.return_loss_at_edge) {
         rl.note = "no peak inside the pass band";
         rl.edge_mark = true;
@@ -208,7 +207,7 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
     for (double f : at_mhz) {
         const ResponsePoint p = analyse_at(net, t, f * 1e6);
         const std::string below = db_text(s.peak_db - p.s21_db);
-        Row r = row("Attenuation", db_text(-p.s21_db) + " at " + mhz_text(f * 1e6) + " MHz");
+        Row r = row("Attenuation", db_text(-p.s21_db) + " at " + frequency_text(f * 1e6));
         r.note = below + " below the largest |S21|";
         r.sub_key = "  below the largest";
         r.sub_value = below;
@@ -262,24 +261,6 @@ std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a,
     return out;
 }
 
-std::vector<PlotCurve> curves_of(const std::vector<ResponsePoint>& pts, const std::string& suffix,
-                                 bool dashed)
-{
-    PlotCurve s21;
-    PlotCurve s11;
-    s21.label = "|S21|" + suffix;
-    s11.label = "|S11|" + suffix;
-    s11.reflection = true;
-    s21.dashed = s11.dashed = dashed;
-    for (const ResponsePoint& p : pts) {
-        s21.hz.push_back(p.hz);
-        s21.db.push_back(p.s21_db);
-        s11.hz.push_back(p.hz);
-        s11.db.push_back(p.s11_db);
-    }
-    return {s21, s11};
-}
-
 std::string lines_text(const std::vector<std::string>& lines)
 {
     std::string out;
@@ -320,7 +301,161 @@ std::string mhz_text(double hz)
     return printed(fmt, mhz);
 }
 
-CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look)
+double sweep_point(double f1, double f2, int n, int i)
+{
+    if (n <= 1 || i <= 0)
+        return f1;
+    if (i >= n - 1)
+        return f2;
+    return f1 * std::exp(std::log(f2 / f1) * (static_cast<double>(i) / static_cast<double>(n - 1)));
+}
+
+namespace {
+
+// Points analysed at a time: the table and the S2P file are written a
+// chunk at a time, so a sweep of any length holds only this many.
+constexpr int sweep_chunk = 32768;
+
+// |S21| and |S11| of a sweep, point by point as the chunks come, for the
+// plots.
+struct SweepCurves {
+    PlotCurve s21;
+    PlotCurve s11;
+};
+
+// Room for n points, taken once: a million points' curves fill 32 MB.
+void reserve_points(SweepCurves& c, int n)
+{
+    for (std::vector<double>* v : {&c.s21.hz, &c.s21.db, &c.s11.hz, &c.s11.db})
+        v->reserve(static_cast<std::size_t>(n));
+}
+
+void add_points(SweepCurves& c, const std::vector<ResponsePoint>& pts)
+{
+    for (const ResponsePoint& p : pts) {
+        c.s21.hz.push_back(p.hz);
+        c.s21.db.push_back(p.s21_db);
+        c.s11.hz.push_back(p.hz);
+        c.s11.db.push_back(p.s11_db);
+    }
+}
+
+std::vector<PlotCurve> curves_named(SweepCurves c, const std::string& suffix, bool dashed)
+{
+    c.s21.label = "|S21|" + suffix;
+    c.s11.label = "|S11|" + suffix;
+    c.s11.reflection = true;
+    c.s21.dashed = c.s11.dashed = dashed;
+    return {std::move(c.s21), std::move(c.s11)};
+}
+
+// The sweep's frequencies from point `first`, at most sweep_chunk of them.
+std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first)
+{
+    std::vector<double> hz;
+    const int last = std::min(n, first + sweep_chunk);
+    hz.reserve(static_cast<std::size_t>(last - first));
+    for (int i = first; i < last; ++i)
+        hz.push_back(sweep_point(r.from_hz, r.to_hz, n, i));
+    return hz;
+}
+
+// The curves of a whole sweep of one network, a chunk at a time.
+SweepCurves sweep_curves(const Network& net, const Terminations& t, const FrequencyRange& r, int n)
+{
+    SweepCurves c;
+    reserve_points(c, n);
+    for (int first = 0; first < n; first += sweep_chunk)
+        add_points(c, analyse(net, t, sweep_slice(r, n, first)));
+    return c;
+}
+
+std::string crlf_text(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+std::string table_head(const CheckOptions& args, const std::string& series, const std::string& more)
+{
+    std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
+    if (args.values)
+        head += "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
+    return head + more + "\n";
+}
+
+std::vector<std::string> s2p_comments(const CheckOptions& args, const CheckSetup& p)
+{
+    std::vector<std::string> c = {"trovex check " + describe_file(args, p.net),
+                                  "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " +
+                                      ohms_text(p.t.load) + " (" + p.load_note + ")"};
+    if (args.reference)
+        c.push_back("S-parameters referred to " + ohms_text(*args.reference) +
+                    " at both ports (--reference)");
+    return c;
+}
+
+// Five significant digits of v > 0, also when rounding carries into the
+// next decade: 999.996 is "1000.0".
+std::string five_digits(double v)
+{
+    auto with_decimals = [v](double a) {
+        const int d = std::clamp(4 - static_cast<int>(std::floor(std::log10(a))), 0, 20);
+        return printed(("%." + std::to_string(d) + "f").c_str(), v);
+    };
+    const std::string first = with_decimals(v);
+    const double rounded = std::strtod(first.c_str(), nullptr);
+    return rounded > 0 ? with_decimals(rounded) : first;
+}
+
+// The unit a frequency is printed in and its digits: "159.15 kHz".
+struct FrequencyText {
+    std::string digits;
+    const char* unit;
+};
+
+FrequencyText frequency_parts(double hz)
+{
+    const double a = std::fabs(hz);
+    const char* sign = hz < 0 ? "-" : "";
+    if (a < 1e6 && a > 0) {
+        const bool khz = a >= 1e3;
+        std::string t = five_digits(khz ? a / 1e3 : a);
+        if (std::strtod(t.c_str(), nullptr) < 1000)
+            return {sign + t, khz ? "kHz" : "Hz"};
+        if (!khz)
+            return {sign + five_digits(a / 1e3), "kHz"};
+    }
+    if (a == 0)
+        return {"0", "Hz"};
+    return {mhz_text(hz), "MHz"};
+}
+
+} // namespace
+
+std::string frequency_text(double hz)
+{
+    const FrequencyText t = frequency_parts(hz);
+    return t.digits + " " + t.unit;
+}
+
+std::string frequencies_text(const std::vector<double>& hz, const char* separator)
+{
+    bool all_mhz = true;
+    for (double f : hz)
+        all_mhz = all_mhz && std::string(frequency_parts(f).unit) == "MHz";
+    std::string out;
+    for (std::size_t i = 0; i < hz.size(); ++i) {
+        out += (i > 0 ? separator : "");
+        out += all_mhz ? mhz_text(hz[i]) : frequency_text(hz[i]);
+    }
+    return all_mhz && !hz.empty() ? out + " MHz" : out;
+}
+
+CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look,
+                        const CheckSinks& sinks)
 {
     CommandOutput out;
     CheckSetup p;
@@ -332,6 +467,10 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     if (args.values)
         rounded = rounded_network(p.net, *args.values, changes);
     const std::string series = args.values ? eseries_name(*args.values) : "";
+    auto failed = [&out] {
+        out.status = status_output_failed;
+        return out;
+    };
 
     // Tolerances and requirements: on the values to be built, over a range
     // that holds every place a requirement names.
@@ -339,15 +478,17 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     ToleranceRun tol;
     {
         const StatedBand b = stated_band(args, p);
-        FrequencyRange widened = p.range;
         if (b.known && !args.require.empty()) {
             if (!args.from_mhz && b.lo_hz > 0)
-                widened.from_hz = std::min(widened.from_hz, b.lo_hz);
+                p.range.from_hz = std::min(p.range.from_hz, b.lo_hz);
             if (!args.to_mhz)
-                widened.to_hz = std::max(widened.to_hz, b.hi_hz);
+                p.range.to_hz = std::max(p.range.to_hz, b.hi_hz);
         }
-        p.range = widened;
-        const std::vector<double> sweep = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
+        std::vector<double> sweep;
+        if (args.tolerance || !args.require.empty()) {
+            for (int i = 0; i < args.points; ++i)
+                sweep.push_back(sweep_point(p.range.from_hz, p.range.to_hz, args.points, i));
+        }
         std::string why;
         if (!run_tolerance(args, args.values ? rounded : p.net, p.t, sweep, b.known, b.lo_hz, b.hi_hz, tol,
                            why)) {
@@ -359,49 +500,73 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const std::vector<PlotCurve> spread = spread_curves(tol);
     const std::vector<PlotLimit> limits = requirement_limits(tol);
 
-    const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, args.points);
-    const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, !args.s2p.empty());
-    if (!args.s2p.empty()) {
-        out.s2p_lines = s2p_lines(exact, p.t,
-                                  {"trovex check " + describe_file(args, p.net),
-                                   "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " +
-                                       ohms_text(p.t.load) + " (" + p.load_note + ")"});
+    // The sweep, a chunk at a time: each chunk's table rows and S2P lines
+    // are written before the next is computed; the plots keep |S21| and
+    // |S11| only.
+    const bool s2p = !args.s2p.empty();
+    const Terminations ports = args.reference ? Terminations{*args.reference, *args.reference} : p.t;
+    if (s2p &&
+        !sinks.s2p(crlf_text(s2p_head(ports, static_cast<std::size_t>(args.points), s2p_comments(args, p)))))
+        return failed();
+    if (args.table && !sinks.out(table_head(args, series, spread_head(tol))))
+        return failed();
+    const bool keep_curves = !args.table || !args.svg.empty();
+    SweepCurves exact_curves;
+    SweepCurves round_curves;
+    if (keep_curves) {
+        reserve_points(exact_curves, args.points);
+        if (args.values)
+            reserve_points(round_curves, args.points);
     }
-    std::vector<ResponsePoint> round_pts;
-    if (args.values)
-        round_pts = analyse(rounded, p.t, hz);
+    for (int first = 0; first < args.points; first += sweep_chunk) {
+        const std::vector<double> hz = sweep_slice(p.range, args.points, first);
+        const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, s2p);
+        std::vector<ResponsePoint> round_pts;
+        if (args.values)
+            round_pts = analyse(rounded, p.t, hz);
+        if (s2p) {
+            std::string lines;
+            for (const ResponsePoint& e : exact)
+                lines += s2p_row(args.reference ? renormalised(e, p.t, *args.reference) : e) + "\r\n";
+            if (!sinks.s2p(lines))
+                return failed();
+        }
+        if (args.table) {
+            std::string rows;
+            for (std::size_t i = 0; i < exact.size(); ++i) {
+                rows += mhz_column(exact[i].hz) + "," + csv_cells(exact[i]);
+                if (args.values)
+                    rows += "," + csv_cells(round_pts[i]);
+                rows += spread_cells(tol, static_cast<std::size_t>(first) + i) + "\n";
+            }
+            if (!sinks.out(rows))
+                return failed();
+        }
+        if (keep_curves) {
+            add_points(exact_curves, exact);
+            add_points(round_curves, round_pts);
+        }
+    }
+    if (s2p && !sinks.s2p(crlf_text(s2p_tail(ports))))
+        return failed();
 
     if (!args.svg.empty()) {
-        std::vector<PlotCurve> curves = curves_of(exact, args.values ? " exact" : "", false);
+        std::vector<PlotCurve> curves = curves_named(exact_curves, args.values ? " exact" : "", false);
         if (args.values) {
-            const std::vector<PlotCurve> more = curves_of(round_pts, " " + series, true);
+            const std::vector<PlotCurve> more = curves_named(round_curves, " " + series, true);
             curves.insert(curves.end(), more.begin(), more.end());
         }
         curves.insert(curves.end(), spread.begin(), spread.end());
         out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file, limits);
     }
-
-    if (args.table) {
-        std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
-        if (args.values)
-            head +=
-                "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
-        head += spread_head(tol);
-        out.out = head + "\n";
-        for (std::size_t i = 0; i < exact.size(); ++i) {
-            out.out += fixed(exact[i].hz / 1e6, 6) + "," + csv_cells(exact[i]);
-            if (args.values)
-                out.out += "," + csv_cells(round_pts[i]);
-            out.out += spread_cells(tol, i) + "\n";
-        }
+    if (args.table)
         return out;
-    }
 
-    std::string& o = out.out;
+    std::string o;
     o += describe_file(args, p.net) + "\n";
     o += "Source  " + ohms_text(p.t.source) + " (" + p.source_note + ")\n";
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
-    o += "Range   " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz, " +
+    o += "Range   " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") + ", " +
          std::to_string(args.points) + " points, logarithmic\n\n";
     const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
     const StatedBand band = stated_band(args, p);
@@ -409,8 +574,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (!args.values) {
         o += rows_text(exact_rows) + hint + "\n";
-        o += tolerance_text(args, tol, "exact");
-        std::vector<PlotCurve> curves = curves_of(exact, "", false);
+        o += tolerance_text(args, tol, "nominal");
+        std::vector<PlotCurve> curves = curves_named(std::move(exact_curves), "", false);
         curves.insert(curves.end(), spread.begin(), spread.end());
         o += lines_text(text_plot(curves, p.range.from_hz, p.range.to_hz, look.width, look.glyphs, limits));
         // A narrow pass band takes a few columns of the whole range: it is
@@ -422,12 +587,14 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 std::log(hi / lo) < 0.1 * std::log(p.range.to_hz / p.range.from_hz)) {
                 const double from = std::max(p.range.from_hz, lo - (hi - lo) / 2);
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
-                o += "\nThe pass band, " + mhz_text(from) + " to " + mhz_text(to) + " MHz:\n";
+                o += "\nThe pass band, " + frequencies_text({from, to}, " to ") + ":\n";
                 o += lines_text(
-                    text_plot(curves_of(analyse(p.net, p.t, log_sweep(from, to, args.points)), "", false),
+                    text_plot(curves_named(sweep_curves(p.net, p.t, {from, to}, args.points), "", false),
                               from, to, look.width, look.glyphs));
             }
         }
+        if (!sinks.out(o))
+            return failed();
         return out;
     }
 
@@ -445,12 +612,36 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
     o += tolerance_text(args, tol, series);
     o += "Exact values:\n";
-    o += lines_text(
-        text_plot(curves_of(exact, "", false), p.range.from_hz, p.range.to_hz, look.width, look.glyphs));
+    o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
+                              p.range.to_hz, look.width, look.glyphs));
     o += "\n" + series + " values:\n";
-    std::vector<PlotCurve> round_curves = curves_of(round_pts, "", false);
-    round_curves.insert(round_curves.end(), spread.begin(), spread.end());
-    o += lines_text(text_plot(round_curves, p.range.from_hz, p.range.to_hz, look.width, look.glyphs, limits));
+    std::vector<PlotCurve> built = curves_named(std::move(round_curves), "", false);
+    built.insert(built.end(), spread.begin(), spread.end());
+    o += lines_text(text_plot(built, p.range.from_hz, p.range.to_hz, look.width, look.glyphs, limits));
+    if (!sinks.out(o))
+        return failed();
+    return out;
+}
+
+CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const OutputLook& look)
+{
+    std::string text;
+    std::string s2p;
+    const CheckSinks held{[&text](std::string_view t) {
+                              text += t;
+                              return true;
+                          },
+                          [&s2p](std::string_view t) {
+                              s2p += t;
+                              return true;
+                          }};
+    CommandOutput out = run_check(args, bytes, look, held);
+    out.out = std::move(text);
+    for (std::size_t at = 0; at < s2p.size();) {
+        const std::size_t end = s2p.find("\r\n", at);
+        out.s2p_lines.push_back(s2p.substr(at, end - at));
+        at = end + 2;
+    }
     return out;
 }
 
@@ -465,7 +656,7 @@ CommandOutput run_spice(const CheckOptions& args, std::string_view bytes)
         describe_file(args, p.net),
         "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " + ohms_text(p.t.load) + " (" +
             p.load_note + ")",
-        "AC analysis from " + mhz_text(p.range.from_hz) + " to " + mhz_text(p.range.to_hz) + " MHz",
+        "AC analysis from " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to "),
     };
     out.out = lines_text(spice_deck(p.net, p.t, p.range.from_hz, p.range.to_hz, args.points, comments));
     return out;

@@ -160,6 +160,8 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
                   ? "uniform within the tolerance"
                   : "normal with the tolerance as 3 sigma (draws beyond it drawn again)") +
              "\n";
+        if (run.mc.spread < run.mc.runs)
+            o += "             the plot's spread from the first " + std::to_string(run.mc.spread) + " runs\n";
     }
     if (reqs.empty())
         return o + "\n";

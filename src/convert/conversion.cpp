@@ -169,15 +169,30 @@ void ts2ard_line(TokenTable& t, const Lines& out)
     frequency_section(t, out);
 }
 
+// The input as the conversions read it: the number of the last line read,
+// and the first line that holds a NUL byte (0 for none).
+struct Reading {
+    const LineSource& in;
+    int line = 0;
+    int nul_line = 0;
+};
+
 // The slots of the next line that fills any: an empty line fills none, so
 // no rule of any conversion matches it and it is passed over.  False at the
-// end of the input.
-bool next_tokens(const LineSource& in, std::string& line, TokenTable& t)
+// end of the input, and at a line holding a NUL byte, which no netlist
+// holds and which would be copied into a value or read as its end: the
+// conversion stops there.
+bool next_tokens(Reading& r, std::string& line, TokenTable& t)
 {
     static const TokenTable blank = blank_tokens();
     do {
-        if (!in(line))
+        if (!r.in(line))
             return false;
+        ++r.line;
+        if (line.find('\0') != std::string::npos) {
+            r.nul_line = r.line;
+            return false;
+        }
     } while (line.empty());
     t = blank;
     split_tokens(cut_line(line), t);
@@ -386,13 +401,15 @@ bool dual_line(TokenTable& t, DualState& d, const char* required_type, const Lin
 
 } // namespace
 
-void ts2ard_convert(const LineSource& in, const LineSink& out)
+int ts2ard_convert(const LineSource& in, const LineSink& out)
 {
     out(ts2ard_first_line);
     std::string line;
     TokenTable t;
-    while (next_tokens(in, line, t))
+    Reading r{in};
+    while (next_tokens(r, line, t))
         ts2ard_line(t, out);
+    return r.nul_line;
 }
 
 const char* dual_required_type(DualKind kind)
@@ -411,7 +428,8 @@ DualPlan dual_plan(const LineSource& in, DualKind kind)
     bool refused = false;
     std::string line;
     TokenTable read;
-    while (next_tokens(in, line, read)) {
+    Reading r{in};
+    while (next_tokens(r, line, read)) {
         note_input_end(input_end, read);
         if (refused)
             continue; // the shift still looks at every line
@@ -424,7 +442,8 @@ DualPlan dual_plan(const LineSource& in, DualKind kind)
     DualPlan plan;
     plan.shift = dual_shift(input_end);
     plan.last_node = by_shift[plan.shift == 0 ? 0 : 1].last_node;
-    plan.refused = refused;
+    plan.nul_line = r.nul_line;
+    plan.refused = refused || r.nul_line > 0;
     return plan;
 }
 
@@ -437,11 +456,12 @@ bool dual_convert(const LineSource& in, DualKind kind, double z, const DualPlan&
     out(dual_first_line);
     std::string line;
     TokenTable t;
-    while (next_tokens(in, line, t)) {
+    Reading r{in};
+    while (next_tokens(r, line, t)) {
         if (!dual_line(t, d, dual_required_type(kind), out))
             return false;
     }
-    return true;
+    return r.nul_line == 0;
 }
 
 namespace {
@@ -466,7 +486,8 @@ LineSink lines_sink(std::vector<std::string>& lines)
 ConversionResult ts2ard_lines(const std::vector<std::string>& input)
 {
     ConversionResult r;
-    ts2ard_convert(lines_source(input), lines_sink(r.lines));
+    r.nul_line = ts2ard_convert(lines_source(input), lines_sink(r.lines));
+    r.refused = r.nul_line > 0;
     return r;
 }
 
@@ -474,6 +495,7 @@ ConversionResult dual_lines(const std::vector<std::string>& input, DualKind kind
 {
     ConversionResult r;
     const DualPlan plan = dual_plan(lines_source(input), kind);
+    r.nul_line = plan.nul_line;
     r.refused = !dual_convert(lines_source(input), kind, z, plan, lines_sink(r.lines));
     return r;
 }

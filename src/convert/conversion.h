@@ -23,6 +23,10 @@ struct ConversionResult {
     // A dual conversion met the type line of another filter type: lines
     // holds what was written before it, and the conversion stopped there.
     bool refused = false;
+    // The first line that holds a NUL byte (counted from 1), 0 for none:
+    // the conversion stopped there (refused), and its lines are not to be
+    // written at all.
+    int nul_line = 0;
 };
 
 constexpr const char* ts2ard_first_line = "* TVX Touchstone file converted to ARD format.";
@@ -32,7 +36,10 @@ constexpr const char* dual_first_line = "* TVX Touchstone LPF file converted its
 // comments, CKT a BLK, every element value gets its unit, DEF2P becomes
 // Fil:2POR and SWEEP becomes STEP, each block closed by END; the DIM unit
 // lines, the output and grid sections and all other lines are left out.
-void ts2ard_convert(const LineSource& in, const LineSink& out);
+// A line holding a NUL byte stops the conversion: its number is returned
+// (0 when the whole input was converted), and what was given to out is to
+// be dropped.
+int ts2ard_convert(const LineSource& in, const LineSink& out);
 
 enum class DualKind { LowPass, HighPass };
 
@@ -50,11 +57,13 @@ const char* dual_required_type(DualKind kind);
 // last node of the dual (the output port of the two-port lines) are known
 // only at its end.  dual_plan reads the input once for them; dual_convert
 // reads it again and writes the lines, and returns false when it was
-// refused (the lines before the type line are written).
+// refused (the lines before the type line are written) or met a line
+// holding a NUL byte (nothing of it is to be written).
 struct DualPlan {
     int shift = 0;      // -1: the ladder starts with a series element, every dual node one lower
     int last_node = -1; // the highest node of the dual, -1 when it has no element
     bool refused = false;
+    int nul_line = 0; // a line holding a NUL byte (refused too), 0 for none
 };
 DualPlan dual_plan(const LineSource& in, DualKind kind);
 bool dual_convert(const LineSource& in, DualKind kind, double z, const DualPlan& plan, const LineSink& out);

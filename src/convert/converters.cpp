@@ -7,6 +7,7 @@
 #include "ui/help.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -143,6 +144,14 @@ LineSink writer(platform::TextOut& out)
     return [&out](std::string_view line) { platform::write_text_line(out, line); };
 }
 
+// A line holding a NUL byte: nothing is converted and no file is written.
+void say_nul_line(Ui& ui, int line)
+{
+    beep(ui);
+    say(ui, " Line " + std::to_string(line) + " holds a NUL character!");
+    say(ui, "aborting conversion....");
+}
+
 void say_refused(Ui& ui, DualKind kind)
 {
     beep(ui);
@@ -160,6 +169,10 @@ void dual_conversion(Ui& ui, const ConverterScreen& scr, DualKind kind)
         return;
     const double z = ask_impedance(ui);
     const DualPlan plan = dual_plan(reader(ui, in), kind);
+    if (plan.nul_line > 0) {
+        say_nul_line(ui, plan.nul_line);
+        return;
+    }
     if (plan.refused) {
         say_refused(ui, kind);
         if (output.existed)
@@ -168,8 +181,22 @@ void dual_conversion(Ui& ui, const ConverterScreen& scr, DualKind kind)
     platform::rewind_text_in(in);
     platform::TextOut out;
     platform::begin_replace(out, output.path);
-    const bool whole = dual_convert(reader(ui, in), kind, z, plan, writer(out));
+    int nul_line = 0;
+    const LineSource read = reader(ui, in);
+    const LineSource counted = [&read, &nul_line, at = 0](std::string& line) mutable {
+        if (!read(line))
+            return false;
+        ++at;
+        if (line.find('\0') != std::string::npos && nul_line == 0)
+            nul_line = at;
+        return true;
+    };
+    const bool whole = dual_convert(counted, kind, z, plan, writer(out));
     // The input changed between the two passes: refused only now.
+    if (nul_line > 0) {
+        say_nul_line(ui, nul_line);
+        return; // out is dropped: no file is written
+    }
     if (!whole && !plan.refused)
         say_refused(ui, kind);
     if (!whole && output.existed)
@@ -272,7 +299,10 @@ void ts2ard(Ui& ui)
         return;
     platform::TextOut out;
     platform::begin_replace(out, output.path);
-    ts2ard_convert(reader(ui, in), writer(out));
+    if (const int nul_line = ts2ard_convert(reader(ui, in), writer(out)); nul_line > 0) {
+        say_nul_line(ui, nul_line);
+        return; // out is dropped: no file is written
+    }
     platform::finish_replace(out);
 }
 

@@ -30,8 +30,8 @@ enum class LadderForm { Classic, NarrowBand, Elliptic };
 
 // What a written value is, which decides the limits its text must meet.
 enum class ValueKind {
-    Picofarads,  // read back within 1 %, and 1e-6 pF to 1 F as the netlist reader takes it
-    Nanohenries, // read back within 1 %, and 1e-6 nH to 1000 H
+    Picofarads,  // read back within 1 %
+    Nanohenries, // read back within 1 %
     Figure,      // ohms or MHz shown beside the elements: read back within 1 %
     Quality,     // a whole-number Q: 0.001 to 1e12 as the netlist reader takes it
     QualityMHz,  // the whole MHz where a Q holds: 1 Hz to 1e15 Hz

@@ -153,6 +153,14 @@ bool read_standard_input(std::string& bytes, std::string& why, std::size_t limit
     return ok;
 }
 
+bool is_standard_input_file(const std::string& path)
+{
+    struct stat in {};
+    struct stat out {};
+    return ::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode) && ::stat(path.c_str(), &out) == 0 &&
+           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
 int stdout_columns()
 {
     struct winsize ws {};

@@ -21,6 +21,10 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& w
 // is refused.
 bool read_standard_input(std::string& bytes, std::string& why, std::size_t limit);
 
+// True when path leads to the regular file that standard input is (the
+// same device and inode), as when a netlist is redirected in with "<".
+bool is_standard_input_file(const std::string& path);
+
 // The columns of the terminal on standard output; 80 when it is no terminal.
 int stdout_columns();
 

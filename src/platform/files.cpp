@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/temp_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -386,7 +388,7 @@ void begin_replace(TextOut& f, const std::string& path)
         return;
     }
     std::string temp = temp_template(parts);
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = create_temporary(temp);
     if (fd < 0) {
         const int err = errno;
         if (exists && (err == EACCES || err == EPERM || err == EROFS)) {
@@ -425,14 +427,11 @@ void write_text_bytes(TextOut& f, std::string_view bytes)
         write_pending(f);
 }
 
-void finish_replace(TextOut& f)
+namespace {
+
+// The temporary file written out, synced and closed, ready to be renamed.
+void complete_temporary(TextOut& f)
 {
-    if (f.fd < 0)
-        throw RuntimeFailure(fail_file_not_open, "file not open");
-    if (f.in_place) {
-        finish_in_place(f);
-        return;
-    }
     if (!f.pending.empty())
         write_pending(f);
     if (!sync_ok(f.fd)) {
@@ -446,13 +445,97 @@ void finish_replace(TextOut& f)
         abandon_replace(f);
         fail(fail_disk_write, "cannot close " + f.name, err);
     }
-    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+}
+
+void rename_completed(TextOut& f)
+{
+    if (!rename_temporary(f.temp, f.target)) {
         const int err = errno;
         abandon_replace(f);
         fail(failure_code(err, false), "cannot replace " + f.name, err);
     }
     f.temp.clear();
     sync_directory(split_path(f.target).dir);
+}
+
+} // namespace
+
+void finish_replace(TextOut& f)
+{
+    if (f.fd < 0)
+        throw RuntimeFailure(fail_file_not_open, "file not open");
+    if (f.in_place) {
+        finish_in_place(f);
+        return;
+    }
+    complete_temporary(f);
+    rename_completed(f);
+}
+
+TextOut& stage_file(StagedFiles& s, const std::string& path)
+{
+    s.files.push_back(std::make_unique<TextOut>());
+    try {
+        begin_replace(*s.files.back(), path);
+    } catch (...) {
+        s.files.pop_back();
+        throw;
+    }
+    return *s.files.back();
+}
+
+void commit_staged(StagedFiles& s)
+{
+    try {
+        // What can fail is done for every file before any is put in place:
+        // the writing out, then the files written over in place (each puts
+        // its old contents back when it fails), and only then the renames.
+        for (auto& f : s.files)
+            if (f->fd < 0)
+                throw RuntimeFailure(fail_file_not_open, "file not open");
+        for (auto& f : s.files)
+            if (!f->in_place)
+                complete_temporary(*f);
+        for (auto& f : s.files)
+            if (f->in_place)
+                finish_in_place(*f);
+        // Each put in place so that it can be undone: when one cannot be,
+        // those before it are taken back.
+        struct Put {
+            TextOut* f;
+            bool exchanged;
+        };
+        std::vector<Put> put;
+        for (auto& f : s.files) {
+            if (f->temp.empty())
+                continue;
+            bool exchanged = false;
+            if (!put_temporary(f->temp, f->target, exchanged)) {
+                const int err = errno;
+                for (auto p = put.rbegin(); p != put.rend(); ++p)
+                    take_back_temporary(p->f->temp, p->f->target, p->exchanged);
+                fail(failure_code(err, false), "cannot replace " + f->name, err);
+            }
+            put.push_back({f.get(), exchanged});
+        }
+        for (const Put& p : put) {
+            if (p.exchanged)
+                remove_temporary(p.f->temp); // the old file
+            p.f->temp.clear();
+            sync_directory(split_path(p.f->target).dir);
+        }
+    } catch (...) {
+        discard_staged(s);
+        throw;
+    }
+    s.files.clear();
+}
+
+void discard_staged(StagedFiles& s) noexcept
+{
+    for (auto& f : s.files)
+        abandon_replace(*f);
+    s.files.clear();
 }
 
 void abandon_replace(TextOut& f) noexcept
@@ -464,7 +547,7 @@ void abandon_replace(TextOut& f) noexcept
         ::close(f.spool_fd);
     f.spool_fd = -1;
     if (!f.temp.empty())
-        ::unlink(f.temp.c_str());
+        remove_temporary(f.temp);
     f.temp.clear();
     f.in_place = false;
     f.pending.clear();

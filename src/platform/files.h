@@ -7,6 +7,7 @@
 
 #include "platform/default_names.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,26 @@ void finish_replace(TextOut& f);
 // Drops an unfinished replacement: the temporary file is removed (written in
 // place: the old contents are put back).  Never throws.
 void abandon_replace(TextOut& f) noexcept;
+
+// Outputs that are put in place all together or not at all.  Each is
+// opened with stage_file and written in pieces (write_text_bytes,
+// write_text_line) while the others are being made; commit_staged puts
+// them all in place, discard_staged drops them all.  A failure at any point
+// before the last rename leaves every file as it was.
+struct StagedFiles {
+    std::vector<std::unique_ptr<TextOut>> files;
+};
+// Opens a replacement for path among the staged files (as begin_replace,
+// whose failures it throws).
+TextOut& stage_file(StagedFiles& s, const std::string& path);
+// Writes out and syncs every staged file, then puts each in place of its
+// target (exchanged with the old file where the file system can, so that a
+// later failure can put the old ones back).  A failure throws
+// RuntimeFailure naming the file, with all of them dropped and every old
+// file as it was (but for one written over in place, or on a file system
+// that cannot exchange two names, when a rename after it fails).
+void commit_staged(StagedFiles& s);
+void discard_staged(StagedFiles& s) noexcept;
 
 // The whole file at path from lines (each ended by CR LF), replaced safely
 // as above.  A failure throws RuntimeFailure with the old file unchanged.

@@ -3,6 +3,7 @@
 
 #include "platform/command_io.h"
 #include "platform/cp437.h"
+#include "platform/temp_files.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminfo_caps.h"
 
@@ -96,6 +97,7 @@ void emergency_restore()
 
 extern "C" void on_fatal_signal(int sig)
 {
+    remove_all_temporaries();
     emergency_restore();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -321,6 +323,9 @@ void suspend(TerminalBackend& t)
 
 [[noreturn]] void end_now(TerminalBackend& t, int status)
 {
+    // exit() unwinds no stack: a save or conversion under way leaves its
+    // temporary file to the table.
+    remove_all_temporaries();
     terminal_stop(t);
     std::exit(status);
 }
@@ -329,6 +334,8 @@ void suspend(TerminalBackend& t)
 // would have without the handler (a core dump where that is the default).
 [[noreturn]] void end_by_signal(TerminalBackend& t, int sig)
 {
+    // A save or conversion under way: its temporary file goes first.
+    remove_all_temporaries();
     terminal_stop(t);
     install_handler(sig, SIG_DFL);
     sigset_t only;

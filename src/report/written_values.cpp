@@ -12,16 +12,16 @@ namespace tvx {
 
 namespace {
 
-// The limits of the netlist reader in SI units: on the magnitude of an
-// element, which may be negative; a Q and its frequency only above 0.
+// The Q figures the netlist reader takes: a Q and its frequency only
+// above 0.  Element values have no limit here: a large value written in
+// full reads back as itself.
 bool within_limits(double text_value, ValueKind kind)
 {
-    const double m = std::fabs(text_value);
     switch (kind) {
-    case ValueKind::Picofarads: return m * 1e-12 >= 1e-18 && m * 1e-12 <= 1;
-    case ValueKind::Nanohenries: return m * 1e-9 >= 1e-15 && m * 1e-9 <= 1e3;
     case ValueKind::Quality: return text_value >= 1e-3 && text_value <= 1e12;
     case ValueKind::QualityMHz: return text_value * 1e6 >= 1 && text_value * 1e6 <= 1e15;
+    case ValueKind::Picofarads:
+    case ValueKind::Nanohenries:
     case ValueKind::Figure: return true;
     }
     return false;

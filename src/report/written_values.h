@@ -19,8 +19,9 @@ inline constexpr const char* cannot_compute_text = " This design cannot be compu
 std::vector<WrittenValue> written_values(const Ladder& d);
 
 // Whether one value's text is a finite number other than zero, of the
-// value's sign, within its kind's limits and (but for the whole-number Q
-// figures) within 1 % of the value.
+// value's sign and (but for the whole-number Q figures, which keep to the
+// netlist reader's Q limits instead) within 1 % of the value.  However large,
+// an element value written in full survives.
 bool survives_text(const WrittenValue& v);
 
 // Whether every written value of the ladder survives its text; a ladder

@@ -51,7 +51,7 @@ bool parse_tolerance_option(const std::string& arg, const std::string& value, Ch
     } else if (arg == "--require") {
         // Frequencies as --from and --to take them.
         std::vector<Requirement> reqs;
-        if (!parse_requirements(value, 1e-6, 1e9, reqs, why)) {
+        if (!parse_requirements(value, 1e-9, 1e9, reqs, why)) {
             why = "--require: " + why;
             return false;
         }
@@ -163,7 +163,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
-                               arg == "--band" || arg == "--s2p" || tolerance_option(arg);
+                               arg == "--band" || arg == "--s2p" || arg == "--reference" ||
+                               tolerance_option(arg);
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -194,9 +195,10 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             double lo = 0;
             double hi = 0;
             if (colon == std::string::npos || !argument_number(value.substr(0, colon), lo) ||
-                !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-6 ||
+                !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-9 ||
                 hi > 1e9 || !(lo < hi))
-                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9, not \"" + value + "\"");
+                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" + value +
+                             "\"");
             a.band_from_mhz = lo;
             a.band_to_mhz = hi;
         } else if (arg == "--values") {
@@ -204,18 +206,20 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (!a.values)
                 return usage("--values takes E12, E24, E48 or E96, not \"" + value + "\"");
         } else if (arg == "--points") {
-            if (!to_count(value, a.points) || a.points < 2 || a.points > 100000)
-                return usage("--points takes a whole number from 2 to 100000, not \"" + value + "\"");
+            if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
+                return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
         } else {
-            // Frequencies from 1 Hz up: lower, the nodal analysis of a radio
-            // filter is mostly rounding error.
+            // Frequencies from 1 mHz up: the normalised design has its edge
+            // at 0.16 Hz.
             const bool frequency = arg == "--from" || arg == "--to" || arg == "--at";
             double v = 0;
-            if (frequency && (!argument_number(value, v) || v < 1e-6 || v > 1e9))
-                return usage(arg + " takes a frequency from 0.000001 to 1e9 MHz, not \"" + value + "\"");
+            if (frequency && (!argument_number(value, v) || v < 1e-9 || v > 1e9))
+                return usage(arg + " takes a frequency from 1e-9 to 1e9 MHz, not \"" + value + "\"");
             if (!frequency && (!argument_number(value, v) || !(v > 0) || v > 1e9))
                 return usage(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
-            if (arg == "--source")
+            if (arg == "--reference")
+                a.reference = v;
+            else if (arg == "--source")
                 a.source = v;
             else if (arg == "--load")
                 a.load = v;
@@ -234,6 +238,8 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
                                  : given.seed ? "--seed"
                                               : "--distribution") +
                      " needs --tolerance (the parts' tolerances to draw from)");
+    if (a.reference && a.s2p.empty())
+        return usage("--reference is the reference of the --s2p file: give --s2p too");
     if (!a.s2p.empty() && a.s2p == a.svg)
         return usage("--s2p and --svg name the same file");
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))
@@ -281,10 +287,12 @@ std::string check_help_text()
            "                    was designed for when it says so, else 50)\n"
            "  --load R          load resistance, ohms (default: the file's \"Load r\"\n"
            "                    comment or design impedance, else 50)\n"
-           "  --from F          start of the range, MHz (0.000001 to 1e9)\n"
+           "  --from F          start of the range, MHz\n"
            "  --to F            end of the range, MHz (default range: the whole pass band\n"
            "                    and at least a factor of 3 of stop band, logarithmic)\n"
-           "  --points N        points of the plot and the table (default 401)\n"
+           "  --points N        points of the plot and the table, 2 to 1000001 (default\n"
+           "                    401); the table and the --s2p file are written as they are\n"
+           "                    computed\n"
            "  --at F            also the attenuation at F MHz (may be given again)\n"
            "  --values SERIES   round every L and C to E12, E24, E48 or E96 values, list\n"
            "                    the changes and show the rounded filter beside the exact one\n"
@@ -293,12 +301,35 @@ std::string check_help_text()
            "                    Fo of a low-pass file, Fo and up of a high-pass file)\n"
            "  --svg FILE        also write the plot as an SVG picture to FILE\n"
            "  --s2p FILE        also write S11, S21, S12 and S22 at the points of the sweep\n"
-           "                    to FILE, a Touchstone S-parameter file\n"
+           "                    to FILE, a Touchstone S-parameter file (version 1 when\n"
+           "                    source and load are equal, else 2.0 with both references)\n"
+           "  --reference R     the --s2p file's S-parameters referred to R ohms at both\n"
+           "                    ports, written as version 1, which every reader takes\n"
            "  --table           print the points as CSV instead: MHz, S21 dB, S21 degrees,\n"
-           "                    S11 dB, group delay ns\n"
+           "                    S11 dB, group delay ns (with --tolerance, the 5 % and 95 %\n"
+           "                    points of |S21| and |S11| over the runs after them)\n"
+           "  --tolerance T     the parts' tolerances: 5% for all, or C=5%,L=2% per kind,\n"
+           "                    L2=1% per part (over its kind); above 0 and below 100 %\n"
+           "  --distribution D  uniform (default) or normal (the tolerance is 3 sigma,\n"
+           "                    draws beyond it drawn again)\n"
+           "  --runs N          Monte Carlo runs, 1 to 10000000 (default 1000)\n"
+           "  --seed S          the draws' seed, 0 to 18446744073709551615 (default 1)\n"
+           "  --threads N       threads of the Monte Carlo, 1 to 1024 (default: every CPU;\n"
+           "                    the result is the same on any number)\n"
+           "  --require LIST    FIG OP NUMBER@PLACE,...: FIG rl, swr, loss or s21 (dB), OP\n"
+           "                    <= or >=, PLACE band, F or F1:F2 (MHz); its figure is the\n"
+           "                    worst over the place, and with --tolerance its yield\n"
            "  --help            this text\n"
            "\n"
            "FILE \"-\" reads the netlist from standard input.\n"
+           "\n"
+           "The SVG and S2P files are put in place together once both are whole: when\n"
+           "either fails, neither file changes.\n"
+           "\n"
+           "Limits: resistances above 0 up to 1e9 ohms; frequencies (--from, --to, --at,\n"
+           "--band) from 1e-9 MHz (1 mHz) to 1e9 MHz; the file's capacitors from 1e-6 pF\n"
+           "to 10 F and inductors from 1e-6 nH to 1e10 H, which takes the normalised\n"
+           "design (1 rad/s) from 1 to 1e9 ohms.\n"
            "\n"
            "Exit status: 0 done; 1 the SVG or S2P file or standard output could not be\n"
            "written; "
@@ -318,7 +349,8 @@ std::string spice_help_text()
            "                    as for \"trovex check\"\n"
            "  --help            this text\n"
            "\n"
-           "FILE \"-\" reads the netlist from standard input.\n"
+           "FILE \"-\" reads the netlist from standard input.  The limits of the values\n"
+           "are those of \"trovex check\".\n"
            "\n"
            "Exit status: 0 done; 1 standard output could not be written; 2 a wrong\n"
            "command line, or a file that cannot be read as a netlist.\n";

@@ -8,6 +8,7 @@
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/temp_files.h"
 #include "shell/command_args.h"
 #include "shell/design_command.h"
 
@@ -58,32 +59,79 @@ int run(CommandArgs args)
                        {}});
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
-    // The files written beside the report; neither may replace the netlist.
+    // The files written beside the report; neither may replace the netlist,
+    // named or redirected into standard input.
     const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p}, {"--svg", &args.svg}};
-    for (const auto& [option, path] : files)
-        if (!path->empty() && !from_stdin && platform::same_file(*path, args.file))
+    for (const auto& [option, path] : files) {
+        if (path->empty())
+            continue;
+        if (from_stdin ? platform::is_standard_input_file(*path) : platform::same_file(*path, args.file))
             return finish({status_bad_input,
                            "",
                            std::string("trovex check: ") + option + " " + *path + " is the netlist " +
                                args.file + " itself\n",
                            {},
                            {}});
+    }
+
+    // Both files are staged before anything is written and put in place
+    // together at the end: a failure anywhere leaves both as they were.
+    platform::StagedFiles staged;
+    platform::TextOut* s2p = nullptr;
+    platform::TextOut* svg = nullptr;
+    std::string failure;
+    try {
+        if (!args.s2p.empty())
+            s2p = &platform::stage_file(staged, args.s2p);
+        if (!args.svg.empty())
+            svg = &platform::stage_file(staged, args.svg);
+    } catch (const platform::RuntimeFailure& f) {
+        const std::string& path = s2p == nullptr && !args.s2p.empty() ? args.s2p : args.svg;
+        return finish({status_output_failed, "", "trovex check: " + path + ": " + f.what() + "\n", {}, {}});
+    }
+    auto file_sink = [&failure](platform::TextOut* f, const std::string& path) {
+        return [&failure, f, path](std::string_view text) {
+            try {
+                platform::write_text_bytes(*f, text);
+                return true;
+            } catch (const platform::RuntimeFailure& e) {
+                failure = "trovex check: " + path + ": " + e.what() + "\n";
+                return false;
+            }
+        };
+    };
+    CheckSinks sinks;
+    sinks.out = [&failure](std::string_view text) {
+        if (platform::write_stdout(text))
+            return true;
+        failure = "trovex: cannot write to standard output\n";
+        return false;
+    };
+    if (s2p != nullptr)
+        sinks.s2p = file_sink(s2p, args.s2p);
 
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
-    CommandOutput out = run_check(args, bytes, look);
-    const std::pair<const std::string*, const std::vector<std::string>*> written[] = {
-        {&args.s2p, &out.s2p_lines}, {&args.svg, &out.svg_lines}};
-    for (const auto& [path, lines] : written) {
-        if (out.status != status_ok || path->empty())
-            continue;
+    CommandOutput out = run_check(args, bytes, look, sinks);
+    if (out.status == status_ok && svg != nullptr) {
+        const TextSink to_svg = file_sink(svg, args.svg);
+        for (const std::string& line : out.svg_lines)
+            if (!to_svg(line + "\r\n"))
+                break;
+        if (!failure.empty())
+            out.status = status_output_failed;
+    }
+    if (out.status == status_ok) {
         try {
-            platform::replace_file(*path, *lines);
+            platform::commit_staged(staged);
         } catch (const platform::RuntimeFailure& f) {
-            return finish(
-                {status_output_failed, "", "trovex check: " + *path + ": " + f.what() + "\n", {}, {}});
+            failure = std::string("trovex check: ") + f.what() + "\n";
+            out.status = status_output_failed;
         }
     }
+    platform::discard_staged(staged);
+    out.err += failure;
+    out.out.clear();
     return finish(out);
 }
 
@@ -91,6 +139,8 @@ int run(CommandArgs args)
 
 bool run_command_line(int argc, char** argv, int& status, bool& show_title)
 {
+    platform::fill_closed_standard_descriptors();
+    platform::remove_temporaries_on_signals();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);

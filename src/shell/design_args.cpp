@@ -217,6 +217,7 @@ const Option options[] = {
     {"--output", {"-o"}, All},
     {"--table", {}, All},
     {"--json", {}, All},
+    {"--check", {}, All},
 };
 
 const Option* find_option(const std::string& name)
@@ -233,7 +234,7 @@ const Option* find_option(const std::string& name)
 
 bool is_flag(const std::string& name)
 {
-    return name == "--odd" || name == "--match" || name == "--table" || name == "--json";
+    return name == "--odd" || name == "--match" || name == "--table" || name == "--json" || name == "--check";
 }
 
 unsigned family_of(int class_name)
@@ -386,6 +387,10 @@ bool take_option(Parse& p, const std::string& opt, const std::string& value)
         return output_to(p, opt, value, a.table);
     if (opt == "--json")
         return output_to(p, opt, value, a.json);
+    if (opt == "--check") {
+        a.check = true;
+        return true;
+    }
     return false;
 }
 
@@ -480,17 +485,20 @@ bool complete(Parse& p)
     }
     if (!a.zsrc)
         return missing("--z");
-    if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted) {
+    if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted && !a.check) {
         a.table.wanted = true;
         a.table.path = "-";
     }
-    const int on_stdout = int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout());
+    const int on_stdout =
+        int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout()) + int(a.check);
     if (on_stdout > 1) {
         std::string names;
         for (const auto& [t, name] :
              {std::pair{&a.netlist, "-o -"}, {&a.table, "--table"}, {&a.json, "--json"}})
             if (t->to_stdout())
                 names += names.empty() ? name : std::string(" and ") + name;
+        if (a.check)
+            names += " and --check";
         return conflict(names + ": only one output can go to standard output (give the others =FILE)");
     }
     const DesignOutput* files[] = {&a.netlist, &a.table, &a.json};
@@ -638,7 +646,12 @@ std::string design_help_text()
            "  -o, --output FILE   the .CKT netlist, replacing FILE safely; - for standard output\n"
            "  --table[=FILE]      the component table as printed (lines end CR LF)\n"
            "  --json[=FILE]       the design as JSON: values in farads, henries, hertz, ohms\n"
-           "At most one output goes to standard output.\n"
+           "  --check             \"trovex check\"'s summary of the design between its own\n"
+           "                      terminations, on standard output\n"
+           "At most one output goes to standard output.  The netlist holds no source and no\n"
+           "load (but for the \"Load r\" comment of a Chebychev low- or high-pass): give\n"
+           "them to \"trovex check\" with --source and --load; with -o - and terminations\n"
+           "the file cannot state, that check command is shown on standard error.\n"
            "\n"
            "  trovex design CLASS --help   the options of a class and their limits\n"
            "\n"

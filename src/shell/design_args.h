@@ -53,6 +53,7 @@ struct DesignArgs {
     std::optional<double> rejection_db;
 
     DesignOutput netlist, table, json;
+    bool check = false; // --check: check's summary of the design on standard output
 };
 
 // args: the arguments after "design".

@@ -89,6 +89,7 @@ DesignOutcome written(const DesignArgs& a, const std::string& type_name, const s
     o.netlist = std::move(netlist);
     o.table = printed_table(d);
     o.json = design_json(a.class_name, type_name, req, results, d);
+    o.ends = designed_ends(d, *a.zsrc, a.zload, a.rs, a.rl);
     return o;
 }
 
@@ -351,7 +352,7 @@ std::string element_json(const LadderElement& e)
 // Writes every file output to a temporary file first, then standard
 // output, then puts the files in place: a failure leaves every file as it
 // was and nothing on standard output.
-int write_outputs(const DesignArgs& a, const DesignOutcome& o)
+int write_outputs(const DesignArgs& a, const DesignOutcome& o, const std::string& check_summary)
 {
     struct Pending {
         const DesignOutput* target;
@@ -360,7 +361,7 @@ int write_outputs(const DesignArgs& a, const DesignOutcome& o)
     const std::vector<Pending> outputs{
         {&a.netlist, join_crlf(o.netlist)}, {&a.table, join_crlf(o.table)}, {&a.json, o.json}};
     std::vector<std::unique_ptr<platform::TextOut>> files;
-    std::string to_stdout;
+    std::string to_stdout = check_summary;
     for (const Pending& p : outputs) {
         if (!p.target->wanted)
             continue;
@@ -391,6 +392,24 @@ int write_outputs(const DesignArgs& a, const DesignOutcome& o)
         }
     }
     return 0;
+}
+
+// --check: check's default summary of the design between its own
+// terminations, for standard output.  The netlist on standard output,
+// whose terminations the file cannot state: the check command that
+// analyses it between them, on standard error.
+std::string design_check_summary(const DesignArgs& a, const DesignOutcome& o)
+{
+    if (a.netlist.to_stdout())
+        if (const std::string command = check_command_for(o.netlist, o.ends, "FILE"); !command.empty())
+            platform::write_stderr("trovex design: the netlist cannot state the terminations it was "
+                                   "designed for; analyse it with: " +
+                                   command + "\n");
+    if (!a.check)
+        return "";
+    const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
+                          platform::stdout_columns()};
+    return check_designed(o.netlist, o.ends, look).out;
 }
 
 } // namespace
@@ -431,7 +450,7 @@ int run_design_command(const std::vector<std::string>& args)
         platform::write_stderr(o.message + "\n");
         return o.status;
     }
-    const int status = write_outputs(a, o);
+    const int status = write_outputs(a, o, design_check_summary(a, o));
     if (status == 0)
         for (const std::string& note : o.notes)
             platform::write_stderr(note + "\n");

@@ -2,6 +2,7 @@
 // computations and writers as the design screens, with no terminal.
 #pragma once
 
+#include "check/design_check.h"
 #include "design/ladder.h"
 #include "shell/design_args.h"
 
@@ -21,6 +22,7 @@ struct DesignOutcome {
     std::vector<std::string> netlist;
     std::vector<std::string> table; // the printout, its lines without their line ends
     std::string json;
+    DesignEnds ends; // the terminations it was designed for
 };
 
 // The design the arguments ask for (a.what must be Run).

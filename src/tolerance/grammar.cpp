@@ -183,19 +183,12 @@ const char* figure_name(Figure f)
 
 namespace {
 
-// 0.000001, 150, 1e9: as the options' messages write their limits.
+// 1e-9, 0.5, 150, 1e9: as the options' messages write their limits.
 std::string limit_text(double v)
 {
     char buf[64];
-    if (v > 0 && v < 1) {
-        std::snprintf(buf, sizeof buf, "%.9f", v);
-        std::string s = buf;
-        while (s.back() == '0')
-            s.pop_back();
-        return s;
-    }
     const double e = std::round(std::log10(v));
-    if (v >= 1e6 && v == std::pow(10.0, e)) {
+    if ((v >= 1e6 || v < 1e-3) && v == std::pow(10.0, e)) {
         std::snprintf(buf, sizeof buf, "1e%d", static_cast<int>(e));
         return buf;
     }

@@ -168,6 +168,30 @@ TEST(NetlistReader, EveryFaultIsOneMessageWithItsLine)
     }
 }
 
+// Capacitors from 1e-6 pF to 10 F and coils from 1e-6 nH to 1e10 H: the
+// normalised design from 1 ohm (its capacitors) to 1e9 ohms (its coils).
+TEST(NetlistReader, ValuesAtTheirLimits)
+{
+    const struct {
+        const char* element;
+        bool ok;
+    } cases[] = {
+        {"CAP 1 0 C=10", true},        {"CAP 1 0 C=10.001", false},   {"CAP 1 0 C=1e-18", true},
+        {"CAP 1 0 C=0.99e-18", false}, {"IND 1 0 L=1e10", true},      {"IND 1 0 L=1.001e10", false},
+        {"IND 1 0 L=1e-15", true},     {"IND 1 0 L=0.99e-15", false}, {"CAP 1 0 C=-10", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const tvx::NetlistRead r = tvx::read_netlist("DIM\n  IND H\n  CAP F\nCKT\n  IND 1 2 L=1\n  " +
+                                                     std::string(c.element) + "\n  DEF2P 1 2\n");
+        EXPECT_EQ(r.ok, c.ok) << r.message;
+        if (!c.ok) {
+            EXPECT_EQ(r.message.substr(r.message.find(" has")),
+                      " has a value out of range (1e-6 nH to 1e10 H, 1e-6 pF to 10 F)");
+        }
+    }
+}
+
 TEST(NetlistReader, RefusesMoreNodesThanAnalysisTakes)
 {
     std::string text = "CKT\n";

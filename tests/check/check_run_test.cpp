@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "analysis/printed.h"
 #include "check/check_run.h"
 #include "shell/command_args.h"
+#include "support/child_process.h"
 #include "support/netlist_files.h"
 
 namespace {
@@ -61,6 +63,48 @@ TEST(CheckRun, FrequenciesPrintedWithFiveDigits)
     };
     for (const auto& [hz, want] : cases)
         EXPECT_EQ(tvx::mhz_text(hz), want) << hz;
+}
+
+// Below 1 MHz in kHz, below 1 kHz in Hz, with five significant digits;
+// a list in MHz carries its unit once.
+TEST(CheckRun, FrequenciesBelowOneMegahertzInKilohertzOrHertz)
+{
+    const std::pair<double, const char*> cases[] = {
+        {14.2e6, "14.200 MHz"},   {1e6, "1.0000 MHz"},  {999999.99, "1.0000 MHz"},
+        {999.99e3, "999.99 kHz"}, {10e3, "10.000 kHz"}, {1e3, "1.0000 kHz"},
+        {999.999, "1.0000 kHz"},  {10, "10.000 Hz"},    {1 / (2 * std::numbers::pi), "0.15915 Hz"},
+        {1e-3, "0.0010000 Hz"},   {0, "0 Hz"},
+    };
+    for (const auto& [hz, want] : cases)
+        EXPECT_EQ(tvx::frequency_text(hz), want) << hz;
+    EXPECT_EQ(tvx::frequencies_text({13.709e6, 14.709e6}, ", "), "13.709, 14.709 MHz");
+    EXPECT_EQ(tvx::frequencies_text({0.5e6, 2e6}, " to "), "500.00 kHz to 2.0000 MHz");
+    EXPECT_EQ(tvx::frequencies_text({0.02, 0.48}, " to "), "0.020000 Hz to 0.48000 Hz");
+}
+
+// The normalised design at 1 ohm, from 1 mHz up (where |S21| is 0 dB to
+// the last digit): its edge, range, attenuation and table.
+TEST(CheckRun, NormalisedDesignShownInHertz)
+{
+    const std::string ckt = "DIM\n  FREQ  MHZ\n  IND   NH\n  CAP   PF\nCKT\n   CAP 1 0 C=1000000000000.000\n "
+                            "  IND 1 2 L=2000000000.000\n"
+                            "   CAP 2 0 C=1000000000000.000\n   DEF2P 1 2\n";
+    const tvx::CommandOutput out = tvx::run_check(
+        args_of({"check", "--source", "1", "--load", "1", "--from", "1e-9", "--at", "1e-6", "n.ckt"}), ckt,
+        {tvx::PlotGlyphs::Ascii, 72});
+    ASSERT_EQ(out.status, tvx::status_ok) << out.err;
+    EXPECT_NE(out.out.find("-3 dB points       0.15915 Hz\n"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("Range   0.0010000 Hz to "), std::string::npos) << out.out;
+    // 3 poles, 1 Hz is 2 pi times the edge: 10 log10(1 + (2 pi)^6).
+    EXPECT_NE(out.out.find("Attenuation        47.891 dB at 1.0000 Hz"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("dB against Hz"), std::string::npos);
+
+    const tvx::CommandOutput table =
+        tvx::run_check(args_of({"check", "--source", "1", "--load", "1", "--from", "1e-7", "--to", "2e-7",
+                                "--points", "2", "--table", "n.ckt"}),
+                       ckt, {});
+    EXPECT_NE(table.out.find("\n0.000000100000000,"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n0.000000200000000,"), std::string::npos) << table.out;
 }
 
 TEST(CheckRun, TerminationsFromTheFileAndTheOptions)
@@ -319,6 +363,67 @@ TEST(CheckRun, BadFileGivesOneMessageAndNoOutput)
     EXPECT_EQ(out.err, "trovex check: bad.ckt:3: unknown statement \"FOO\"\n");
     EXPECT_TRUE(out.out.empty());
     EXPECT_TRUE(out.svg_lines.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The table and the S2P file of a million points go out a chunk at a time:
+// the run's memory stays far below what the points, their table rows or
+// their S2P lines would take if held (about 120, 50 and 90 MB), and every
+// row and line arrives.
+TEST(CheckStreams, MillionPointTableAndS2pAreNotHeld)
+{
+    tvx::CheckOptions a;
+    a.file = "f.ckt";
+    a.points = tvx::max_points;
+    a.table = true;
+    a.s2p = "f.s2p";
+    a.load = 75;
+    const std::string bytes = fixture("lowpass_bw3_10mhz.ckt");
+    auto run = [&](std::string& report) {
+        std::size_t rows = 0;
+        std::size_t lines = 0;
+        std::size_t pieces = 0;
+        const tvx::CheckSinks sinks{[&](std::string_view t) {
+                                        rows +=
+                                            static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                                        ++pieces;
+                                        return true;
+                                    },
+                                    [&](std::string_view t) {
+                                        lines +=
+                                            static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+                                        return true;
+                                    }};
+        const tvx::CommandOutput out = tvx::run_check(a, bytes, {tvx::PlotGlyphs::Ascii, 80}, sinks);
+        report = std::to_string(out.status) + " " + std::to_string(rows) + " " + std::to_string(lines) + " " +
+                 std::to_string(pieces > 10);
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    const ChildResult r = run_in_child(run, 120); // the sanitizers' allocator keeps freed memory
+#else
+    const ChildResult r = run_with_memory_bound(run, 40u << 20, 120);
+#endif
+    ASSERT_TRUE(r.exited) << r.report;
+    // The head, the rows; the S2P file's 11 lines of head and its [End].
+    EXPECT_EQ(r.report, "0 1000002 1000013 1");
+}
+
+// A sink that fails stops the run there: status 1, nothing more asked of it.
+TEST(CheckStreams, FailingSinkStopsTheRun)
+{
+    tvx::CheckOptions a;
+    a.file = "f.ckt";
+    a.points = 200000;
+    a.table = true;
+    int calls = 0;
+    const tvx::CheckSinks sinks{[&](std::string_view) { return ++calls < 2; }, {}};
+    const tvx::CommandOutput out =
+        tvx::run_check(a, fixture("lowpass_bw3_10mhz.ckt"), {tvx::PlotGlyphs::Ascii, 80}, sinks);
+    EXPECT_EQ(out.status, tvx::status_output_failed);
+    EXPECT_EQ(calls, 2);
 }
 
 } // namespace

@@ -163,6 +163,28 @@ TEST(Ts2ard, InputsWithoutANetlist)
     EXPECT_EQ(ts2ard_of(past_cut), Lines{slots({"*", ""})});
 }
 
+// A NUL byte anywhere in a line stops every conversion at that line, which
+// it names; no line of the input is taken as it stands.
+TEST(Conversions, LineWithANulStopsAtItsNumber)
+{
+    Lines input = butterworth_lowpass;
+    for (const std::size_t line : {std::size_t{0}, std::size_t{12}, input.size() - 1}) {
+        SCOPED_TRACE(line);
+        Lines spoiled = input;
+        spoiled[line] += std::string(1, '\0');
+        const ConversionResult ard = ts2ard_lines(spoiled);
+        EXPECT_TRUE(ard.refused);
+        EXPECT_EQ(ard.nul_line, static_cast<int>(line) + 1);
+        for (const DualKind kind : {DualKind::LowPass, DualKind::HighPass}) {
+            const ConversionResult dual = dual_lines(spoiled, kind, 50);
+            EXPECT_TRUE(dual.refused);
+            EXPECT_EQ(dual.nul_line, static_cast<int>(line) + 1);
+        }
+    }
+    EXPECT_EQ(ts2ard_lines(input).nul_line, 0);
+    EXPECT_EQ(dual_lines(input, DualKind::LowPass, 50).nul_line, 0);
+}
+
 TEST(Dual, LowPassExampleAtFiftyOhms)
 {
     const Lines want = {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -395,6 +397,42 @@ TEST_F(ConverterDialogue, WrongTypeIsRefused)
         EXPECT_EQ(s.keys.beeps, c.existed && std::string(c.output) == "out.ard" ? 2 : 1);
         EXPECT_EQ(read_bytes(c.output),
                   c.existed ? old_text : "* TVX Touchstone LPF file converted its dual form.\r\n");
+    }
+}
+
+// A netlist with a NUL byte in a value: every converter refuses it with a
+// beep and the number of the line, and writes nothing, over an old file or
+// in a new one.
+TEST_F(ConverterDialogue, LineWithANulIsRefusedAndNothingWritten)
+{
+    std::string spoiled = lowpass;
+    const std::size_t at = spoiled.find("L=1591.549");
+    ASSERT_NE(at, std::string::npos);
+    spoiled.insert(at + 10, std::string("\0\0", 2));
+    const int line = 1 + static_cast<int>(std::count(spoiled.begin(), spoiled.begin() + at, '\n'));
+    const std::function<void(Ui&)> runs[] = {ts2ard, lpdual, hpdual};
+    for (const auto& run : runs) {
+        for (const bool existed : {false, true}) {
+            SCOPED_TRACE(existed);
+            write_bytes("in.ckt", spoiled);
+            fs::remove("out.ard");
+            if (existed)
+                write_bytes("out.ard", old_text);
+            ScriptedScreen s;
+            platform::add_keys(s.keys, existed ? "in.ckt\rout.ard\ry50\r" : "in.ckt\rout.ard\r50\r");
+            run(s.ui);
+            const std::string screen = s.dump();
+            EXPECT_NE(screen.find(" Line " + std::to_string(line) + " holds a NUL character!"),
+                      std::string::npos)
+                << screen;
+            EXPECT_NE(screen.find("aborting conversion...."), std::string::npos) << screen;
+            EXPECT_EQ(fs::exists("out.ard"), existed);
+            if (existed) {
+                EXPECT_EQ(read_bytes("out.ard"), old_text);
+            }
+            for (const auto& e : fs::directory_iterator("."))
+                EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+        }
     }
 }
 

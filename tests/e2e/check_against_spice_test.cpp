@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,13 +31,18 @@ double phase_gap(double a, double b)
     return d;
 }
 
-// Compares over the default range and over the pass band alone.
-void compare(const std::string& name, const std::string& bytes)
+// Compares over the default range and over the pass band alone, between
+// the given terminations (0: what the file states, else 50 ohms).
+void compare(const std::string& name, const std::string& bytes, double source = 0, double load = 0)
 {
     SCOPED_TRACE(name);
     tvx::CommandArgs args;
     args.command = tvx::Command::Check;
     args.file = name;
+    if (source > 0)
+        args.source = source;
+    if (load > 0)
+        args.load = load;
     tvx::CheckSetup setup;
     tvx::CommandOutput msg;
     ASSERT_TRUE(tvx::setup_check(args, bytes, "check", setup, msg)) << msg.err;
@@ -101,6 +107,45 @@ TEST(CheckAgainstSpice, NetlistsSavedByTheProgram)
         const vt::SavedDesign saved = vt::save_design(TROVEX_BIN, vt::ladder_design_script(d.keys));
         ASSERT_TRUE(saved) << d.name << ": " << saved.error << "\n" << saved.screen;
         compare(d.name, saved.netlist);
+    }
+}
+
+// 3-pole Butterworth low-passes (1 F, 2 H, 1 F at 1 rad/s and 1 ohm,
+// scaled) each with one value at a limit of the reader: 10 F, 1e10 H,
+// 1e-6 pF and 1e-6 nH.
+TEST(CheckAgainstSpice, ValuesAtTheLimitsOfTheReader)
+{
+    struct Ladder {
+        const char* name;
+        double ohms;
+        double omega; // rad/s
+    };
+    const Ladder ladders[] = {
+        {"10 F at 0.1 ohm", 0.1, 1},
+        {"1e10 H at 1e9 ohms", 1e9, 0.2},
+        {"1e-18 F at 1000 ohms", 1e3, 1e15},
+        {"1e-15 H at 0.01 ohm", 0.01, 2e13},
+    };
+    for (const Ladder& l : ladders) {
+        char text[400];
+        const double c = 1 / (l.omega * l.ohms);
+        const double ind = 2 * l.ohms / l.omega;
+        std::snprintf(text, sizeof text,
+                      "DIM\n  IND H\n  CAP F\nCKT\n  CAP 1 0 C=%.17g\n  IND 1 2 L=%.17g\n  CAP 2 0 C=%.17g\n"
+                      "  DEF2P 1 2\n",
+                      c, ind, c);
+        compare(l.name, text, l.ohms, l.ohms);
+        // trovex spice writes a deck of it that ngspice runs.
+        tvx::CommandArgs args;
+        args.command = tvx::Command::Spice;
+        args.file = l.name;
+        args.source = args.load = l.ohms;
+        args.points = 9;
+        const tvx::CommandOutput deck = tvx::run_spice(args, text);
+        ASSERT_EQ(deck.status, tvx::status_ok) << deck.err;
+        const spice::NgspiceRun run = spice::run_ngspice_deck(deck.out);
+        EXPECT_TRUE(run) << run.error << "\n" << deck.out;
+        EXPECT_NE(run.output.find("vdb(s21)"), std::string::npos) << run.output;
     }
 }
 

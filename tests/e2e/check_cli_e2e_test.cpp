@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -282,10 +283,18 @@ struct Printed {
     double half_unit = 0;
 };
 
-// The numbers of the line of out that begins with key.
+// The numbers of the line of out that begins with key; frequencies in MHz,
+// whichever unit (Hz, kHz, MHz) follows them.
 std::vector<Printed> numbers_of_line(const std::string& out, const std::string& key)
 {
     std::vector<Printed> nums;
+    std::size_t unscaled = 0; // the numbers before it have had their unit
+    auto scale = [&](double to_mhz) {
+        for (; unscaled < nums.size(); ++unscaled) {
+            nums[unscaled].value *= to_mhz;
+            nums[unscaled].half_unit *= to_mhz;
+        }
+    };
     const std::size_t at = out.find("\n" + key);
     if (at == std::string::npos)
         return nums;
@@ -296,6 +305,11 @@ std::vector<Printed> numbers_of_line(const std::string& out, const std::string& 
         char* stop = nullptr;
         const double v = std::strtod(start, &stop);
         if (stop == start || !(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-')) {
+            for (const auto& [unit, to_mhz] :
+                 {std::pair{" Hz", 1e-6}, {" kHz", 1e-3}, {" MHz", 1.0}, {" dB", 1.0}, {" ohms", 1.0}}) {
+                if (line.compare(i, std::strlen(unit), unit) == 0)
+                    scale(to_mhz);
+            }
             ++i;
             continue;
         }

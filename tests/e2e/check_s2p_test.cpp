@@ -2,7 +2,9 @@
 // scikit-rf (Debian's python3-scikit-rf under /usr/bin/python3), its |S21|,
 // S21 phase and |S11| against "check --table" at the same points to the
 // printed digits, its S12 and S22 against ngspice with the source moved to
-// port 2 (the independent simulator check), and its port impedances.
+// port 2 (the independent simulator check), and its port impedances; the
+// version 2.0 keywords against the standard's order; --reference against
+// scikit-rf's own renormalisation.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,12 @@ const char* const reader = R"(
 import sys, skrf
 from skrf.io.touchstone import Touchstone
 f = sys.argv[1]
+# This scikit-rf does not know the [Two-Port Data Order] keyword of 2.0:
+# it reads a copy without it.
+lines = open(f, newline='').read().split('\r\n')
+if any(l.startswith('[Two-Port Data Order]') for l in lines):
+    f = f + '.for-skrf.s2p'
+    open(f, 'w', newline='').write('\r\n'.join(l for l in lines if not l.startswith('[Two-Port Data Order]')))
 t = Touchstone(f)
 n = skrf.Network(f)
 z = [float(r) for r in t.reference] if t.version == '2.0' else [n.z0[0][0].real, n.z0[0][1].real]
@@ -172,6 +180,199 @@ TEST_F(CheckS2p, ScikitRfReadsWhatCheckShowsAndNgspiceAgrees)
             }
         }
         EXPECT_GT(compared, 30);
+    }
+}
+
+// A version 2.0 file as the standard lays it out: [Version] first, the
+// option line, [Number of Ports] 2, then [Two-Port Data Order] (required for
+// two ports), [Number of Frequencies], [Reference], [Network Data], the data
+// lines (frequency, then N11 N21 N12 N22 for 21_12) and [End] last.
+struct TwoPort {
+    std::vector<std::string> keywords; // in the order met, the option line as "#"
+    std::string data_order;
+    std::string reference;
+    long frequencies = -1;
+    std::vector<std::vector<double>> data;
+    bool end_last = false;
+};
+
+TwoPort read_two_port(const std::string& file)
+{
+    TwoPort t;
+    std::istringstream in(file);
+    std::string line;
+    bool data = false;
+    bool after_reference = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        t.end_last = false;
+        if (line.empty() || line[0] == '!')
+            continue;
+        if (after_reference) {
+            t.reference = line;
+            after_reference = false;
+            continue;
+        }
+        if (line[0] == '[' || line[0] == '#') {
+            const std::string key = line[0] == '#' ? "#" : line.substr(0, line.find(']') + 1);
+            t.keywords.push_back(key);
+            const std::string rest = line[0] == '#' ? "" : line.substr(line.find(']') + 1);
+            if (key == "[Two-Port Data Order]")
+                t.data_order = rest;
+            if (key == "[Number of Frequencies]")
+                t.frequencies = std::stol(rest);
+            if (key == "[Reference]")
+                after_reference = true;
+            data = key == "[Network Data]";
+            t.end_last = key == "[End]";
+            continue;
+        }
+        EXPECT_TRUE(data) << "data outside [Network Data]: " << line;
+        std::istringstream ls(line);
+        std::vector<double> v;
+        for (double x; ls >> x;)
+            v.push_back(x);
+        t.data.push_back(v);
+    }
+    return t;
+}
+
+TEST_F(CheckS2p, VersionTwoFileKeepsTheStandardsKeywordsAndDataOrder)
+{
+    const std::string ckt = dir + "/hp.ckt";
+    const std::string s2p = dir + "/hp.s2p";
+    std::ofstream(ckt, std::ios::binary) << netfiles::ladder_file(tvx::HighPass, 5, 14, 0, 2, 75);
+    ASSERT_EQ(run_without_terminal(TROVEX_BIN, {"check", "--load", "75", "--points", "37", "--s2p", s2p, ckt})
+                  .status,
+              0);
+    const ProgramRun table =
+        run_without_terminal(TROVEX_BIN, {"check", "--load", "75", "--points", "37", "--table", ckt});
+    ASSERT_EQ(table.status, 0);
+    const TwoPort t = read_two_port(read_bytes(s2p));
+    const std::vector<std::string> order = {"[Version]",
+                                            "#",
+                                            "[Number of Ports]",
+                                            "[Two-Port Data Order]",
+                                            "[Number of Frequencies]",
+                                            "[Reference]",
+                                            "[Network Data]",
+                                            "[End]"};
+    EXPECT_EQ(t.keywords, order);
+    EXPECT_EQ(t.data_order, " 21_12"); // literally: reciprocal data cannot tell 12_21 apart
+    EXPECT_EQ(t.reference, "50 75");
+    EXPECT_TRUE(t.end_last);
+    ASSERT_EQ(t.frequencies, 37);
+    ASSERT_EQ(t.data.size(), 37u);
+    // 21_12: frequency, S11, S21, S12, S22, each dB and degrees; S11 and S21
+    // are where the table has them.
+    std::istringstream tin(table.out);
+    std::string row;
+    std::getline(tin, row);
+    for (const std::vector<double>& d : t.data) {
+        ASSERT_EQ(d.size(), 9u);
+        ASSERT_TRUE(std::getline(tin, row));
+        std::vector<double> v;
+        std::istringstream ls(row);
+        for (std::string cell; std::getline(ls, cell, ',');)
+            v.push_back(std::stod(cell));
+        EXPECT_DOUBLE_EQ(d[0], v[0]);
+        EXPECT_DOUBLE_EQ(d[1], v[3]) << "S11 at " << v[0];
+        EXPECT_DOUBLE_EQ(d[3], v[1]) << "S21 at " << v[0];
+        EXPECT_DOUBLE_EQ(d[4], v[2]) << "S21 phase at " << v[0];
+    }
+}
+
+// The version 1 file of --reference 50, read by scikit-rf, against
+// scikit-rf's renormalisation of the 2.0 file's data (read here, as this
+// scikit-rf cannot) from its two references to 50 ohms.
+const char* const renormalise = R"(
+import sys, numpy
+numpy.complex = complex  # this scikit-rf still names it; Debian's numpy no longer has it
+import skrf
+two, one, r = sys.argv[1], sys.argv[2], float(sys.argv[3])
+rows, ref, take_ref = [], None, False
+for line in open(two, newline='').read().split('\r\n'):
+    if take_ref:
+        ref = [float(x) for x in line.split()]; take_ref = False; continue
+    if line.startswith('[Reference]'):
+        take_ref = True; continue
+    if not line or line[0] in '![#':
+        continue
+    rows.append([float(x) for x in line.split()])
+a = numpy.array(rows)
+def c(db, deg):
+    return 10 ** (db / 20) * numpy.exp(1j * numpy.radians(deg))
+s = numpy.zeros((len(a), 2, 2), dtype=complex)
+s[:, 0, 0] = c(a[:, 1], a[:, 2]); s[:, 1, 0] = c(a[:, 3], a[:, 4])
+s[:, 0, 1] = c(a[:, 5], a[:, 6]); s[:, 1, 1] = c(a[:, 7], a[:, 8])
+want = skrf.renormalize_s(s, ref, r)
+n = skrf.Network(one)
+print('z0', n.z0[0][0].real, n.z0[0][1].real, 'points', len(n.f), len(a))
+print('gap', numpy.max(numpy.abs(n.s - want)))
+print('fgap', numpy.max(numpy.abs(n.f - a[:, 0] * 1e6)))
+print('unchanged', numpy.max(numpy.abs(n.s - s)))
+)";
+
+TEST_F(CheckS2p, ReferenceFileIsScikitRfsRenormalisationOfTheVersionTwoData)
+{
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::vector<std::string> ends;
+        std::string reference;
+    };
+    const Case cases[] = {
+        {"Butterworth HP 5 into 75 ohms",
+         netfiles::ladder_file(tvx::HighPass, 5, 14, 0, 2, 75),
+         {"--load", "75"},
+         "50"},
+        {"narrow band-pass between 600 and 75 ohms",
+         netfiles::fixture("analysis/nbp_bw3_10mhz_unmatched.ckt"),
+         {"--source", "600", "--load", "75"},
+         "50"},
+        {"Chebychev BP 5 between 50 and 200 ohms, to 100",
+         netfiles::ladder_file(tvx::BandPass, 5, 14.2, 0.5, 1),
+         {"--load", "200"},
+         "100"},
+    };
+    std::ofstream(dir + "/renormalise.py") << renormalise;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        const std::string ckt = dir + "/f.ckt";
+        std::ofstream(ckt, std::ios::binary) << c.bytes;
+        std::vector<std::string> two = {"check", "--s2p", dir + "/two.s2p"};
+        two.insert(two.end(), c.ends.begin(), c.ends.end());
+        std::vector<std::string> one = two;
+        one[2] = dir + "/one.s2p";
+        one.insert(one.end(), {"--reference", c.reference});
+        two.push_back(ckt);
+        one.push_back(ckt);
+        ASSERT_EQ(run_without_terminal(TROVEX_BIN, two).status, 0);
+        const ProgramRun run = run_without_terminal(TROVEX_BIN, one);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string file = read_bytes(dir + "/one.s2p");
+        EXPECT_NE(file.find("\r\n# MHZ S DB R " + c.reference + "\r\n"), std::string::npos);
+        EXPECT_EQ(file.find("[Version]"), std::string::npos);
+        const ProgramRun py = run_without_terminal(
+            "/usr/bin/python3", {dir + "/renormalise.py", dir + "/two.s2p", dir + "/one.s2p", c.reference});
+        ASSERT_EQ(py.status, 0) << py.err;
+        std::istringstream in(py.out.substr(py.out.find("z0 ")));
+        std::string word;
+        double z1 = 0, z2 = 0, gap = 1, fgap = 1, unchanged = 0;
+        long n1 = 0, n2 = 0;
+        in >> word >> z1 >> z2 >> word >> n1 >> n2 >> word >> gap >> word >> fgap >> word >> unchanged;
+        EXPECT_EQ(z1, std::stod(c.reference));
+        EXPECT_EQ(z2, std::stod(c.reference));
+        EXPECT_EQ(n1, 401);
+        EXPECT_EQ(n2, 401);
+        // Both files hold 0.0001 dB and 0.001 degree (a few parts in 1e5),
+        // and the renormalisation carries the 2.0 file's rounding on with
+        // up to a few times its size; the references change S by far more.
+        EXPECT_LT(gap, 2e-4) << py.out;
+        EXPECT_GT(unchanged, 0.05) << py.out;
+        EXPECT_LT(fgap, 1e-3) << py.out;
     }
 }
 

@@ -80,7 +80,9 @@ TEST_F(CheckTolerance, WrongValuesAreRefusedAndNothingIsWritten)
          "trovex: --require: cannot read \"swr<1.5@band\" at character 4 (\"<\")"},
         {{"--require", "s21<=-40@2000000000"},
          "trovex: --require: cannot read \"s21<=-40@2000000000\" at character 10"},
-        {{"--require", "s21<=-40@0.0000001"}, "trovex: --require: cannot read"},
+        {{"--require", "s21<=-40@0.0000000001"},
+         "trovex: --require: cannot read \"s21<=-40@0.0000000001\" at character 10 (\"0\"): a frequency is "
+         "from 1e-9 to 1e9 MHz"},
         {{"--runs", "10"}, "trovex: --runs needs --tolerance"},
         {{"--tolerance", "5%", "--distribution", "gaussian"},
          "trovex: --distribution takes uniform or normal"},

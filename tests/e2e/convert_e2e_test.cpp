@@ -320,8 +320,16 @@ protected:
         ASSERT_TRUE(shows("What is the impedance of the filter input?"));
         ASSERT_TRUE(send("50\r"));
         // The answer is taken and the conversion under way: nothing moves
-        // on the screen until it ends.
+        // on the screen until it ends.  The key or signal comes once the
+        // temporary file of the second pass exists.
         ASSERT_TRUE(settled());
+        bool temporary = false;
+        for (int i = 0; i < 12000 && !temporary; ++i) { // a minute at most (the sanitizer build is slow)
+            temporary = temporaries_in(dir) > 0;
+            if (!temporary)
+                ::usleep(5000);
+        }
+        EXPECT_TRUE(temporary) << "no temporary file appeared";
         if (key != nullptr)
             ASSERT_TRUE(send(key));
         else
@@ -332,6 +340,15 @@ protected:
         EXPECT_FALSE(vt_alt_screen(s));
         const std::string kept = read_bytes(dir + "/old.ard");
         EXPECT_TRUE(kept == "old\r\n") << "old.ard now holds " << kept.size() << " bytes";
+        EXPECT_EQ(temporaries_in(dir), 0) << "a temporary file was left";
+    }
+
+    static int temporaries_in(const std::string& where)
+    {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(where))
+            n += e.path().filename().string().find(".tmp-") != std::string::npos;
+        return n;
     }
 };
 
@@ -343,6 +360,11 @@ TEST_F(LongConversionE2e, CtrlCEndsIt)
 TEST_F(LongConversionE2e, SigtermEndsIt)
 {
     end_during_conversion(nullptr, SIGTERM, 143);
+}
+
+TEST_F(LongConversionE2e, SighupEndsIt)
+{
+    end_during_conversion(nullptr, SIGHUP, 129);
 }
 
 } // namespace

@@ -792,3 +792,70 @@ TEST(DesignHelp, ListsTheClassesAndEachClassItsOptions)
 }
 
 } // namespace
+
+namespace {
+
+// The summary rows of a check output, from "Largest |S21|" to the line
+// before the plot.
+std::string summary_rows(const std::string& out)
+{
+    const std::size_t a = out.find("Largest |S21|");
+    const std::size_t b = out.find("\n\n", a);
+    return a == std::string::npos ? std::string() : out.substr(a, b - a);
+}
+
+// --check shows the design between its own terminations, and -o - of a
+// design whose terminations the file cannot state tells the check command
+// that analyses the file between them: both agree with check of the file.
+TEST(DesignCheck, SummaryBetweenTheDesignsOwnTerminations)
+{
+    const std::vector<std::string> bp = {"chebychev", "bandpass", "--freq",  "14.2",     "--bandwidth",
+                                         "1",         "--poles",  "5",       "--ripple", "0.5",
+                                         "--z",       "50",       "--zload", "200"};
+    std::vector<std::string> with_check = bp;
+    with_check.push_back("--check");
+    const ProgramRun checked = design(with_check);
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.err, "");
+    EXPECT_NE(checked.out.find("Source  50.00 ohms (the design's)\nLoad    200.00 ohms (the design's)\n"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("Largest |S21|      -1.919 dB"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("-3 dB points       13.711, 14.706 MHz"), std::string::npos) << checked.out;
+
+    std::vector<std::string> to_stdout = bp;
+    to_stdout.insert(to_stdout.end(), {"-o", "-"});
+    const ProgramRun file = design(to_stdout);
+    ASSERT_EQ(file.status, 0) << file.err;
+    const std::string hint = "analyse it with: trovex check --load 200 FILE\n";
+    ASSERT_GE(file.err.size(), hint.size()) << file.err;
+    EXPECT_EQ(file.err.substr(file.err.size() - hint.size()), hint);
+    EXPECT_EQ(std::count(file.err.begin(), file.err.end(), '\n'), 1);
+
+    const std::string dir = vt_make_temp_dir();
+    write_bytes(dir + "/bp.ckt", file.out);
+    const ProgramRun given = run_without_terminal(TROVEX_BIN, {"check", "--load", "200", dir + "/bp.ckt"});
+    const ProgramRun assumed = run_without_terminal(TROVEX_BIN, {"check", dir + "/bp.ckt"});
+    vt_remove_temp_dir(dir);
+    EXPECT_EQ(summary_rows(given.out), summary_rows(checked.out));
+    EXPECT_NE(summary_rows(assumed.out), summary_rows(checked.out));
+
+    // Terminations the file states (a Chebychev low-pass's "Load r", equal
+    // ends): no hint.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"chebychev", "lowpass", "--freq", "10", "--poles", "4", "--ripple", "0.5",
+                                   "--z", "50", "-o", "-"},
+          std::vector<std::string>{"butterworth", "bandpass", "--freq", "10", "--bandwidth", "2", "--poles",
+                                   "3", "--z", "50", "-o", "-"}}) {
+        const ProgramRun r = design(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "") << args[1];
+    }
+    std::vector<std::string> both = with_check;
+    both.insert(both.end(), {"-o", "-"});
+    const ProgramRun conflict = design(both);
+    EXPECT_EQ(conflict.status, 2);
+    EXPECT_EQ(conflict.out, "");
+}
+
+} // namespace

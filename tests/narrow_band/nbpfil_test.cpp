@@ -2,11 +2,14 @@
 // the matching dialogue, and the entries it refuses.
 #include "butterworth_chebychev/ladder_flow.h"
 #include "ladder/scaling.h"
+#include "narrow_band/coupled_resonators.h"
 #include "narrow_band/nbpfil.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <numbers>
 #include <string>
 
 using namespace tvx;
@@ -127,14 +130,30 @@ TEST(Nbpfil, EntriesWithoutARealMatchAreRefused)
 // matching lines) and with the Q the file states (before the save).
 TEST(Nbpfil, UnwritableDesignsRefusedWhereTheyArise)
 {
+    // The Rs whose end correction takes the first resonator's capacitor of
+    // the 1000 nH design down to 0 pF.
+    const double omega = 2 * std::numbers::pi * 10e6;
+    const NbpScreen designed;
+    const NarrowBand nb = narrow_band_design(designed.ds.gval, 3, omega, 1e6, 1000e-9);
+    double lo = 1e-9;
+    double hi = nb.r * (1 - 1e-12);
+    for (int i = 0; i < 200; ++i) {
+        NarrowBand m = nb;
+        const double mid = (lo + hi) / 2;
+        narrow_band_match(m, omega, mid, 50);
+        (m.cres[1] < 0 ? lo : hi) = mid;
+    }
+    char rs[40];
+    std::snprintf(rs, sizeof rs, "%.17g", lo);
+    const std::string zero_resonator = std::string("1000\ryD") + rs + "\r50\r";
     const struct {
         const char* name;
-        const char* keys; // up to the refusal's key
+        std::string keys; // up to the refusal's key
         bool table_shown;
         bool matching_shown;
     } cases[] = {
         {"an inductor of 1e7 nH: resonators of 0.02 pF", "1e7\r", false, false},
-        {"Rs of 1e-30 ohms: a source capacitor past 1 F", "1000\ryD1e-30\r50\r", true, false},
+        {"an Rs that leaves the first resonator 0 pF", zero_resonator, true, false},
         {"a Q of 0.3 is stated as 0", "1000\ryx0.3\r ", true, true},
     };
     for (const auto& c : cases) {
@@ -148,7 +167,7 @@ TEST(Nbpfil, UnwritableDesignsRefusedWhereTheyArise)
         EXPECT_EQ(s.shows("Add "), c.matching_shown);
         // One key ends the pass, its window closed.
         NbpScreen t;
-        EXPECT_TRUE(t.run(std::string(c.keys) + " "));
+        EXPECT_TRUE(t.run(c.keys + " "));
         EXPECT_EQ(t.ui.stack.depth, 0);
     }
 }

@@ -4,6 +4,7 @@
 // the printer spool never wait on a FIFO.
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/temp_files.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/system_state.h"
@@ -497,6 +498,93 @@ TEST_F(FilesInTempDir, UnfinishedOrKilledSaveLeavesTheOldFile)
         }
     }
     EXPECT_EQ(left, 1);
+}
+
+// Staged files go in place together: a failure at the last step, one
+// target that has become a directory, puts back the file already replaced
+// and leaves the new file that was to be made unmade.
+TEST_F(FilesInTempDir, StagedFilesAreAllPutInPlaceOrNone)
+{
+    const fs::path a = dir_ / "a.s2p";
+    const fs::path b = dir_ / "b.svg";
+    const fs::path c = dir_ / "c.json";
+    write_bytes(a, "old a\n");
+    write_bytes(b, "old b\n");
+    {
+        platform::StagedFiles staged;
+        for (const fs::path& p : {a, c, b})
+            platform::write_text_line(platform::stage_file(staged, p.string()),
+                                      "new " + p.filename().string());
+        fs::remove(b);
+        fs::create_directory(b);
+        write_bytes(b / "inside", "x");
+        try {
+            platform::commit_staged(staged);
+            FAIL() << "a commit onto a directory returned";
+        } catch (const platform::RuntimeFailure& e) {
+            EXPECT_NE(std::string(e.what()).find("b.svg"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(staged.files.empty());
+    }
+    EXPECT_EQ(read_bytes(a), "old a\n");
+    EXPECT_FALSE(fs::exists(c));
+    EXPECT_TRUE(fs::is_directory(b));
+    EXPECT_EQ(temp_files(dir_), 0);
+
+    fs::remove_all(b);
+    write_bytes(b, "old b\n");
+    platform::StagedFiles staged;
+    for (const fs::path& p : {a, b, c})
+        platform::write_text_line(platform::stage_file(staged, p.string()), "new");
+    EXPECT_EQ(temp_files(dir_), 3);
+    platform::commit_staged(staged);
+    for (const fs::path& p : {a, b, c})
+        EXPECT_EQ(read_bytes(p), "new\r\n") << p;
+    EXPECT_EQ(temp_files(dir_), 0);
+
+    // Discarded: nothing changes.
+    for (const fs::path& p : {a, b})
+        platform::write_text_line(platform::stage_file(staged, p.string()), "newer");
+    platform::discard_staged(staged);
+    EXPECT_EQ(read_bytes(a), "new\r\n");
+    EXPECT_EQ(temp_files(dir_), 0);
+}
+
+// A signal that ends the program removes the temporary files of the
+// replacements under way, and the program still ends by that signal.
+TEST_F(FilesInTempDir, EndingSignalsRemoveTheTemporaryFiles)
+{
+    const fs::path old = dir_ / "old.ckt";
+    write_bytes(old, old_bytes);
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGUSR1, SIGUSR2}) {
+        SCOPED_TRACE(sig);
+        // The child dies by the signal: what it saw goes into a file.
+        const ChildResult r = run_in_child([&](std::string&) {
+            ::signal(sig, SIG_DFL);
+            platform::remove_temporaries_on_signals();
+            platform::TextOut f;
+            platform::begin_replace(f, old.string());
+            platform::TextOut g;
+            platform::begin_replace(g, (dir_ / "new.ckt").string());
+            platform::write_text_line(f, "half a netlist");
+            write_bytes(dir_ / "seen", std::to_string(temp_files(dir_)));
+            ::raise(sig);
+        });
+        EXPECT_FALSE(r.exited);
+        EXPECT_EQ(r.status, sig);
+        EXPECT_EQ(read_bytes(dir_ / "seen"), "2");
+        EXPECT_EQ(temp_files(dir_), 0);
+        EXPECT_EQ(read_bytes(old), old_bytes);
+    }
+    // One ignored at start stays ignored (nohup's HUP).
+    const ChildResult ignored = run_in_child([&](std::string&) {
+        ::signal(SIGHUP, SIG_IGN);
+        platform::remove_temporaries_on_signals();
+        ::raise(SIGHUP);
+        ::_exit(7);
+    });
+    EXPECT_TRUE(ignored.exited);
+    EXPECT_EQ(ignored.status, 7);
 }
 
 TEST_F(FilesInTempDir, LongNamesKeepTheTemporaryNameWithinTheLimit)

@@ -36,11 +36,11 @@ TEST(WrittenValues, OneValueAgainstItsText)
         {0.004, 2, ValueKind::Picofarads, false}, // "0.00"
         {-33.28, 2, ValueKind::Picofarads, true}, // a negative value keeps its sign
         {-0.001, 2, ValueKind::Picofarads, false},
-        {1e12, 3, ValueKind::Picofarads, true},     // 1 F, the reader's largest
-        {1.02e12, 3, ValueKind::Picofarads, false}, // past 1 F
-        {1e300, 2, ValueKind::Picofarads, false},
-        {9.99e11, 2, ValueKind::Nanohenries, true}, // 999 H
-        {1.5e12, 2, ValueKind::Nanohenries, false},
+        // Large values written in full read back as themselves: 2 F, 2000 H.
+        {2e12, 3, ValueKind::Picofarads, true},
+        {2e12, 3, ValueKind::Nanohenries, true},
+        {1e300, 2, ValueKind::Picofarads, true},
+        {-1e300, 2, ValueKind::Nanohenries, true},
         {64214473.62, 2, ValueKind::Picofarads, true},
         {0.0, 2, ValueKind::Picofarads, false},
         {NAN, 2, ValueKind::Nanohenries, false},
@@ -75,8 +75,9 @@ DesignState designed_with(int ftype, int poles, double zsrc, double freq_mhz = 1
 
 // Butterworth ladders at 10 MHz (1 MHz wide for the band-pass): 50 ohms
 // and up to 1e6 ohms are written faithfully; 1e7 ohms makes the shunt
-// capacitor 0.0016 pF, "0.002"; the smallest impedances make capacitors
-// past 1 F and coils of "0.000" nH.
+// capacitor 0.0016 pF, "0.002"; the smallest impedances make coils of
+// "0.000" nH.  The normalised design (1 rad/s) is written at any order
+// from 1 to 1e9 ohms, however large its values.
 TEST(WrittenValues, ClassicLadders)
 {
     for (const int ftype : {LowPass, HighPass, BandPass, BandReject}) {
@@ -86,6 +87,13 @@ TEST(WrittenValues, ClassicLadders)
         EXPECT_FALSE(ladder_writable(describe_ladder(designed_with(ftype, 3, 1e-300))));
     }
     EXPECT_TRUE(ladder_writable(describe_ladder(designed_with(LowPass, 3, 1e6))));
+    for (const double z : {1.0, 1000.0, 1e9}) {
+        for (const int n : {1, 2, 5, 15}) {
+            SCOPED_TRACE(std::to_string(n) + " poles, " + std::to_string(z) + " ohms");
+            EXPECT_TRUE(ladder_writable(
+                describe_ladder(designed_with(LowPass, n, z, 1e-6 / (2 * std::numbers::pi)))));
+        }
+    }
     EXPECT_FALSE(ladder_writable(describe_ladder(designed_with(LowPass, 3, 1e7))));
     // A 1e9 MHz low-pass at 50 ohms: 0.0008 nH coils.
     EXPECT_FALSE(ladder_writable(describe_ladder(designed_with(LowPass, 3, 50, 1e9))));

@@ -67,8 +67,8 @@ TEST(CommandArgs, OptionsValuesAndMistakes)
     }
 }
 
-// Frequencies from 1 Hz to 1e9 MHz; below 1 Hz the nodal analysis of a
-// radio filter is mostly rounding error.  The message gives the limits.
+// Frequencies from 1 mHz (1e-9 MHz, below the normalised design's edge at
+// 0.16 Hz) to 1e9 MHz.  The message gives the limits.
 TEST(CommandArgs, FrequenciesAndResistancesWithinTheirLimits)
 {
     struct Case {
@@ -77,15 +77,18 @@ TEST(CommandArgs, FrequenciesAndResistancesWithinTheirLimits)
         const char* message; // empty: accepted
     };
     const Case cases[] = {
-        {"--from", "0.000001", ""},
+        {"--from", "1e-9", ""},
         {"--to", "1e9", ""},
-        {"--at", "1e-6", ""},
+        {"--at", "1e-9", ""},
+        {"--band", "0:1e-9", ""},
         {"--source", "1e-3", ""},
         {"--load", "1e9", ""},
-        {"--from", "1e-12", "--from takes a frequency from 0.000001 to 1e9 MHz, not \"1e-12\""},
-        {"--to", "1e-300", "--to takes a frequency from 0.000001 to 1e9 MHz, not \"1e-300\""},
-        {"--at", "1e300", "--at takes a frequency from 0.000001 to 1e9 MHz, not \"1e300\""},
-        {"--at", "0", "--at takes a frequency from 0.000001 to 1e9 MHz, not \"0\""},
+        {"--from", "9.9e-10", "--from takes a frequency from 1e-9 to 1e9 MHz, not \"9.9e-10\""},
+        {"--to", "1e-300", "--to takes a frequency from 1e-9 to 1e9 MHz, not \"1e-300\""},
+        {"--at", "1e300", "--at takes a frequency from 1e-9 to 1e9 MHz, not \"1e300\""},
+        {"--at", "0", "--at takes a frequency from 1e-9 to 1e9 MHz, not \"0\""},
+        {"--band", "0:9e-10",
+         "--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"0:9e-10\""},
         {"--source", "2e9", "--source takes a resistance above 0 and up to 1e9 ohms, not \"2e9\""},
         {"--load", "-5", "--load takes a resistance above 0 and up to 1e9 ohms, not \"-5\""},
     };

@@ -639,13 +639,15 @@ std::string spice_deck(const Circuit& c, double rsource, double rload, const std
         nodes.push_back(e.b);
     }
     // A node that only capacitors reach has no DC path; a leak far above any
-    // impedance in the filter gives the operating point one.
+    // impedance in the filter (and a million times the terminations) gives
+    // the operating point one.
+    const double leak = std::max(1e12, 1e6 * std::max(rsource, rload));
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     k = 0;
     for (const std::string& n : nodes)
         if (n != "0")
-            d << "RLEAK" << ++k << " " << deck_node(n) << " 0 1e12\n";
+            d << "RLEAK" << ++k << " " << deck_node(n) << " 0 " << number_text(leak) << "\n";
     d << ".control\n";
     d << "set wr_singlescale\n";
     d << "set wr_vecnames\n";

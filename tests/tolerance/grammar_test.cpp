@@ -62,7 +62,7 @@ TEST(RequirementGrammar, ReadsFiguresOperatorsAndPlaces)
     std::vector<tvx::Requirement> r;
     std::string why;
     ASSERT_TRUE(tvx::parse_requirements(
-        "swr<=1.5@band,s21<=-40@300,s21<=-50@450:600,rl>=12.5@0:150,loss<=1e0@14", 1e-6, 1e9, r, why))
+        "swr<=1.5@band,s21<=-40@300,s21<=-50@450:600,rl>=12.5@0:150,loss<=1e0@14", 1e-9, 1e9, r, why))
         << why;
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0].figure, Figure::Swr);
@@ -97,8 +97,8 @@ TEST(RequirementGrammar, NamesTheCharacterWhereReadingStops)
         {"swr<=0.5@band", "at character 6 (\"0\"): an SWR is 1 or more"},
         {"swr<=1.5 @band", "at character 9 (\" \"): expected @"},
         {"swr<=1.5@bend", "at character 10 (\"b\"): expected band"},
-        {"s21<=-40@0", "at character 10 (\"0\"): a frequency is from 0.000001 to 1e9 MHz"},
-        {"s21<=-40@2e9", "at character 10 (\"2\"): a frequency is from 0.000001 to 1e9 MHz"},
+        {"s21<=-40@0", "at character 10 (\"0\"): a frequency is from 1e-9 to 1e9 MHz"},
+        {"s21<=-40@2e9", "at character 10 (\"2\"): a frequency is from 1e-9 to 1e9 MHz"},
         {"s21<=-40@300:200", "at character 14 (\"2\"): a range F1:F2 has F1 below F2"},
         {"s21<=-40@300:", "at its end (character 14)"},
         {"s21<=-40@300,", "at its end (character 14): expected rl"},
@@ -107,7 +107,7 @@ TEST(RequirementGrammar, NamesTheCharacterWhereReadingStops)
     for (const Case& c : cases) {
         std::vector<tvx::Requirement> r;
         std::string why;
-        EXPECT_FALSE(tvx::parse_requirements(c.text, 1e-6, 1e9, r, why)) << c.text;
+        EXPECT_FALSE(tvx::parse_requirements(c.text, 1e-9, 1e9, r, why)) << c.text;
         EXPECT_NE(why.find(c.where), std::string::npos) << c.text << ": " << why;
     }
 }
