@@ -88,17 +88,9 @@ FigurePlan figure_plan(const Terminations& t, const std::vector<double>& sweep_h
                 g.end());
         plan.grid.push_back(std::move(g));
     }
+    plan.all_hz = plan.sweep_hz;
+    plan.all_hz.insert(plan.all_hz.end(), plan.extra_hz.begin(), plan.extra_hz.end());
     return plan;
-}
-
-std::vector<ResponsePoint> plan_points(const Network& net, const FigurePlan& plan,
-                                       std::vector<ResponsePoint> sweep)
-{
-    if (!plan.extra_hz.empty()) {
-        const std::vector<ResponsePoint> more = analyse(net, plan.t, plan.extra_hz);
-        sweep.insert(sweep.end(), more.begin(), more.end());
-    }
-    return sweep;
 }
 
 namespace {

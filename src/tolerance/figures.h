@@ -28,6 +28,7 @@ struct FigurePlan {
     std::vector<double> sweep_hz;
     std::vector<Requirement> reqs;
     std::vector<double> extra_hz; // analysed after the sweep, once per network
+    std::vector<double> all_hz;   // sweep_hz followed by extra_hz: one analysis for both
     // Per requirement: its grid in ascending frequency, each point an index
     // into the sweep (below sweep_hz.size()) or into extra_hz (the rest,
     // offset by sweep_hz.size()).
@@ -44,15 +45,10 @@ struct FigureResult {
     double hz = 0;
 };
 
-// The response at every point of the plan: the sweep's (sweep, analysed at
-// plan.sweep_hz) followed by those of extra_hz, analysed here.
-std::vector<ResponsePoint> plan_points(const Network& net, const FigurePlan& plan,
-                                       std::vector<ResponsePoint> sweep);
-
 // The worst of each requirement over its place on net, from the plan's
-// points (plan_points).  The worst grid point is refined twice on a finer
-// grid between its neighbours, and then at the vertex of the parabola
-// through the best three.
+// points (the response at all_hz).  The worst grid point is refined twice
+// on a finer grid between its neighbours, and then at the vertex of the
+// parabola through the best three.
 std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& plan,
                                         const std::vector<ResponsePoint>& points);
 

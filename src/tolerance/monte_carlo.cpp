@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "analysis/parallel.h"
 #include "parts/designators.h"
@@ -101,19 +102,26 @@ Interval wilson_interval(long met, long runs)
     return {met <= 0 ? 0.0 : std::max(0.0, centre - half), met >= runs ? 1.0 : std::min(1.0, centre + half)};
 }
 
+namespace {
+
+// The index of the nearest rank p (0 to 100) among n > 0 sorted values.
+std::size_t rank_index(std::size_t n, double p)
+{
+    long rank = static_cast<long>(std::ceil(p / 100 * static_cast<double>(n) - 1e-9));
+    rank = std::clamp(rank, 1L, static_cast<long>(n));
+    return static_cast<std::size_t>(rank - 1);
+}
+
+} // namespace
+
 double nearest_rank(const std::vector<double>& sorted, double p)
 {
-    if (sorted.empty())
-        return 0;
-    const double n = static_cast<double>(sorted.size());
-    long rank = static_cast<long>(std::ceil(p / 100 * n - 1e-9));
-    rank = std::clamp(rank, 1L, static_cast<long>(sorted.size()));
-    return sorted[static_cast<std::size_t>(rank - 1)];
+    return sorted.empty() ? 0 : sorted[rank_index(sorted.size(), p)];
 }
 
 std::vector<FigureResult> network_figures(const Network& net, const FigurePlan& plan)
 {
-    return worst_figures(net, plan, plan_points(net, plan, analyse(net, plan.t, plan.sweep_hz)));
+    return worst_figures(net, plan, analyse(net, plan.t, plan.all_hz));
 }
 
 namespace {
@@ -146,17 +154,17 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
                 const std::vector<double> dev =
                     run_deviations(setup.parts, setup.distribution, setup.seed, i);
                 apply_deviations(net, setup.parts, dev, drawn);
-                const std::vector<ResponsePoint> sweep = analyse(drawn, plan.t, plan.sweep_hz);
+                // The sweep and the requirements' own points in one analysis.
+                const std::vector<ResponsePoint> points = analyse(drawn, plan.t, plan.all_hz);
                 if (i < spread) {
                     for (std::size_t j = 0; j < np; ++j) {
-                        s21[i * np + j] = static_cast<float>(sweep[j].s21_db);
-                        s11[i * np + j] = static_cast<float>(sweep[j].s11_db);
+                        s21[i * np + j] = static_cast<float>(points[j].s21_db);
+                        s11[i * np + j] = static_cast<float>(points[j].s11_db);
                     }
                 }
                 if (nr == 0)
                     continue;
-                const std::vector<FigureResult> f =
-                    worst_figures(drawn, plan, plan_points(drawn, plan, sweep));
+                const std::vector<FigureResult> f = worst_figures(drawn, plan, points);
                 for (std::size_t k = 0; k < nr; ++k)
                     figures[i * nr + k] = f[k].value;
             }
@@ -204,22 +212,39 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
     r.s11_p5.resize(r.s21_p5.size());
     r.s11_p95.resize(r.s21_p5.size());
     if (spread > 0) {
-        parallel_for(
-            np, setup.threads,
-            [&](std::size_t begin, std::size_t end) {
-                std::vector<double> col(spread);
-                for (std::size_t j = begin; j < end; ++j) {
-                    for (int which = 0; which < 2; ++which) {
-                        const std::vector<float>& src = which == 0 ? s21 : s11;
-                        for (std::size_t i = 0; i < spread; ++i)
-                            col[i] = src[i * np + j];
-                        std::sort(col.begin(), col.end());
-                        (which == 0 ? r.s21_p5 : r.s11_p5)[j] = nearest_rank(col, 5);
-                        (which == 0 ? r.s21_p95 : r.s11_p95)[j] = nearest_rank(col, 95);
-                    }
-                }
-            },
-            16);
+        // Tiles of points, so that each run's row is read a cache line at a
+        // time rather than a value per line.
+        constexpr std::size_t tile = 16;
+        const std::size_t lo = rank_index(spread, 5);
+        const std::size_t hi = rank_index(spread, 95);
+        parallel_for((np + tile - 1) / tile, setup.threads,
+                     [&](std::size_t begin, std::size_t end) {
+                         std::vector<double> cols(spread * tile);
+                         for (std::size_t b = begin; b < end; ++b) {
+                             const std::size_t j0 = b * tile;
+                             const std::size_t nj = std::min(tile, np - j0);
+                             for (int which = 0; which < 2; ++which) {
+                                 const std::vector<float>& src = which == 0 ? s21 : s11;
+                                 for (std::size_t i = 0; i < spread; ++i) {
+                                     for (std::size_t j = 0; j < nj; ++j)
+                                         cols[j * spread + i] = src[i * np + j0 + j];
+                                 }
+                                 // The two ranks of each sorted column, without sorting it all.
+                                 for (std::size_t j = 0; j < nj; ++j) {
+                                     const auto col = cols.begin() + static_cast<std::ptrdiff_t>(j * spread);
+                                     const auto col_end = col + static_cast<std::ptrdiff_t>(spread);
+                                     std::nth_element(col, col + static_cast<std::ptrdiff_t>(lo), col_end);
+                                     (which == 0 ? r.s21_p5 : r.s11_p5)[j0 + j] =
+                                         col[static_cast<std::ptrdiff_t>(lo)];
+                                     std::nth_element(col + static_cast<std::ptrdiff_t>(lo),
+                                                      col + static_cast<std::ptrdiff_t>(hi), col_end);
+                                     (which == 0 ? r.s21_p95 : r.s11_p95)[j0 + j] =
+                                         col[static_cast<std::ptrdiff_t>(hi)];
+                                 }
+                             }
+                         }
+                     },
+                     1);
     }
     return r;
 }
@@ -228,7 +253,7 @@ std::vector<RequirementSensitivity> sensitivities(const Network& net, const Figu
                                                   const std::vector<TolerancePart>& parts)
 {
     constexpr double h = 1e-5;
-    const std::vector<ResponsePoint> points = plan_points(net, plan, analyse(net, plan.t, plan.sweep_hz));
+    const std::vector<ResponsePoint> points = analyse(net, plan.t, plan.all_hz);
     const std::vector<FigureResult> exact = worst_figures(net, plan, points);
     std::vector<RequirementSensitivity> out;
     Network moved = net;
