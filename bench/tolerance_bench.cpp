@@ -1,7 +1,8 @@
 // Monte Carlo benchmark, each figure against a peer timed in the same run:
 //  - trovex's Monte Carlo (monte_carlo(): draws, sweep, requirement figures
 //    with their refinement, the spread) against the engine's own time for
-//    the sweep analyses of the same drawn networks, on the same threads;
+//    the sweep analyses of the same drawn networks (S21 and S11, no group
+//    delay, as the Monte Carlo asks), on the same threads;
 //  - the same at 1 and 8 threads: the parallel efficiency;
 //  - an ngspice Monte Carlo of the same network and points: a .control loop
 //    that alters every part to a uniform draw, runs the AC analysis and
@@ -159,7 +160,7 @@ int main(int argc, char** argv)
                     for (std::size_t i = begin; i < end; ++i) {
                         tvx::apply_deviations(
                             net, parts, tvx::run_deviations(parts, setup.distribution, setup.seed, i), drawn);
-                        volatile double sink = tvx::analyse(drawn, t, hz)[0].s21_db;
+                        volatile double sink = tvx::figure_points(drawn, t, hz)[0].s21_db;
                         (void)sink;
                     }
                 },

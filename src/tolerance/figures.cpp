@@ -20,6 +20,19 @@ double figure_value(Figure f, const ResponsePoint& p)
     return 0;
 }
 
+std::vector<ResponsePoint> figure_points(const Network& net, const Terminations& t,
+                                         const std::vector<double>& hz)
+{
+    NodalSolver s(net, t);
+    std::vector<ResponsePoint> out(hz.size());
+    std::size_t i = 0;
+    for (; i + NodalSolver::lanes <= hz.size(); i += NodalSolver::lanes)
+        s.at_lanes(&hz[i], &out[i], false);
+    for (; i < hz.size(); ++i)
+        out[i] = s.at(hz[i], false);
+    return out;
+}
+
 double badness(const Requirement& q, double value)
 {
     if (std::isnan(value))
@@ -155,7 +168,7 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
         }
         if (hz.empty())
             break;
-        const std::vector<ResponsePoint> pts = analyse(net, plan.t, hz);
+        const std::vector<ResponsePoint> pts = figure_points(net, plan.t, hz);
         std::size_t at = 0;
         for (std::size_t k = 0; k < nr; ++k) {
             Search& s = search[k];
@@ -200,7 +213,7 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
         }
     }
     if (!hz.empty()) {
-        const std::vector<ResponsePoint> pts = analyse(net, plan.t, hz);
+        const std::vector<ResponsePoint> pts = figure_points(net, plan.t, hz);
         for (std::size_t i = 0; i < who.size(); ++i) {
             const Probe p = probe_of(plan.reqs[who[i]], pts[i]);
             if (p.bad > search[who[i]].best.bad)

@@ -15,6 +15,11 @@ namespace tvx {
 // The value of a figure at one point of a response.
 double figure_value(Figure f, const ResponsePoint& p);
 
+// The response at hz without the group delay, which no figure needs (half
+// the solves of analyse()).
+std::vector<ResponsePoint> figure_points(const Network& net, const Terminations& t,
+                                         const std::vector<double>& hz);
+
 // How bad a value is: larger is worse (the value for <=, its negative for
 // >=).
 double badness(const Requirement& q, double value);

@@ -121,7 +121,7 @@ double nearest_rank(const std::vector<double>& sorted, double p)
 
 std::vector<FigureResult> network_figures(const Network& net, const FigurePlan& plan)
 {
-    return worst_figures(net, plan, analyse(net, plan.t, plan.all_hz));
+    return worst_figures(net, plan, figure_points(net, plan.t, plan.all_hz));
 }
 
 namespace {
@@ -155,7 +155,7 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
                     run_deviations(setup.parts, setup.distribution, setup.seed, i);
                 apply_deviations(net, setup.parts, dev, drawn);
                 // The sweep and the requirements' own points in one analysis.
-                const std::vector<ResponsePoint> points = analyse(drawn, plan.t, plan.all_hz);
+                const std::vector<ResponsePoint> points = figure_points(drawn, plan.t, plan.all_hz);
                 if (i < spread) {
                     for (std::size_t j = 0; j < np; ++j) {
                         s21[i * np + j] = static_cast<float>(points[j].s21_db);
@@ -253,7 +253,7 @@ std::vector<RequirementSensitivity> sensitivities(const Network& net, const Figu
                                                   const std::vector<TolerancePart>& parts)
 {
     constexpr double h = 1e-5;
-    const std::vector<ResponsePoint> points = analyse(net, plan.t, plan.all_hz);
+    const std::vector<ResponsePoint> points = figure_points(net, plan.t, plan.all_hz);
     const std::vector<FigureResult> exact = worst_figures(net, plan, points);
     std::vector<RequirementSensitivity> out;
     Network moved = net;
@@ -269,10 +269,10 @@ std::vector<RequirementSensitivity> sensitivities(const Network& net, const Figu
             dev.assign(parts.size(), 0.0);
             dev[i] = h;
             apply_deviations(net, parts, dev, moved);
-            const double up = figure_value(q.figure, analyse(moved, plan.t, at)[0]);
+            const double up = figure_value(q.figure, figure_points(moved, plan.t, at)[0]);
             dev[i] = -h;
             apply_deviations(net, parts, dev, moved);
-            const double down = figure_value(q.figure, analyse(moved, plan.t, at)[0]);
+            const double down = figure_value(q.figure, figure_points(moved, plan.t, at)[0]);
             s.change.push_back((up - down) / (2 * h) * parts[i].tolerance);
         }
         s.ranking.resize(parts.size());
