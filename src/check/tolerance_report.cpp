@@ -2,7 +2,9 @@
 #include "analysis/printed.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "analysis/parallel.h"
@@ -125,6 +127,12 @@ std::string table_text(const std::vector<std::vector<std::string>>& rows)
     return out;
 }
 
+// A run worse than the corner: the figure is not monotonic in the values.
+bool worse_than_corner(const Requirement& q, const RequirementYield& y, const RequirementSensitivity& s)
+{
+    return badness(q, y.worst) > badness(q, s.corner) + 1e-9 * std::max(1.0, std::fabs(s.corner));
+}
+
 std::string signed_change(double v)
 {
     return printed("%+.4f", v);
@@ -232,7 +240,7 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
              figure_text(q, s.corner) + unit_of(q) + " at " + mhz_text(s.corner_hz) + " MHz" +
              (q.has_limit ? (met(q, s.corner) ? " (meets it)" : " (fails)") : "") + "\n";
         const RequirementYield& y = run.mc.reqs[k];
-        if (badness(q, y.worst) > badness(q, s.corner) + 1e-9 * std::max(1.0, std::fabs(s.corner)))
+        if (worse_than_corner(q, y, s))
             o += "  a run is worse than the corner: run " + std::to_string(y.worst_run) + ", " +
                  figure_text(q, y.worst) + unit_of(q) + ", the worst seen\n";
     }
@@ -298,6 +306,109 @@ std::string spread_cells(const ToleranceRun& run, std::size_t i)
         return "";
     return "," + fixed(run.mc.s21_p5[i], 4) + "," + fixed(run.mc.s21_p95[i], 4) + "," +
            fixed(run.mc.s11_p5[i], 4) + "," + fixed(run.mc.s11_p95[i], 4);
+}
+
+namespace {
+
+std::string json_number(double v)
+{
+    if (!std::isfinite(v))
+        return "null";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "null";
+}
+
+std::string json_string(const std::string& s)
+{
+    std::string out = "\"";
+    for (char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_interval(const Interval& i)
+{
+    return "[" + json_number(i.low) + ", " + json_number(i.high) + "]";
+}
+
+} // namespace
+
+std::string tolerance_json(const CheckOptions& args, const ToleranceRun& run)
+{
+    if (!run.active)
+        return "null";
+    const double n = static_cast<double>(std::max(1L, run.mc.runs));
+    std::string o = "{\"monte_carlo\": " + std::string(run.monte_carlo ? "true" : "false");
+    if (run.monte_carlo) {
+        o += ", \"runs\": " + std::to_string(run.mc.runs) + ", \"seed\": " + std::to_string(args.seed) +
+             ", \"distribution\": " +
+             json_string(args.distribution == Distribution::Uniform ? "uniform" : "normal") +
+             ", \"spread_runs\": " + std::to_string(run.mc.spread) + ",\n    \"parts\": [";
+        for (std::size_t i = 0; i < run.parts.size(); ++i)
+            o += std::string(i ? ", " : "") + "{\"designator\": " + json_string(run.parts[i].name) +
+                 ", \"tolerance\": " + json_number(run.parts[i].tolerance) + "}";
+        o += "]";
+    }
+    o += ",\n    \"requirements\": [";
+    for (std::size_t k = 0; k < run.plan.reqs.size(); ++k) {
+        const Requirement& q = run.plan.reqs[k];
+        o += std::string(k ? "," : "") + "\n      {\"text\": " + json_string(q.text) +
+             ", \"figure\": " + json_string(figure_name(q.figure)) +
+             ", \"op\": " + json_string(q.at_most ? "<=" : ">=") +
+             ", \"limit\": " + (q.has_limit ? json_number(q.limit) : std::string("null")) +
+             ", \"place_hz\": [" + json_number(q.f1_hz) + ", " +
+             json_number(q.place == RequirementPlace::Range ? q.f2_hz : q.f1_hz) + "]" +
+             ", \"nominal\": " + json_number(run.exact[k].value) +
+             ", \"nominal_hz\": " + json_number(run.exact[k].hz);
+        if (q.has_limit)
+            o += std::string(", \"nominal_met\": ") + (met(q, run.exact[k].value) ? "true" : "false");
+        if (run.monte_carlo) {
+            const RequirementYield& y = run.mc.reqs[k];
+            const RequirementSensitivity& s = run.sens[k];
+            if (q.has_limit)
+                o += ", \"met\": " + std::to_string(y.met) +
+                     ", \"yield\": " + json_number(static_cast<double>(y.met) / n) +
+                     ", \"interval\": " + json_interval(y.interval);
+            o += ", \"median\": " + json_number(y.median) + ", \"p5\": " + json_number(y.p5) +
+                 ", \"p95\": " + json_number(y.p95) + ", \"worst\": " + json_number(y.worst) +
+                 ", \"worst_run\": " + std::to_string(y.worst_run) +
+                 ",\n       \"sensitivity\": {\"worst_hz\": " + json_number(s.exact_hz) +
+                 ", \"one_sided\": " + (s.unique ? "false" : "true") + ", \"ranking\": [";
+            for (std::size_t i = 0; i < s.ranking.size(); ++i) {
+                const std::size_t u = static_cast<std::size_t>(s.ranking[i]);
+                o += std::string(i ? ", " : "") + "{\"designator\": " + json_string(run.parts[u].name) +
+                     ", \"change\": " + json_number(s.change[u]) + "}";
+            }
+            o += "]},\n       \"corner\": {\"signs\": {";
+            for (std::size_t i = 0; i < run.parts.size(); ++i)
+                o += std::string(i ? ", " : "") + json_string(run.parts[i].name) + ": " +
+                     std::to_string(s.corner_sign[i]);
+            o += "}, \"figure\": " + json_number(s.corner) + ", \"hz\": " + json_number(s.corner_hz);
+            if (q.has_limit)
+                o += std::string(", \"met\": ") + (met(q, s.corner) ? "true" : "false");
+            const bool worse = worse_than_corner(q, y, s);
+            o += std::string(", \"a_run_is_worse\": ") + (worse ? "true" : "false") + "}";
+        }
+        o += "}";
+    }
+    o += run.plan.reqs.empty() ? "]" : "\n    ]";
+    if (run.monte_carlo)
+        o += ",\n    \"all\": {\"met\": " + std::to_string(run.mc.all_met) +
+             ", \"yield\": " + json_number(static_cast<double>(run.mc.all_met) / n) +
+             ", \"interval\": " + json_interval(run.mc.all_interval) + "}";
+    return o + "}";
 }
 
 } // namespace tvx

@@ -47,6 +47,12 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
 std::vector<PlotCurve> spread_curves(const ToleranceRun& run);
 std::vector<PlotLimit> requirement_limits(const ToleranceRun& run);
 
+// The whole of it as one JSON object (the parts and their tolerances, the
+// draws, each requirement's figure, yield, interval, percentiles, worst run,
+// sensitivities and corner, the yield of all), for --json to hold under
+// "tolerance"; figures in their own units, frequencies in Hz.
+std::string tolerance_json(const CheckOptions& args, const ToleranceRun& run);
+
 // --table: the header cells and those of point i ("" when no spread).
 std::string spread_head(const ToleranceRun& run);
 std::string spread_cells(const ToleranceRun& run, std::size_t i);
