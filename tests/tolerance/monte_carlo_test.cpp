@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,14 +102,21 @@ TEST(MonteCarlo, SlotsHoldEachRunWhateverTheSplit)
     long met = 0;
     double worst = 0;
     tvx::Network drawn = net;
+    // The spread at one point, from the runs' own |S11| there.
+    const std::size_t j = plan.sweep_hz.size() / 3;
+    std::vector<double> s11;
     for (long i = 0; i < setup.runs; ++i) {
         tvx::apply_deviations(net, setup.parts,
                               tvx::run_deviations(setup.parts, setup.distribution, setup.seed, i), drawn);
+        s11.push_back(static_cast<float>(tvx::analyse_at(drawn, plan.t, plan.sweep_hz[j]).s11_db));
         const double v = tvx::network_figures(drawn, plan)[0].value;
         met += v <= 2 ? 1 : 0;
         if (i == r.reqs[0].worst_run)
             worst = v;
     }
+    std::sort(s11.begin(), s11.end());
+    EXPECT_EQ(r.s11_p5[j], s11[9]);    // the 10th of 200
+    EXPECT_EQ(r.s11_p95[j], s11[189]); // the 190th
     EXPECT_EQ(r.reqs[0].met, met);
     EXPECT_EQ(r.reqs[0].worst, worst);
     EXPECT_GT(met, 0);
@@ -145,6 +153,11 @@ TEST(Sensitivity, AgreesWithCentralDifferencesOrIsMarkedOneSided)
         {"7-pole stop band", ladder_file(tvx::LowPass, 7, 150, 0.1), "s21<=-40@300,s21<=-50@250:400", 150e6,
          true},
         {"5-pole pass-band edge", ladder_file(tvx::LowPass, 5, 100, 0.5), "loss<=1@0:105", 100e6, true},
+        {"band-pass edges", ladder_file(tvx::BandPass, 3, 10, 0.1, 2), "loss<=1@8.9:11", 10e6, true},
+        {"band-pass ripple", ladder_file(tvx::BandPass, 3, 10, 0.1, 2), "loss<=0.2@9.2:10.8", 10e6, false},
+        // The equal ripple of a Chebychev, and an elliptic's stop band
+        // between its traps: every peak is a worst.
+        {"elliptic stop band", netfiles::elliptic_file(10, 13, 2, 50), "s21<=-35@13:40", 10e6, false},
         // The equal ripple of a Chebychev: every reflection peak is a worst.
         {"7-pole ripple", ladder_file(tvx::LowPass, 7, 150, 0.1), "swr<=1.5@band,rl>=15@band", 150e6, false},
     };
