@@ -97,6 +97,12 @@ std::string pct(double share)
     return printed("%.2f", share * 100) + " %";
 }
 
+// "1.06 to 2.71 %"
+std::string interval_text(const Interval& i)
+{
+    return printed("%.2f", i.low * 100) + " to " + pct(i.high);
+}
+
 bool met(const Requirement& q, double v)
 {
     return q.at_most ? v <= q.limit : v >= q.limit;
@@ -174,10 +180,13 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
     if (reqs.empty())
         return o + "\n";
     o += "\n";
+    // Two tables, so that each fits 80 columns: the yields, then the
+    // figures' spread over the runs.
     std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<std::string>> spread;
     if (run.monte_carlo) {
-        rows.push_back({"Requirement", values_name, "Met", "Yield", "95 % interval", "Median", "5 %", "95 %",
-                        "Worst seen"});
+        rows.push_back({"Requirement", values_name, "Met", "Yield", "95 % interval"});
+        spread.push_back({"Requirement", "Median", "5 %", "95 %", "Worst seen"});
     } else {
         rows.push_back({"Requirement", values_name, "at", "Met"});
     }
@@ -195,21 +204,20 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
         const double n = static_cast<double>(run.mc.runs);
         rows.push_back({q.text, exact, q.has_limit ? std::to_string(y.met) : "-",
                         q.has_limit ? pct(static_cast<double>(y.met) / n) : "-",
-                        q.has_limit ? pct(y.interval.low) + " to " + pct(y.interval.high) : "-",
-                        figure_text(q, y.median), figure_text(q, y.p5), figure_text(q, y.p95),
-                        figure_text(q, y.worst) + " (run " + std::to_string(y.worst_run) + ")"});
+                        q.has_limit ? interval_text(y.interval) : "-"});
+        spread.push_back({q.text, figure_text(q, y.median), figure_text(q, y.p5), figure_text(q, y.p95),
+                          figure_text(q, y.worst) + " (run " + std::to_string(y.worst_run) + ")"});
     }
     if (run.monte_carlo && any_limit) {
         const double n = static_cast<double>(run.mc.runs);
         rows.push_back({"All requirements", "", std::to_string(run.mc.all_met),
-                        pct(static_cast<double>(run.mc.all_met) / n),
-                        pct(run.mc.all_interval.low) + " to " + pct(run.mc.all_interval.high)});
+                        pct(static_cast<double>(run.mc.all_met) / n), interval_text(run.mc.all_interval)});
     }
     o += table_text(rows);
-    if (run.monte_carlo)
-        o += "Met: runs that meet it; figures as SWR or in dB; runs counted from 0.\n";
     if (!run.monte_carlo)
         return o + "\n";
+    o += "\n" + table_text(spread);
+    o += "Met: runs that meet it; figures as SWR or in dB; runs counted from 0.\n";
 
     o += "\nSensitivity: what each figure gains when a part moves up by its tolerance\n";
     for (std::size_t k = 0; k < reqs.size(); ++k) {

@@ -239,7 +239,7 @@ def check_case(trovex, workdir, name):
                 "--runs", str(RUNS)])
     rows = [(item, met[k]) for k, (item, *_rest) in enumerate(reqs)] + [("All requirements", met.all(axis=0))]
     for item, ok in rows:
-        m = re.search(re.escape(item) + r"\s+(?:-?[0-9.]+(?: dB)?\s+)?(\d+)\s+([0-9.]+) %\s+([0-9.]+) % to ([0-9.]+) %",
+        m = re.search(re.escape(item) + r"\s+(?:-?[0-9.]+(?: dB)?\s+)?(\d+)\s+([0-9.]+) %\s+([0-9.]+) to ([0-9.]+) %",
                       text)
         if not m:
             failures.append("%s: no yield row for %s in:\n%s" % (name, item, text))
