@@ -59,6 +59,9 @@ def main():
         for line in f:
             place, kind, *v = line.split()
             arms.append((place, kind, *(float(x) for x in v)))
+    # A long chain overflows the plain cascade deep in its stop band: the
+    # timing stands, the warnings would only bury the figure.
+    np.seterr(all="ignore")
     w = 2 * np.pi * np.geomspace(f1, f2, points)
     times = []
     out = None

@@ -1,17 +1,31 @@
-// Analysis benchmark, every figure a ratio against a peer run side by side
-// in the same run:
-//  - the analysis alone (in-process analyse) against a vectorised numpy
-//    ABCD cascade of the same ladder (bench/abcd_peer.py, its compute time);
-//  - the whole "trovex check --table" process against a whole "ngspice -b"
-//    run of the deck "trovex spice" writes, and ngspice's own analysis time;
-//  at 1k, 10k and 100k points for elliptic low-passes of 3, 7, 15 and 31
-//  elements, the 198-section LC chain, and the default "trovex check FILE"
-//  of the largest design of each class the program saves.
+// Analysis benchmark: how far the engine is from what the core can do.
 //
-//   check_bench [runs]     (build type Release for figures worth quoting)
+// In the same run it measures this core's double-precision peak (16
+// independent chains of multiply-adds at the widest vector width the CPU
+// has, in registers) and, for every network and number of points:
+//  - ns per element per point of the analysis alone on one core, without
+//    and with the group delay (medians of alternating runs);
+//  - the ratio to the bound: 16 flops per lossless element and point (the
+//    8 multiply-adds of its ABCD step), 32 for an element with loss, at the
+//    peak;
+//  - the ratio of the numpy ABCD peer (bench/abcd_peer.py, its compute
+//    time) to the engine without the delay;
+//  - the speed-up on 2, 4, 8 and all threads.
+// Then whole processes: the default "trovex check FILE" of LC chains of 31,
+// 63 and 198 sections against "ngspice -b" on the deck of "trovex spice"
+// (and the slope of the check's time over the size), the default check of
+// a file of each class against "trovex --version", and "--s2p" at 100k
+// points against the same check without it, each pair run in alternation.
+//
+//   check_bench [runs [NAME]]   (build type Release for figures worth quoting;
+//                               NAME: only the networks whose name has it)
+//
+// The single-core figures run on the first CPU this process may use; the
+// threads on all of them: "taskset -c 4-11 check_bench" gives a quiet set.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +36,15 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <immintrin.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "analysis/engine.h"
 #include "analysis/netlist_parser.h"
+#include "analysis/parallel.h"
 #include "analysis/response.h"
 #include "support/file_bytes.h"
 #include "support/netlist_files.h"
@@ -80,26 +98,6 @@ struct Timing {
     double inner_ms = -1; // ngspice: its own analysis time; the peer: its compute time
 };
 
-Timing repeat(const std::vector<std::string>& argv, const std::string& out_path, int runs, bool ngspice)
-{
-    std::vector<double> wall;
-    std::vector<double> inner;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = spawn_ms(argv, out_path);
-        if (ms < 0)
-            return {};
-        wall.push_back(ms);
-        if (ngspice) {
-            const std::string out = read_bytes(out_path);
-            const std::string key = "Total analysis time (seconds) =";
-            const std::size_t at = out.find(key);
-            if (at != std::string::npos)
-                inner.push_back(std::atof(out.c_str() + at + key.size()) * 1000);
-        }
-    }
-    return {median(wall), inner.empty() ? -1 : median(inner)};
-}
-
 // The ladder from port 1 to port 2 for the ABCD peer; "" when the network
 // is no ladder (each node one series element on, shunt elements to ground).
 std::string ladder_text(const tvx::Network& net, const tvx::Terminations& t, double f1, double f2)
@@ -145,30 +143,173 @@ std::string ladder_text(const tvx::Network& net, const tvx::Terminations& t, dou
     return std::all_of(used.begin(), used.end(), [](bool u) { return u; }) ? out.str() : "";
 }
 
-// A 198-section LC chain: 199 nodes, a 50 ohm line of 250 nH and 100 pF
-// sections.
-std::string chain_file()
+// An LC chain of n sections: a 50 ohm line of 250 nH and 100 pF sections.
+std::string chain_file(int sections)
 {
     std::string s =
         "! Touchstone .CKT file\r\n!  Type: LPF  Fo:  60\r\nDIM\r\n  IND NH\r\n  CAP PF\r\nCKT\r\n";
     s += "  CAP 1 0 C=50\r\n";
-    for (int k = 1; k <= 198; ++k) {
+    for (int k = 1; k <= sections; ++k) {
         s += "  IND " + std::to_string(k) + " " + std::to_string(k + 1) + " L=250\r\n";
-        s += "  CAP " + std::to_string(k + 1) + " 0 C=" + (k == 198 ? "50" : "100") + "\r\n";
+        s += "  CAP " + std::to_string(k + 1) + " 0 C=" + (k == sections ? "50" : "100") + "\r\n";
     }
-    return s + "  DEF2P 1 199\r\n";
+    return s + "  DEF2P 1 " + std::to_string(sections + 1) + "\r\n";
 }
 
 struct Design {
     std::string name;
     std::string bytes;
+    double f1 = 1e6; // the sweep of the analysis figures
+    double f2 = 100e6;
 };
+
+// The peak: 16 chains of x = x * a + b, each a vector of the widest width,
+// kept in registers; flops per ns.
+constexpr int peak_chains = 16;
+constexpr long peak_steps = 20000000;
+
+__attribute__((target("avx512f"))) double peak_avx512()
+{
+    // Loaded and stored rather than set and reduced: GCC 12 warns on those
+    // in a function of another target.
+    double init[8];
+    __m512d x[peak_chains];
+    for (int k = 0; k < peak_chains; ++k) {
+        std::fill(init, init + 8, 1.0 + k * 1e-3);
+        x[k] = _mm512_loadu_pd(init);
+    }
+    std::fill(init, init + 8, 0.999999);
+    const __m512d a = _mm512_loadu_pd(init);
+    std::fill(init, init + 8, 1e-6);
+    const __m512d b = _mm512_loadu_pd(init);
+    const auto t0 = clock_type::now();
+    for (long i = 0; i < peak_steps; ++i) {
+        for (int k = 0; k < peak_chains; ++k)
+            x[k] = _mm512_fmadd_pd(x[k], a, b);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(clock_type::now() - t0).count();
+    double sink = 0;
+    for (int k = 0; k < peak_chains; ++k) {
+        _mm512_storeu_pd(init, x[k]);
+        for (double v : init)
+            sink += v;
+    }
+    if (sink == 12345.678)
+        std::printf(" ");
+    return 2.0 * 8 * peak_chains * static_cast<double>(peak_steps) / ns;
+}
+
+__attribute__((target("avx2,fma"))) double peak_avx2()
+{
+    __m256d x[peak_chains];
+    for (int k = 0; k < peak_chains; ++k)
+        x[k] = _mm256_set1_pd(1.0 + k * 1e-3);
+    const __m256d a = _mm256_set1_pd(0.999999);
+    const __m256d b = _mm256_set1_pd(1e-6);
+    const auto t0 = clock_type::now();
+    for (long i = 0; i < peak_steps; ++i) {
+        for (int k = 0; k < peak_chains; ++k)
+            x[k] = _mm256_fmadd_pd(x[k], a, b);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(clock_type::now() - t0).count();
+    double sink = 0;
+    alignas(32) double lanes[4];
+    for (int k = 0; k < peak_chains; ++k) {
+        _mm256_store_pd(lanes, x[k]);
+        sink += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    }
+    if (sink == 12345.678)
+        std::printf(" ");
+    return 2.0 * 4 * peak_chains * static_cast<double>(peak_steps) / ns;
+}
+
+double peak_flops_per_ns(const char*& width)
+{
+    std::vector<double> v;
+    const bool wide = __builtin_cpu_supports("avx512f");
+    width = wide ? "AVX-512, 8 doubles" : "AVX2, 4 doubles";
+    for (int i = 0; i < 5; ++i)
+        v.push_back(wide ? peak_avx512() : peak_avx2());
+    return median(v);
+}
+
+cpu_set_t affinity_now()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return set;
+}
+
+// Pins the calling thread to the first CPU of set.
+void pin_first(const cpu_set_t& set)
+{
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, &set)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(c, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
+}
+
+double sweep_ms(tvx::Engine& e, const std::vector<double>& hz, std::vector<tvx::ResponsePoint>& out,
+                bool delay)
+{
+    const auto t0 = clock_type::now();
+    tvx::engine_sweep(e, hz.data(), hz.size(), out.data(), delay, false);
+    return ms_since(t0);
+}
+
+// Least-squares slope of log t over log n.
+double slope(const std::vector<double>& n, const std::vector<double>& t)
+{
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double k = static_cast<double>(n.size());
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        const double x = std::log(n[i]);
+        const double y = std::log(t[i]);
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    return (k * sxy - sx * sy) / (k * sxx - sx * sx);
+}
+
+// Two commands in alternation, runs times each: their median wall times.
+std::pair<Timing, Timing> alternate(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                                    const std::string& out_path, int runs, bool b_is_ngspice)
+{
+    std::vector<double> ta;
+    std::vector<double> tb;
+    std::vector<double> inner;
+    for (int i = 0; i < runs; ++i) {
+        const double x = spawn_ms(a, out_path);
+        const double y = spawn_ms(b, out_path);
+        if (x < 0 || y < 0)
+            return {};
+        ta.push_back(x);
+        tb.push_back(y);
+        if (b_is_ngspice) {
+            const std::string out = read_bytes(out_path);
+            const std::string key = "Total analysis time (seconds) =";
+            const std::size_t at = out.find(key);
+            if (at != std::string::npos)
+                inner.push_back(std::atof(out.c_str() + at + key.size()) * 1000);
+        }
+    }
+    return {{median(ta), -1}, {median(tb), inner.empty() ? -1 : median(inner)}};
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
     char tmpl[] = "/tmp/trovex-check-bench-XXXXXX";
     const char* dir_c = ::mkdtemp(tmpl);
     if (!dir_c)
@@ -179,112 +320,175 @@ int main(int argc, char** argv)
     const std::string out_path = dir + "/out.txt";
     const bool have_ngspice = spawn_ms({"ngspice", "-v"}, out_path) >= 0;
     const bool have_numpy = spawn_ms({"/usr/bin/python3", "-c", "import numpy"}, out_path) >= 0;
+    const cpu_set_t all_cpus = affinity_now();
+    const int all_threads = tvx::default_thread_count();
+    pin_first(all_cpus);
 
-    // Elliptic low-passes as the program saves them: 1, 3, 7 and 15 zeros.
-    const Design filters[] = {
-        {"3 elements", netfiles::elliptic_file(10, 20, 1, 30)},
-        {"7 elements", netfiles::elliptic_file(10, 13, 3, 50)},
-        {"15 elements", netfiles::elliptic_file(10, 11, 7, 60)},
-        {"31 elements", netfiles::elliptic_file(10, 10.5, 15, 80)},
+    const char* width = "";
+    const double peak = peak_flops_per_ns(width);
+    tvx::Engine probe = tvx::make_engine(tvx::read_netlist(chain_file(3)).net, {});
+    std::printf(
+        "Peak of this core: %.1f GFLOP/s (%s, 16 chains of multiply-adds); the engine's path: %s.\n"
+        "Bound: 16 flops per lossless element and point, 32 with loss: %.3f ns per lossless element.\n"
+        "Medians of %d runs, one core (the first this process may use) but for the threads; %d CPUs.\n\n",
+        peak, width, tvx::path_name(probe.path), 16 / peak, runs, all_threads);
+
+    const Design nets[] = {
+        {"elliptic 3", netfiles::elliptic_file(10, 20, 1, 30)},
+        {"elliptic 7", netfiles::elliptic_file(10, 13, 3, 50)},
+        {"elliptic 15", netfiles::elliptic_file(10, 11, 7, 60)},
+        {"elliptic 31", netfiles::elliptic_file(10, 10.5, 15, 80)},
+        {"15-pole BP", netfiles::ladder_file(tvx::BandPass, 15, 50, 0.1, 10), 10e6, 250e6},
+        {"15-res NBP Q", netfiles::fixture("analysis/nbp_bw15_10mhz_matched_q300.ckt"), 5e6, 20e6},
+        {"chain 31", chain_file(31), 1e6, 200e6},
+        {"chain 63", chain_file(63), 1e6, 200e6},
+        {"chain 198", chain_file(198), 1e6, 200e6},
     };
-    const tvx::Terminations t;
-    const double f1 = 1e6;
-    const double f2 = 100e6;
-    std::printf("Medians of %d runs.  analysis: in-process analyse (S21, S11, group delay), and without the\n"
-                "delay, against the numpy ABCD peer's compute time (S21 dB and phase, S11 dB): the ratio is\n"
-                "numpy / no delay.  whole: trovex check --table against ngspice -b on the deck of trovex\n"
-                "spice (its own analysis time in brackets), the ratio ngspice / check.\n\n",
-                runs);
-    std::printf("%-12s %7s | %9s %9s %9s %6s | %9s %9s %9s %6s\n", "network", "points", "analysis",
-                "no delay", "numpy", "ratio", "check", "ngspice", "(own)", "ratio");
-    std::map<std::string, double> analysis_ms; // name + points
-    for (const Design& d : filters) {
+    std::printf("%-13s %5s %8s | %8s %8s %5s | %6s %6s | %8s %6s | %5s %5s %5s %5s\n", "network", "elems",
+                "points", "ns/el/pt", "+delay", "x", "bound", "x", "numpy", "x", "2 thr", "4 thr", "8 thr",
+                "all");
+    std::printf("%-13s %5s %8s | %8s %8s %5s | %6s %6s | %8s %6s | %5s %5s %5s %5s\n", "", "", "", "no delay",
+                "delay", "delay", "ns", "bound", "ns/el/pt", "faster", "", "", "", "");
+    double sink = 0;
+    for (const Design& d : nets) {
+        if (d.name.find(only) == std::string::npos)
+            continue;
         const tvx::NetlistRead r = tvx::read_netlist(d.bytes);
         if (!r.ok) {
             std::fprintf(stderr, "check_bench: %s: %s\n", d.name.c_str(), r.message.c_str());
             return 1;
         }
-        const std::string ckt = dir + "/f.ckt";
-        std::ofstream(ckt, std::ios::binary) << d.bytes;
-        std::ofstream(dir + "/ladder.txt") << ladder_text(r.net, t, f1, f2);
-        for (int points : {1000, 10000, 100000}) {
-            const std::vector<double> hz = tvx::log_sweep(f1, f2, points);
-            const int n = points >= 100000 ? std::max(1, runs / 2) : runs;
-            std::vector<double> ours;
-            double sink = 0;
-            for (int i = 0; i < n; ++i) {
-                const auto t0 = clock_type::now();
-                const std::vector<tvx::ResponsePoint> pts = tvx::analyse(r.net, t, hz);
-                ours.push_back(ms_since(t0));
-                sink += pts[hz.size() / 2].s21_db;
-            }
-            // Without the group delay, the same quantities as the peer's.
+        const tvx::Terminations t;
+        double flops = 0;
+        for (const tvx::NetElement& e : r.net.elements)
+            flops += e.l.q > 0 || e.c.q > 0 ? 32 : 16;
+        const double elems = static_cast<double>(r.net.elements.size());
+        const double bound = flops / elems / peak; // ns per element per point
+        std::ofstream(dir + "/ladder.txt") << ladder_text(r.net, t, d.f1, d.f2);
+        tvx::Engine one = tvx::make_engine(r.net, t);
+        for (int points : {1000, 10000, 100000, 1000000}) {
+            const std::vector<double> hz = tvx::log_sweep(d.f1, d.f2, points);
+            std::vector<tvx::ResponsePoint> out(hz.size());
+            const double work = static_cast<double>(points) * elems;
+            const int n = std::clamp(static_cast<int>(4e8 / work), 3, 4 * runs);
             std::vector<double> plain;
-            std::vector<tvx::ResponsePoint> pts(hz.size());
-            tvx::NodalSolver solver(r.net, t);
+            std::vector<double> delay;
+            pin_first(all_cpus);
+            sweep_ms(one, hz, out, false); // warm
             for (int i = 0; i < n; ++i) {
-                const auto t0 = clock_type::now();
-                std::size_t k = 0;
-                for (; k + tvx::NodalSolver::lanes <= hz.size(); k += tvx::NodalSolver::lanes)
-                    solver.at_lanes(&hz[k], &pts[k], false);
-                for (; k < hz.size(); ++k)
-                    pts[k] = solver.at(hz[k], false);
-                plain.push_back(ms_since(t0));
-                sink += pts[hz.size() / 2].s21_db;
+                plain.push_back(sweep_ms(one, hz, out, false));
+                delay.push_back(sweep_ms(one, hz, out, true));
+                sink += out[hz.size() / 2].s21_db;
             }
-            const double mine = median(ours);
-            const double mine_plain = median(plain);
-            analysis_ms[d.name + std::to_string(points)] = mine;
-            double numpy_ms = -1;
-            if (have_numpy) {
-                if (spawn_ms({"/usr/bin/python3", peer, dir + "/ladder.txt", std::to_string(points),
-                              std::to_string(n)},
-                             out_path) >= 0)
-                    numpy_ms = std::atof(read_bytes(out_path).c_str());
+            const double ns_plain = median(plain) * 1e6 / work;
+            const double ns_delay = median(delay) * 1e6 / work;
+            // Threads: all CPUs again.
+            sched_setaffinity(0, sizeof all_cpus, &all_cpus);
+            std::vector<double> speedup;
+            for (int threads : {2, 4, 8, all_threads}) {
+                tvx::Engine e = tvx::make_engine(r.net, t, {threads});
+                std::vector<double> base;
+                std::vector<double> many;
+                for (int i = 0; i < n; ++i) {
+                    base.push_back(sweep_ms(one, hz, out, false));
+                    many.push_back(sweep_ms(e, hz, out, false));
+                }
+                speedup.push_back(median(base) / median(many));
             }
-            const std::string p = std::to_string(points);
-            const std::string mhz1 = "1";
-            const std::string mhz2 = "100";
-            const Timing check =
-                repeat({trovex, "check", "--table", "--points", p, "--from", mhz1, "--to", mhz2, ckt},
-                       out_path, n, false);
-            Timing spice;
-            if (have_ngspice && spawn_ms({trovex, "spice", "--points", p, "--from", mhz1, "--to", mhz2, ckt},
-                                         dir + "/deck.cir") >= 0)
-                spice = repeat({"ngspice", "-b", dir + "/deck.cir"}, out_path, n, true);
-            std::printf("%-12s %7d | %7.2fms %7.2fms %7.2fms %6.2f | %7.1fms %7.1fms %7.1fms %6.2f  (%.1f)\n",
-                        d.name.c_str(), points, mine, mine_plain, numpy_ms,
-                        numpy_ms > 0 ? numpy_ms / mine_plain : 0.0, check.ms, spice.ms, spice.inner_ms,
-                        check.ms > 0 && spice.ms > 0 ? spice.ms / check.ms : 0.0, sink / n);
+            pin_first(all_cpus);
+            double numpy_ns = -1;
+            const bool peer_too = have_numpy && work <= 4.5e8;
+            if (peer_too &&
+                spawn_ms({"taskset", "-c", std::to_string(sched_getcpu()), "/usr/bin/python3", peer,
+                          dir + "/ladder.txt", std::to_string(points), std::to_string(std::min(n, 3))},
+                         out_path) >= 0)
+                numpy_ns = std::atof(read_bytes(out_path).c_str()) * 1e6 / work;
+            char numpy_text[32] = "-";
+            char numpy_ratio[32] = "-";
+            if (numpy_ns > 0) {
+                std::snprintf(numpy_text, sizeof numpy_text, "%.3f", numpy_ns);
+                std::snprintf(numpy_ratio, sizeof numpy_ratio, "%.1f", numpy_ns / ns_plain);
+            }
+            std::printf(
+                "%-13s %5d %8d | %8.3f %8.3f %5.2f | %6.3f %6.2f | %8s %6s | %5.2f %5.2f %5.2f %5.2f\n",
+                d.name.c_str(), static_cast<int>(elems), points, ns_plain, ns_delay, ns_delay / ns_plain,
+                bound, ns_plain / bound, numpy_text, numpy_ratio, speedup[0], speedup[1], speedup[2],
+                speedup[3]);
+            std::fflush(stdout);
         }
     }
-    const double growth = analysis_ms["31 elements100000"] / analysis_ms["15 elements100000"];
-    std::printf("\n31 against 15 elements at 100k points: x%.2f (aim: at most x2.2)\n", growth);
+    sched_setaffinity(0, sizeof all_cpus, &all_cpus);
 
-    // The chain and the default check of each class, whole processes.
-    std::printf("\n%-40s %9s %9s %6s\n", "default trovex check FILE", "check", "ngspice", "ratio");
-    const Design defaults[] = {
-        {"198-section LC chain", chain_file()},
-        {"15-pole 0.1 dB Chebychev band-pass", netfiles::ladder_file(tvx::BandPass, 15, 50, 0.1, 10)},
-        {"15-zero elliptic low-pass", netfiles::elliptic_file(10, 10.5, 15, 80)},
-        {"15-resonator narrow band-pass (PLCQ)",
-         netfiles::fixture("analysis/nbp_bw15_10mhz_matched_q300.ckt")},
-        {"7-pole Chebychev LP, --values E12", netfiles::ladder_file(tvx::LowPass, 7, 150, 0.1)},
+    // Whole processes, each on the first CPU.
+    const std::string cpu = std::to_string([&] {
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            if (CPU_ISSET(c, &all_cpus))
+                return c;
+        }
+        return 0;
+    }());
+    auto pinned = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {"taskset", "-c", cpu});
+        return words;
     };
-    for (const Design& d : defaults) {
-        const std::string ckt = dir + "/d.ckt";
-        std::ofstream(ckt, std::ios::binary) << d.bytes;
-        std::vector<std::string> args = {trovex, "check", ckt};
-        if (d.name.find("--values") != std::string::npos)
-            args.insert(args.begin() + 2, {"--values", "E12"});
-        const Timing check = repeat(args, out_path, runs * 2, false);
-        Timing spice;
-        if (have_ngspice && spawn_ms({trovex, "spice", ckt}, dir + "/deck.cir") >= 0)
-            spice = repeat({"ngspice", "-b", dir + "/deck.cir"}, out_path, runs, true);
-        std::printf("%-40s %7.1fms %7.1fms %6.2f %s\n", d.name.c_str(), check.ms, spice.ms,
-                    check.ms > 0 && spice.ms > 0 ? spice.ms / check.ms : 0.0,
-                    check.ms < 10 ? "(under 10 ms)" : "(10 ms or more)");
+    std::printf("\nWhole processes on CPU %s, medians of %d alternating runs.\n", cpu.c_str(), 2 * runs);
+    std::printf("%-34s %9s %9s %9s %7s\n", "default trovex check FILE", "check", "ngspice", "(own)", "ratio");
+    std::vector<double> sizes;
+    std::vector<double> times;
+    for (int sections : {31, 63, 198}) {
+        const std::string ckt = dir + "/chain.ckt";
+        std::ofstream(ckt, std::ios::binary) << chain_file(sections);
+        if (have_ngspice)
+            spawn_ms({trovex, "spice", ckt}, dir + "/deck.cir");
+        const auto [check, spice] =
+            have_ngspice ? alternate(pinned({trovex, "check", ckt}),
+                                     pinned({"ngspice", "-b", dir + "/deck.cir"}), out_path, 2 * runs, true)
+                         : alternate(pinned({trovex, "check", ckt}), pinned({trovex, "--version"}), out_path,
+                                     2 * runs, false);
+        sizes.push_back(sections);
+        times.push_back(check.ms);
+        std::printf("%-34s %7.2fms %7.1fms %7.1fms %7.2f\n",
+                    (std::to_string(sections) + "-section LC chain").c_str(), check.ms,
+                    have_ngspice ? spice.ms : -1.0, have_ngspice ? spice.inner_ms : -1.0,
+                    have_ngspice ? check.ms / spice.ms : 0.0);
     }
+    std::printf("log-log slope of the check over 31, 63, 198 sections: %.2f\n\n", slope(sizes, times));
+
+    std::printf("%-34s %9s %9s %7s\n", "default trovex check FILE", "check", "--version", "ratio");
+    const Design classes[] = {
+        {"Butterworth low-pass, 3", netfiles::fixture("lowpass_bw3_10mhz.ckt")},
+        {"Chebychev low-pass, 7", netfiles::ladder_file(tvx::LowPass, 7, 150, 0.1)},
+        {"Chebychev high-pass, 5", netfiles::ladder_file(tvx::HighPass, 5, 20, 0.1)},
+        {"Chebychev band-pass, 15", netfiles::ladder_file(tvx::BandPass, 15, 50, 0.1, 10)},
+        {"Chebychev band-reject, 5", netfiles::ladder_file(tvx::BandReject, 5, 50, 0.5, 10)},
+        {"Bessel low-pass, 5", netfiles::fixture("bessel_lowpass_n5_10mhz.ckt")},
+        {"Gaussian band-pass, 4", netfiles::fixture("gaussian6_bandpass_n4_14mhz_2mhz.ckt")},
+        {"elliptic low-pass, 15 zeros", netfiles::elliptic_file(10, 10.5, 15, 80)},
+        {"narrow band-pass, 15 (PLCQ)", netfiles::fixture("analysis/nbp_bw15_10mhz_matched_q300.ckt")},
+    };
+    for (const Design& d : classes) {
+        const std::string ckt = dir + "/class.ckt";
+        std::ofstream(ckt, std::ios::binary) << d.bytes;
+        const auto [check, version] = alternate(pinned({trovex, "check", ckt}), pinned({trovex, "--version"}),
+                                                out_path, 2 * runs, false);
+        std::printf("%-34s %7.2fms %7.2fms %7.2f\n", d.name.c_str(), check.ms, version.ms,
+                    check.ms / version.ms);
+    }
+
+    std::printf("\n%-34s %9s %9s %7s\n", "check --points 100000", "--s2p", "without", "ratio");
+    for (const Design& d : {Design{"elliptic low-pass, 15 zeros", netfiles::elliptic_file(10, 10.5, 15, 80)},
+                            Design{"198-section LC chain", chain_file(198)}}) {
+        const std::string ckt = dir + "/s2p.ckt";
+        std::ofstream(ckt, std::ios::binary) << d.bytes;
+        const auto [with, without] = alternate(
+            pinned({trovex, "check", "--threads", "1", "--points", "100000", "--s2p", dir + "/f.s2p", ckt}),
+            pinned({trovex, "check", "--threads", "1", "--points", "100000", ckt}), out_path, 2 * runs,
+            false);
+        std::printf("%-34s %7.1fms %7.1fms %7.2f\n", d.name.c_str(), with.ms, without.ms,
+                    with.ms / without.ms);
+    }
+    if (sink == 12345.678)
+        std::printf(" ");
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,8 +1,8 @@
 // Monte Carlo benchmark, each figure against a peer timed in the same run:
 //  - trovex's Monte Carlo (monte_carlo(): draws, sweep, requirement figures
 //    with their refinement, the spread) against the engine's own time for
-//    the sweep analyses of the same drawn networks (S21 and S11, no group
-//    delay, as the Monte Carlo asks), on the same threads;
+//    the sweeps of the same drawn values (analyse_many, no group delay, as
+//    the Monte Carlo asks), on the same threads;
 //  - the same at 1 and 8 threads: the parallel efficiency;
 //  - an ngspice Monte Carlo of the same network and points: a .control loop
 //    that alters every part to a uniform draw, runs the AC analysis and
@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "analysis/engine.h"
 #include "analysis/netlist_parser.h"
 #include "analysis/parallel.h"
 #include "analysis/response.h"
@@ -151,20 +152,25 @@ int main(int argc, char** argv)
         setup.runs = runs;
         setup.threads = threads;
         const double mc = best_ms([&] { tvx::monte_carlo(net, plan, setup); });
-        // The engine alone: the same drawn networks' sweeps.
+        // The engine alone: its entry for many value sets of one network,
+        // on the same drawn values and threads.
+        std::vector<tvx::ElementValues> sets;
+        const tvx::ElementValues nominal = tvx::values_of(net);
+        for (long i = 0; i < runs; ++i) {
+            tvx::ElementValues v = nominal;
+            tvx::apply_deviations(
+                nominal, parts,
+                tvx::run_deviations(parts, setup.distribution, setup.seed, static_cast<std::uint64_t>(i)), v);
+            sets.push_back(v);
+        }
+        tvx::ManyOptions many;
+        many.threads = threads;
         const double engine = best_ms([&] {
-            tvx::parallel_for(
-                static_cast<std::size_t>(runs), threads,
-                [&](std::size_t begin, std::size_t end) {
-                    tvx::Network drawn = net;
-                    for (std::size_t i = begin; i < end; ++i) {
-                        tvx::apply_deviations(
-                            net, parts, tvx::run_deviations(parts, setup.distribution, setup.seed, i), drawn);
-                        volatile double sink = tvx::figure_points(drawn, t, hz)[0].s21_db;
-                        (void)sink;
-                    }
-                },
-                16);
+            tvx::analyse_many(net, t, sets, hz, many,
+                              [](std::size_t, const std::vector<tvx::ResponsePoint>& p) {
+                                  volatile double sink = p[0].s21_db;
+                                  (void)sink;
+                              });
         });
         if (threads == 1)
             mc1 = mc;

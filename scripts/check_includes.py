@@ -9,7 +9,12 @@ of its own folder and of the layers its row names, and of what those name in
 turn; nothing above it and nothing beside it.  The fuzz targets may include
 what the library they are linked with may (fuzz/CMakeLists.txt names it), the
 benchmarks anything in src/ and the tests' helpers.  Every include
-must name a file that is there.  The README's layout shows the same table.
+must name a file that is there.
+
+The program shell holds no rule of a filter class: a class is a layer with
+one public header named *_design.h (its requirements, its design function
+and its flow), and shell/ may include of a class that header only, and
+nothing of the layers that only the classes build on.  The README's layout shows the same table.
 
     scripts/check_includes.py [--root DIR]
 
@@ -87,6 +92,27 @@ def check(root):
                     problems.append(f"{rel}:{n}: \"{inc}\" is no header of a layer")
                 elif layer not in may[folder.name]:
                     problems.append(f"{rel}:{n}: {folder.name} may not include {inc} ({layer} is not below it)")
+
+    # The shell sees each class through its one public header.
+    if "shell" in layers:
+        public = {}
+        for name in layers:
+            heads = sorted((src / name).glob("*_design.h")) if (src / name).is_dir() else []
+            if len(heads) == 1:
+                public[name] = f"{name}/{heads[0].name}"
+        classes = [u for u in layers["shell"] if u in public]
+        others = [u for u in layers["shell"] if u not in public]
+        shared = set().union(*(may[u] for u in others)) if others else set()
+        class_only = set().union(*(may[u] for u in classes)) - shared - set(classes) if classes else set()
+        for f in sorted((src / "shell").glob("*")):
+            if f.suffix not in (".cpp", ".h"):
+                continue
+            for n, inc in includes(f):
+                layer = resolve(inc)
+                if layer in public and inc != public[layer]:
+                    problems.append(f"{f.relative_to(root)}:{n}: shell may include of {layer} only {public[layer]}")
+                elif layer in class_only:
+                    problems.append(f"{f.relative_to(root)}:{n}: shell may not include {inc} ({layer} lies under the classes only)")
 
     # The fuzz targets: what the library they link may include, and their own.
     fuzz = root / "fuzz"

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,9 +37,16 @@ void parallel_for(std::size_t count, int threads, const std::function<void(std::
     auto block = [&](std::size_t k) { work(k * count / n, (k + 1) * count / n); };
     std::vector<std::thread> pool;
     pool.reserve(n - 1);
-    for (std::size_t k = 1; k < n; ++k)
-        pool.emplace_back(block, k);
+    // A thread the system will not start (no memory for its stack, a limit
+    // on threads): its blocks and those after it run here instead.
+    std::size_t started = 1;
+    try {
+        for (; started < n; ++started)
+            pool.emplace_back(block, started);
+    } catch (const std::system_error&) {}
     block(0);
+    for (std::size_t k = started; k < n; ++k)
+        block(k);
     for (std::thread& t : pool)
         t.join();
 }

@@ -1,4 +1,5 @@
 #include "analysis/response.h"
+#include "analysis/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -638,27 +639,14 @@ double db_of(std::complex<double> x)
 std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz,
                                    bool with_reverse)
 {
-    NodalSolver s(net, t);
-    std::vector<ResponsePoint> out;
-    out.reserve(hz.size());
-    std::size_t i = 0;
-    if (!with_reverse) {
-        out.resize(hz.size());
-        for (; i + NodalSolver::lanes <= hz.size(); i += NodalSolver::lanes)
-            s.at_lanes(&hz[i], &out[i]);
-        for (; i < hz.size(); ++i)
-            out[i] = s.at(hz[i]);
-        return out;
-    }
-    for (double f : hz)
-        out.push_back(s.at(f, true, with_reverse));
-    return out;
+    Engine e = make_engine(net, t);
+    return engine_sweep(e, hz, true, with_reverse);
 }
 
 ResponsePoint analyse_at(const Network& net, const Terminations& t, double hz)
 {
-    NodalSolver s(net, t);
-    return s.at(hz);
+    Engine e = make_engine(net, t);
+    return engine_at(e, hz);
 }
 
 std::vector<double> log_sweep(double f1, double f2, int n)

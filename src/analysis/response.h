@@ -102,7 +102,9 @@ private:
 
 // S21 and S11 with the source and load as the reference impedances of
 // their ports, and the group delay -d(arg S21)/d(omega).
-// with_reverse: S12 and S22 too, the source moved to port 2.
+// with_reverse: S12 and S22 too, the source moved to port 2.  Both run on
+// one thread through the engine of analysis/engine.h, which a run that asks
+// more than one question builds once.
 std::vector<ResponsePoint> analyse(const Network& net, const Terminations& t, const std::vector<double>& hz,
                                    bool with_reverse = false);
 ResponsePoint analyse_at(const Network& net, const Terminations& t, double hz);

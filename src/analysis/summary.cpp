@@ -1,4 +1,5 @@
 #include "analysis/summary.h"
+#include "analysis/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,19 +130,12 @@ struct Trace {
 // change tell how fast, and a step turns it by at most max_turn radians.
 // So a narrow pass band or a sharp spike is traced closely, and the plain
 // stretches between take few solves.
-// The responses at f, four at a time.
-std::vector<ResponsePoint> responses_at(NodalSolver& s, const std::vector<double>& f, bool with_delay)
+std::vector<ResponsePoint> responses_at(Engine& s, const std::vector<double>& f, bool with_delay)
 {
-    std::vector<ResponsePoint> p(f.size());
-    std::size_t i = 0;
-    for (; i + NodalSolver::lanes <= f.size(); i += NodalSolver::lanes)
-        s.at_lanes(&f[i], &p[i], with_delay);
-    for (; i < f.size(); ++i)
-        p[i] = s.at(f[i], with_delay);
-    return p;
+    return engine_sweep(s, f, with_delay);
 }
 
-Trace adaptive_trace(NodalSolver& s, double from_hz, double to_hz, int base, double max_turn = 0.2)
+Trace adaptive_trace(Engine& s, double from_hz, double to_hz, int base, double max_turn = 0.2)
 {
     constexpr int most_cuts = 256;
     const std::vector<double> f = log_sweep(from_hz, to_hz, base);
@@ -189,7 +183,44 @@ struct Extremum {
     bool maximum = false;
     double lo = 0; // the neighbours it lies between
     double hi = 0;
+    double v_lo = 0; // and their values
+    double v_hi = 0;
 };
+
+// The top of the parabola through three points of the grid: how far the
+// extremum between them reaches, within a hair, before it is refined.
+double parabola_top(double x0, double y0, double x1, double y1, double x2, double y2)
+{
+    const double a = (x1 - x0) * (y1 - y2);
+    const double b = (x1 - x2) * (y1 - y0);
+    const double den = 2 * (a - b);
+    if (!(std::fabs(den) > 0))
+        return y1;
+    const double x = x1 - ((x1 - x0) * a - (x1 - x2) * b) / den;
+    if (!(x > x0 && x < x2))
+        return y1;
+    // y at x of the parabola, by Lagrange's form.
+    const double l0 = (x - x1) * (x - x2) / ((x0 - x1) * (x0 - x2));
+    const double l1 = (x - x0) * (x - x2) / ((x1 - x0) * (x1 - x2));
+    const double l2 = (x - x0) * (x - x1) / ((x2 - x0) * (x2 - x1));
+    return y0 * l0 + y1 * l1 + y2 * l2;
+}
+
+// Which of the candidates to refine: at most most of them, those whose
+// parabolas reach furthest (up when up, else down).
+template <class E>
+std::vector<E*> furthest(std::vector<E*> c, bool up, std::size_t most)
+{
+    auto reach = [&](const E* e) {
+        const double t = parabola_top(e->lo, e->v_lo, e->u, e->v, e->hi, e->v_hi);
+        return up ? t : -t;
+    };
+    if (c.size() > most) {
+        std::stable_sort(c.begin(), c.end(), [&](const E* a, const E* b) { return reach(a) > reach(b); });
+        c.resize(most);
+    }
+    return c;
+}
 
 // The local extrema of v strictly inside the trace, as the grid shows them.
 // Steps smaller than min_step count as flat (rounding noise).
@@ -204,7 +235,7 @@ std::vector<Extremum> extrema_of(const std::vector<double>& u, const std::vector
         const bool is_min = a < 0 && b >= 0 && !maxima_only;
         if (!(is_max || is_min) || std::max(std::fabs(a), std::fabs(b)) < min_step || v[j] < floor)
             continue;
-        out.push_back({u[j], v[j], is_max, u[j - 1], u[j + 1]});
+        out.push_back({u[j], v[j], is_max, u[j - 1], u[j + 1], v[j - 1], v[j + 1]});
     }
     return out;
 }
@@ -212,12 +243,12 @@ std::vector<Extremum> extrema_of(const std::vector<double>& u, const std::vector
 // An extremum refined between its neighbours (the grid point itself when
 // the search ends a hair off it).
 template <class Q>
-void refine(NodalSolver& s, Extremum& e, Q q)
+void refine(Engine& s, Extremum& e, Q q)
 {
     const double sign = e.maximum ? 1.0 : -1.0;
-    auto g = [&](double x) { return sign * q(s.at(std::exp(x), false)); };
+    auto g = [&](double x) { return sign * q(engine_at(s, std::exp(x), false)); };
     const double x = brent_max(g, e.lo, e.hi);
-    const double best = q(s.at(std::exp(x), false));
+    const double best = q(engine_at(s, std::exp(x), false));
     if (sign * best > sign * e.v) {
         e.v = best;
         e.u = x;
@@ -226,9 +257,11 @@ void refine(NodalSolver& s, Extremum& e, Q q)
 
 // Only the largest maximum and the smallest minimum count: the extrema whose
 // grid values lie within near_db (or that fraction of the spread) of those
-// are refined.
+// may be them, and of those the most that reach furthest are refined (the
+// grid misses an extremum by about a hundredth of its depth, so the others
+// cannot be the largest by more than that).
 template <class Q>
-void refine_extremes(NodalSolver& s, std::vector<Extremum>& es, Q q, double near_db, double fraction)
+void refine_extremes(Engine& s, std::vector<Extremum>& es, Q q, double near_db, double fraction, int most)
 {
     if (es.empty())
         return;
@@ -242,10 +275,19 @@ void refine_extremes(NodalSolver& s, std::vector<Extremum>& es, Q q, double near
     }
     const double spread = top > -1e300 && bottom < 1e300 ? top - bottom : 0.0;
     const double near = std::max(near_db, fraction * spread);
+    std::vector<Extremum*> maxima;
+    std::vector<Extremum*> minima;
     for (Extremum& e : es) {
-        if ((e.maximum && e.v >= top - near) || (!e.maximum && e.v <= bottom + near))
-            refine(s, e, q);
+        if (e.maximum && e.v >= top - near)
+            maxima.push_back(&e);
+        else if (!e.maximum && e.v <= bottom + near)
+            minima.push_back(&e);
     }
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, most));
+    for (Extremum* e : furthest(maxima, true, cap))
+        refine(s, *e, q);
+    for (Extremum* e : furthest(minima, false, cap))
+        refine(s, *e, q);
 }
 
 double round_down_2(double x)
@@ -283,7 +325,7 @@ double s11_of(const ResponsePoint& p)
 
 // The largest |S21| of a trace, refined about its largest grid points (a
 // few, as the peaks of a lossy filter differ by little).
-void peak_of(NodalSolver& s, const Trace& t, double& peak_db, double& peak_hz)
+void peak_of(Engine& s, const Trace& t, double& peak_db, double& peak_hz)
 {
     const std::size_t n = t.s21.size();
     std::vector<std::size_t> tops;
@@ -301,9 +343,9 @@ void peak_of(NodalSolver& s, const Trace& t, double& peak_db, double& peak_hz)
     for (std::size_t j : tops) {
         if (j == 0 || j + 1 == n)
             continue;
-        const double u =
-            brent_max([&](double x) { return s.at(std::exp(x), false).s21_db; }, t.u[j - 1], t.u[j + 1]);
-        const double db = s.at(std::exp(u), false).s21_db;
+        const double u = brent_max([&](double x) { return engine_at(s, std::exp(x), false).s21_db; },
+                                   t.u[j - 1], t.u[j + 1]);
+        const double db = engine_at(s, std::exp(u), false).s21_db;
         if (db > peak_db) {
             peak_hz = std::exp(u);
             peak_db = db;
@@ -315,23 +357,37 @@ void peak_of(NodalSolver& s, const Trace& t, double& peak_db, double& peak_hz)
 
 Summary summarise(const Network& net, const Terminations& t, double from_hz, double to_hz)
 {
+    Engine e = make_engine(net, t);
+    return summarise(e, from_hz, to_hz);
+}
+
+Summary summarise(Engine& s, double from_hz, double to_hz, int most_refined)
+{
     Summary sum;
-    NodalSolver s(net, t);
     const Trace grid = adaptive_trace(s, from_hz, to_hz, 401);
     const std::size_t n = grid.s21.size();
     peak_of(s, grid, sum.peak_db, sum.peak_hz);
 
     const double threshold = sum.peak_db - edge_drop_db;
-    auto above = [&](double u) { return s.at(std::exp(u), false).s21_db - threshold; };
+    auto above = [&](double u) { return engine_at(s, std::exp(u), false).s21_db - threshold; };
     double band_start = grid.s21[0] >= threshold ? grid.u[0] : 0;
     bool in_band = grid.s21[0] >= threshold;
+    std::vector<std::size_t> crossings;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const bool a = grid.s21[i] >= threshold;
+        if ((grid.s21[i] >= threshold) != (grid.s21[i + 1] >= threshold))
+            crossings.push_back(i);
+    }
+    // Beyond four crossings only the outermost two are shown: the others
+    // are placed on the trace, between its points.
+    const bool all_exact = crossings.size() <= 4 || most_refined >= 1000000;
+    for (std::size_t c = 0; c < crossings.size(); ++c) {
+        const std::size_t i = crossings[c];
         const bool b = grid.s21[i + 1] >= threshold;
-        if (a == b)
-            continue;
-        const double u =
-            find_root(above, grid.u[i], grid.u[i + 1], grid.s21[i] - threshold, grid.s21[i + 1] - threshold);
+        const double ha = grid.s21[i] - threshold;
+        const double hb = grid.s21[i + 1] - threshold;
+        const double u = all_exact || c == 0 || c + 1 == crossings.size()
+                             ? find_root(above, grid.u[i], grid.u[i + 1], ha, hb)
+                             : grid.u[i] + (grid.u[i + 1] - grid.u[i]) * ha / (ha - hb);
         sum.edges_hz.push_back(std::exp(u));
         if (b) {
             band_start = u;
@@ -376,7 +432,7 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
             for (std::size_t j = 0; j < f.size(); ++j)
                 add(std::log(f[j]), pts[j]);
         } else {
-            add(ulo, s.at(lo, false));
+            add(ulo, engine_at(s, lo, false));
             for (std::size_t j = 0; j < n; ++j) {
                 if (grid.u[j] > ulo && grid.u[j] < uhi) {
                     u.push_back(grid.u[j]);
@@ -384,7 +440,7 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
                     v11.push_back(grid.s11[j]);
                 }
             }
-            add(uhi, s.at(hi, false));
+            add(uhi, engine_at(s, hi, false));
         }
         for (const Extremum& e : extrema_of(u, v21, 1e-9, threshold))
             ripples.push_back(e);
@@ -402,8 +458,8 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
     // a ripple's peak by about a hundredth of its depth: 5 % of the spread,
     // or 0.05 dB, covers that.  |S11| in dB is steep between its zeros: its
     // peaks get 1 dB and a quarter of the spread.
-    refine_extremes(s, ripples, s21_of, 0.05, 0.05);
-    refine_extremes(s, reflections, s11_of, 1.0, 0.25);
+    refine_extremes(s, ripples, s21_of, 0.05, 0.05, most_refined);
+    refine_extremes(s, reflections, s11_of, 1.0, 0.25, most_refined);
     sum.extrema = static_cast<int>(ripples.size());
     if (ripples.size() >= 2) {
         auto [lo, hi] = std::minmax_element(ripples.begin(), ripples.end(),
@@ -425,7 +481,12 @@ Summary summarise(const Network& net, const Terminations& t, double from_hz, dou
 
 BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz, double hi_hz)
 {
-    NodalSolver s(net, t);
+    Engine e = make_engine(net, t);
+    return band_figures(e, lo_hz, hi_hz);
+}
+
+BandFigures band_figures(Engine& s, double lo_hz, double hi_hz, int most_refined)
+{
     const double lo = lo_hz > 0 ? lo_hz : hi_hz * 1e-6;
     // From well below the band's top on a logarithmic trace (its phase cuts
     // follow the ripple), and the band's bottom on its own when it lies far
@@ -433,7 +494,7 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
     const double start = std::max(lo, hi_hz * 1e-3);
     Trace tr = adaptive_trace(s, start, hi_hz, 201);
     if (lo < start) {
-        const ResponsePoint p = s.at(lo, false);
+        const ResponsePoint p = engine_at(s, lo, false);
         tr.u.insert(tr.u.begin(), std::log(lo));
         tr.s21.insert(tr.s21.begin(), p.s21_db);
         tr.s11.insert(tr.s11.begin(), p.s11_db);
@@ -450,14 +511,22 @@ BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz
         }
         best = v[top];
         best_u = tr.u[top];
-        // As for the ripple: the maxima near the largest.
+        // As for the ripple: the maxima near the largest, those of them that
+        // reach furthest.
         const double near = std::max(near_db, fraction * (v[top] - *std::min_element(v.begin(), v.end())));
+        std::vector<Extremum> found;
         for (std::size_t j = 1; j + 1 < n; ++j) {
-            if (!(v[j] >= v[j - 1] && v[j] >= v[j + 1]) || v[j] < v[top] - near)
-                continue;
+            if ((v[j] >= v[j - 1] && v[j] >= v[j + 1]) && v[j] >= v[top] - near)
+                found.push_back({tr.u[j], v[j], true, tr.u[j - 1], tr.u[j + 1], v[j - 1], v[j + 1]});
+        }
+        std::vector<Extremum*> candidates;
+        for (Extremum& e : found)
+            candidates.push_back(&e);
+        for (const Extremum* e :
+             furthest(candidates, true, static_cast<std::size_t>(std::max(1, most_refined)))) {
             const double u =
-                brent_max([&](double x) { return q(s.at(std::exp(x), false)); }, tr.u[j - 1], tr.u[j + 1]);
-            const double val = q(s.at(std::exp(u), false));
+                brent_max([&](double x) { return q(engine_at(s, std::exp(x), false)); }, e->lo, e->hi);
+            const double val = q(engine_at(s, std::exp(u), false));
             if (val > best) {
                 best = val;
                 best_u = u;
@@ -516,6 +585,14 @@ double natural_hz(const Network& net, const Terminations& t)
 
 FrequencyRange default_range(const Network& net, const Terminations& t)
 {
+    Engine e = make_engine(net, t);
+    return default_range(e);
+}
+
+FrequencyRange default_range(Engine& s)
+{
+    const Network& net = *s.net;
+    const Terminations& t = s.t;
     // The file's Fo, else the middle of its sweep, where it lies within a
     // decade of the network's own natural frequency (a file states Fo in
     // whole MHz, 0 below 0.5 MHz); else that natural frequency.
@@ -537,7 +614,6 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
     constexpr double wide = 1000;
     // A wide look, and a close one around the design frequency so that a
     // narrow pass band is not stepped over.
-    NodalSolver s(net, t);
     const Trace coarse = adaptive_trace(s, fo / wide, fo * wide, 361, 0.5);
     const Trace close = adaptive_trace(s, fo / 1.5, fo * 1.5, 201, 0.5);
     Trace all;
@@ -557,7 +633,7 @@ FrequencyRange default_range(const Network& net, const Terminations& t)
     double peak_hz = 0;
     peak_of(s, all, peak, peak_hz);
     const double threshold = peak - edge_drop_db;
-    auto above = [&](double u) { return s.at(std::exp(u), false).s21_db - threshold; };
+    auto above = [&](double u) { return engine_at(s, std::exp(u), false).s21_db - threshold; };
     double lowest = 0;
     double highest = 0;
     bool any = false;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "analysis/engine.h"
 #include "analysis/network.h"
 #include "analysis/response.h"
 
@@ -13,7 +14,10 @@ namespace tvx {
 struct Summary {
     double peak_db = 0;
     double peak_hz = 0;
-    std::vector<double> edges_hz; // where |S21| is 3 dB below peak_db, ascending
+    // Where |S21| is 3 dB below peak_db, ascending.  Up to four are exact;
+    // of more only the first and the last (the others as the trace shows
+    // them, between its points).
+    std::vector<double> edges_hz;
     // The pass band: the stretches of the range where |S21| is within 3 dB
     // of the peak, each from an edge (or an end of the range) to the next.
     std::vector<std::pair<double, double>> bands_hz;
@@ -29,6 +33,11 @@ struct Summary {
 };
 
 Summary summarise(const Network& net, const Terminations& t, double from_hz, double to_hz);
+// The same with the run's engine.  Of the extrema near the largest (and the
+// smallest) the most_refined that reach furthest on the trace are refined,
+// so that the cost does not grow with the ripples of a long network; a
+// million refines every one and places every crossing exactly.
+Summary summarise(Engine& e, double from_hz, double to_hz, int most_refined = 8);
 
 // What a builder asks of the pass band as stated: its worst return loss
 // (with the SWR it means) and its largest insertion loss, each exact (the
@@ -44,6 +53,7 @@ struct BandFigures {
 // lo_hz may be 0: the band then starts at d.c. (taken a millionth of hi_hz
 // up, where the response is that of d.c.).
 BandFigures band_figures(const Network& net, const Terminations& t, double lo_hz, double hi_hz);
+BandFigures band_figures(Engine& e, double lo_hz, double hi_hz, int most_refined = 8);
 
 struct FrequencyRange {
     double from_hz = 0;
@@ -64,5 +74,6 @@ double natural_hz(const Network& net, const Terminations& t);
 // type comment or else the middle of its sweep, where that fits the
 // network's natural frequency, else around that natural frequency.
 FrequencyRange default_range(const Network& net, const Terminations& t);
+FrequencyRange default_range(Engine& e);
 
 } // namespace tvx

@@ -21,12 +21,19 @@ constexpr OrderWindow calcorder_window{8, 15};
 // the rejection point, the ripple (0 to 3, into ripple), the ripple-edge
 // question (into ripple_bw) and the attenuation.  The order goes to poles;
 // freq comes back as it was given.
+// The entries as typed (the pass bandwidth for BandPass and NarrowBP, the
+// rejection value, the attenuation) go to entries when given.
+struct OrderEntries {
+    double pass_bw_mhz = 0;
+    double rejection_mhz = 0;
+    double attenuation_db = 0;
+};
 OrderResult order_dialogue(Ui& ui, DesignState& ds, const OrderWindow& w, std::string_view topic,
-                           bool& ripple_bw);
+                           bool& ripple_bw, OrderEntries* entries = nullptr);
 
 // The dialogue of the requirements screen: help topic "calcorder" (left in
 // help_key), the edge answer in ripple_bw.
-void calcorder(Ui& ui, DesignState& ds);
+void calcorder(Ui& ui, DesignState& ds, OrderEntries* entries = nullptr);
 
 // A frequency or bandwidth typed in MHz that the designs can use: above zero
 // and still a finite number of hertz.

@@ -67,7 +67,7 @@ void estimation_tools(Ui& ui, DesignState& ds)
     std::string topic;
     ds.poles = 0;
     newbackgr(ui, topic);
-    ds.ftype = static_cast<std::int16_t>(filter_type(ui, ds.help_key));
+    ds.ftype = static_cast<std::int16_t>(filter_type(ui, ui.help_key));
     estimation_screen(ui, ds, topic);
 }
 

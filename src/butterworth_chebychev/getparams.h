@@ -6,6 +6,11 @@
 
 namespace tvx {
 
+struct LadderRequirements;
+
+// The screen, which leaves the entries in the design state and, as typed,
+// in req.
+void getparams(Ui& ui, DesignState& ds, LadderRequirements& req);
 void getparams(Ui& ui, DesignState& ds);
 
 } // namespace tvx

@@ -34,7 +34,9 @@ struct CheckOptions {
     Distribution distribution = Distribution::Uniform;
     long runs = 1000;
     std::uint64_t seed = 1;
-    int threads = 0; // 0: every CPU the process may use
+    // Threads for large sweeps and the Monte Carlo: 0 takes one a CPU this process may use, 1
+    // none beside the main one.
+    int threads = 0;
     // --s2p referred to this many ohms at both ports, as version 1.
     std::optional<double> reference;
     // Who gave source and load when not the command line ("the design").

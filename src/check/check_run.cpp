@@ -9,6 +9,7 @@
 
 #include "analysis/eseries.h"
 #include "analysis/netlist_parser.h"
+#include "analysis/parallel.h"
 #include "analysis/response.h"
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
@@ -72,10 +73,13 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
         p.t.load = 50;
         p.load_note = "assumed: the file states none; --load sets it";
     }
+    EngineOptions eo;
+    eo.threads = args.threads > 0 ? args.threads : default_thread_count();
+    p.engine = std::make_shared<Engine>(make_engine(p.net, p.t, eo));
     if (args.from_mhz && args.to_mhz) {
         p.range = {*args.from_mhz * 1e6, *args.to_mhz * 1e6};
     } else {
-        p.range = default_range(p.net, p.t);
+        p.range = default_range(*p.engine);
         if (args.from_mhz)
             p.range.from_hz = *args.from_mhz * 1e6;
         if (args.to_mhz)
@@ -187,13 +191,19 @@ void add_band_rows(Rows& rows, const StatedBand& band, const BandFigures& f)
 
 const char* const edge_footnote = "* no reflection peak inside the pass band: the return loss at its edge";
 
-Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
-                  const std::vector<double>& at_mhz, const StatedBand& band)
+Rows summary_rows(Engine& e, const Summary& s, const std::vector<double>& at_mhz, const StatedBand& band)
 {
     Rows rows;
     rows.push_back(row("Largest |S21|", db_text(s.peak_db) + " at " + frequency_text(s.peak_hz)));
-    rows.push_back(
-        row("-3 dB points", s.edges_hz.empty() ? "none in the range" : frequencies_text(s.edges_hz, ", ")));
+    std::string edges;
+    if (s.edges_hz.size() > 4) {
+        // A long chain crosses at every ripple: the outermost two and how many.
+        edges = frequencies_text({s.edges_hz.front(), s.edges_hz.back()}, " ... ") + " (" +
+                std::to_string(s.edges_hz.size()) + " crossings)";
+    } else if (!s.edges_hz.empty()) {
+        edges = frequencies_text(s.edges_hz, ", ");
+    }
+    rows.push_back(row("-3 dB points", edges.empty() ? "none in the range" : edges));
     rows.push_back(row("Ripple", db_text(s.ripple_db)));
     Row rl = row("Worst return loss",
                  db_text(s.worst_return_loss_db) + " at " + frequency_text(s.worst_return_loss_hz));
@@ -203,9 +213,9 @@ Rows summary_rows(const Network& net, const Terminations& t, const Summary& s,
     }
     rows.push_back(rl);
     if (band.known)
-        add_band_rows(rows, band, band_figures(net, t, band.lo_hz, band.hi_hz));
+        add_band_rows(rows, band, band_figures(e, band.lo_hz, band.hi_hz));
     for (double f : at_mhz) {
-        const ResponsePoint p = analyse_at(net, t, f * 1e6);
+        const ResponsePoint p = engine_at(e, f * 1e6);
         const std::string below = db_text(s.peak_db - p.s21_db);
         Row r = row("Attenuation", db_text(-p.s21_db) + " at " + frequency_text(f * 1e6));
         r.note = below + " below the largest |S21|";
@@ -361,12 +371,12 @@ std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first)
 }
 
 // The curves of a whole sweep of one network, a chunk at a time.
-SweepCurves sweep_curves(const Network& net, const Terminations& t, const FrequencyRange& r, int n)
+SweepCurves sweep_curves(Engine& e, const FrequencyRange& r, int n)
 {
     SweepCurves c;
     reserve_points(c, n);
     for (int first = 0; first < n; first += sweep_chunk)
-        add_points(c, analyse(net, t, sweep_slice(r, n, first)));
+        add_points(c, engine_sweep(e, sweep_slice(r, n, first)));
     return c;
 }
 
@@ -464,8 +474,15 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
 
     Network rounded;
     std::vector<ValueChange> changes;
-    if (args.values)
+    Engine& engine = *p.engine;
+    std::shared_ptr<Engine> rounded_engine;
+    if (args.values) {
         rounded = rounded_network(p.net, *args.values, changes);
+        EngineOptions eo;
+        eo.threads = engine.threads;
+        eo.path = engine.path;
+        rounded_engine = std::make_shared<Engine>(make_engine(rounded, p.t, eo));
+    }
     const std::string series = args.values ? eseries_name(*args.values) : "";
     auto failed = [&out] {
         out.status = status_output_failed;
@@ -520,10 +537,10 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     }
     for (int first = 0; first < args.points; first += sweep_chunk) {
         const std::vector<double> hz = sweep_slice(p.range, args.points, first);
-        const std::vector<ResponsePoint> exact = analyse(p.net, p.t, hz, s2p);
+        const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, s2p);
         std::vector<ResponsePoint> round_pts;
         if (args.values)
-            round_pts = analyse(rounded, p.t, hz);
+            round_pts = engine_sweep(*rounded_engine, hz);
         if (s2p) {
             std::string lines;
             for (const ResponsePoint& e : exact)
@@ -568,9 +585,9 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
     o += "Range   " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") + ", " +
          std::to_string(args.points) + " points, logarithmic\n\n";
-    const Summary exact_summary = summarise(p.net, p.t, p.range.from_hz, p.range.to_hz);
+    const Summary exact_summary = summarise(engine, p.range.from_hz, p.range.to_hz);
     const StatedBand band = stated_band(args, p);
-    const Rows exact_rows = summary_rows(p.net, p.t, exact_summary, args.at_mhz, band);
+    const Rows exact_rows = summary_rows(engine, exact_summary, args.at_mhz, band);
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
     if (!args.values) {
         o += rows_text(exact_rows) + hint + "\n";
@@ -589,8 +606,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 const double to = std::min(p.range.to_hz, hi + (hi - lo) / 2);
                 o += "\nThe pass band, " + frequencies_text({from, to}, " to ") + ":\n";
                 o += lines_text(
-                    text_plot(curves_named(sweep_curves(p.net, p.t, {from, to}, args.points), "", false),
-                              from, to, look.width, look.glyphs));
+                    text_plot(curves_named(sweep_curves(engine, {from, to}, args.points), "", false), from,
+                              to, look.width, look.glyphs));
             }
         }
         if (!sinks.out(o))
@@ -608,7 +625,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     }
     o += "\n";
     const Rows round_rows = summary_rows(
-        rounded, p.t, summarise(rounded, p.t, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
+        *rounded_engine, summarise(*rounded_engine, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
     o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
     o += tolerance_text(args, tol, series);
     o += "Exact values:\n";

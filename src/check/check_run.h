@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/engine.h"
 #include "analysis/network.h"
 #include "analysis/plot.h"
 #include "analysis/response.h"
@@ -40,6 +42,9 @@ struct CheckSetup {
     std::string source_note;
     std::string load_note;
     FrequencyRange range;
+    // The engine of the network between its terminations, asked every
+    // question of the run.
+    std::shared_ptr<Engine> engine;
 };
 
 // Reads the netlist and settles the terminations (the options, else what

@@ -68,9 +68,10 @@ bool run_tolerance(const CheckOptions& args, const Network& net, const Terminati
     setup.runs = args.runs;
     setup.seed = args.seed;
     setup.threads = args.threads > 0 ? args.threads : default_thread_count();
-    // The spread keeps at most ten million points of |S21| and of |S11|.
-    setup.spread_runs =
-        std::min<long>(10000, 10000000 / static_cast<long>(std::max<std::size_t>(1, hz.size())));
+    // The spread: the first 2000 runs, and at most four million points of
+    // |S21| and of |S11| (fewer runs on a sweep of more than 2000 points).
+    setup.spread_runs = std::max<long>(
+        1, std::min<long>(2000, 4000000 / static_cast<long>(std::max<std::size_t>(1, hz.size()))));
     run.mc = monte_carlo(net, run.plan, setup);
     run.sens = sensitivities(net, run.plan, run.parts);
     return true;

@@ -1,6 +1,6 @@
 #include "convert/netlist_tokens.h"
 
-#include "ui/field.h"
+#include "ui/number_entry.h"
 
 #include <algorithm>
 #include <cmath>

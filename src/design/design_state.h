@@ -1,6 +1,8 @@
 // The design state: every variable through which the task loop, the menus,
 // the requirement screens, the synthesis routines and the netlist writer hand
-// a design to each other.  One instance lives for the whole run.
+// a design to each other.  One instance lives for the whole run.  It holds
+// the design only: the task chosen and the end of the loop are the task
+// loop's (TaskState), the help topic is the screens' (Ui::help_key).
 #pragma once
 
 #include <array>
@@ -32,7 +34,6 @@ enum ResponseType : std::int16_t {
 };
 
 struct DesignState {
-    std::int16_t task = 0;
     std::int16_t fclass = 0;
     std::int16_t ftype = 0;
     std::int16_t poles = 0;
@@ -48,8 +49,6 @@ struct DesignState {
     RealArray gval{};
     RealArray elem{};
     RealArray elem2{};
-    bool quit = false;
-    std::string help_key;
 };
 
 } // namespace tvx

@@ -1,10 +1,11 @@
 #include "elliptic/ellipfil.h"
 
 #include "design/fixed_format.h"
-#include "elliptic/calcorderellip.h"
+#include "elliptic/elliptic_design.h"
 #include "elliptic/elliptic_ladder.h"
 #include "elliptic/exact_order.h"
 #include "elliptic/order_estimate.h"
+#include "elliptic/order_estimate_screen.h"
 #include "output/destination.h"
 #include "report/ladder_text.h"
 #include "report/netlist_text.h"
@@ -52,24 +53,27 @@ void write_rows(Ui& ui, const Ladder& d, const std::vector<std::string>& rows, b
 
 } // namespace
 
-void elliptic_results(Ui& ui, DesignState& ds, const EllipticDesign& d, double fp)
+void elliptic_results(Ui& ui, DesignState& ds, const DesignResult& r, int zeros, double ripple)
 {
-    const Ladder ladder = elliptic_ladder(d);
-    const std::vector<std::string> rows = element_rows(ladder);
+    const std::vector<std::string> rows = element_rows(r.ladder);
     platform::write_line(ui.con, elliptic_heading);
-    write_rows(ui, ladder, rows, false);
-    if (d.zeros != 1) {
-        if (2 * d.zeros + 1 > 8) {
+    write_rows(ui, r.ladder, rows, false);
+    if (zeros != 1) {
+        if (2 * zeros + 1 > 8) {
             platform::write_line(ui.con, " Press any key to continue...");
             platform::read_dos_key(ui.con);
         }
-        write_rows(ui, ladder, rows, true);
+        write_rows(ui, r.ladder, rows, true);
     }
     const char* question =
-        d.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
+        r.low_pass ? "(S)ave to file (P)rint or (C)ont?" : "(S)ave to file (P)rint or (C)ont? ";
     switch (output_choice(ui, question)) {
-    case OutputChoice::Print: print_lines(ui, printed_table(ladder)); break;
-    case OutputChoice::Save: save_netlist(ui, ds, elliptic_netlist(ds, d, fp)); break;
+    case OutputChoice::Print: print_lines(ui, printed_table(r.ladder)); break;
+    case OutputChoice::Save:
+        // The netlist states the ripple the design found.
+        ds.ripple = ripple;
+        save_netlist(ui, r.netlist);
+        break;
     case OutputChoice::Continue: break;
     }
     pop_window(ui);
@@ -78,21 +82,22 @@ void elliptic_results(Ui& ui, DesignState& ds, const EllipticDesign& d, double f
 void ellipfil(Ui& ui, DesignState& ds)
 {
     platform::Console& c = ui.con;
-    ds.help_key = "ellipfil";
+    ui.help_key = "ellipfil";
     open_box(ui, 5, 2, 65, 23, "Elliptic LP/HP Synthesis", 6, 30);
     platform::write_line(c);
     const double fp_mhz =
-        ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ds.help_key, mhz_limits);
+        ask_real_under_prompt(ui, " Input passband edge (MHz) ", entry_width, ui.help_key, mhz_limits);
     ds.freq = fp_mhz * 1e6;
     const double fp = fp_mhz * 1000;
-    const double fs =
-        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ds.help_key, mhz_limits) * 1000;
+    const double fs_mhz =
+        ask_real_under_prompt(ui, " Input stopband edge (MHz) ", entry_width, ui.help_key, mhz_limits);
+    const double fs = fs_mhz * 1000;
 
     double ae = 0;
     double ad = 0;
     platform::write_line(c, "Do you want an ESTIMATION of order? (Y/N)");
     if (ask_line(ui) == 'Y') {
-        const EllipticEstimate est = calcorderellip(ui, ds, fp, fs);
+        const EllipticEstimate est = calcorderellip(ui, fp, fs);
         if (est.made) {
             ae = est.attenuation;
             ad = est.ripple;
@@ -111,7 +116,7 @@ void ellipfil(Ui& ui, DesignState& ds)
     }
 
     const int m =
-        ask_int_below(ui, " How many transmission zeroes? (1 to 15)", 3, ds.help_key, Limits{1, max_zeros});
+        ask_int_below(ui, " How many transmission zeroes? (1 to 15)", 3, ui.help_key, Limits{1, max_zeros});
     const double u = elliptic_modular_ratio(fp, fs, m);
     const double min_q = minimum_component_q(u, m);
     if (!finite({u, min_q})) {
@@ -121,8 +126,8 @@ void ellipfil(Ui& ui, DesignState& ds)
     platform::write_line(c, " Minimum component Q required is " + fixed_format(min_q, 5, 4));
 
     double a = ae;
-    if (ae == 0)
-        a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ds.help_key,
+    if (!rejection_from_estimate(ae))
+        a = ask_real_below(ui, " What is required ultimate rejection (min) in dB ", entry_width, ui.help_key,
                            above_zero);
     const double ap = elliptic_ripple(u, a);
     const double f3 = three_db_estimate(fp, fs, real_pole_tangent(u, a));
@@ -136,16 +141,24 @@ void ellipfil(Ui& ui, DesignState& ds)
     platform::write_line(c, "  3 dB pt (MHz) approx: " + fixed_format(f3 / 1000, 4, 3));
 
     const double r =
-        ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ds.help_key, above_zero);
-    const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, a, r});
+        ask_real_under_prompt(ui, " Enter impedance (Rs=Rl)", entry_width, ui.help_key, above_zero);
+    EllipticEntries entries;
+    entries.pass_mhz = fp_mhz;
+    entries.stop_mhz = fs_mhz;
+    entries.zeros = m;
+    entries.rejection_db = a;
+    entries.attenuation_db = ae;
+    entries.ohms = r;
+    DesignState designed;
+    const DesignResult design = design_elliptic(entries, &designed);
     // Also refused: a design whose values its own texts would spoil.
-    if (d.status != EllipticStatus::Ok || !ladder_writable(elliptic_ladder(d))) {
+    if (design.refusal != Refusal::None) {
         end_pass(ui, cannot_compute);
         return;
     }
-    ds.ftype = d.low_pass ? LowPass : HighPass;
-    platform::write_line(c, d.low_pass ? "*** Lowpass filter ***" : "*** Hipass Filter ***");
-    elliptic_results(ui, ds, d, fp);
+    ds.ftype = design.low_pass ? LowPass : HighPass;
+    platform::write_line(c, design.low_pass ? "*** Lowpass filter ***" : "*** Hipass Filter ***");
+    elliptic_results(ui, ds, design, m, designed.ripple);
 }
 
 } // namespace tvx

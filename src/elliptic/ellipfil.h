@@ -2,6 +2,7 @@
 // and the result screen with save, print or continue.
 #pragma once
 
+#include "design/design_result.h"
 #include "design/design_state.h"
 #include "elliptic/synthesis.h"
 #include "ui/window.h"
@@ -16,6 +17,7 @@ void ellipfil(Ui& ui, DesignState& ds);
 // The result part of the pass, in the open elliptic window: the ladder in
 // physical order (a pause after the middle capacitor from four zeros on),
 // then the netlist or the printout if asked for; closes the window.
-void elliptic_results(Ui& ui, DesignState& ds, const EllipticDesign& d, double fp);
+// ripple: what the netlist leaves in the design state's ripple (Ap / 10).
+void elliptic_results(Ui& ui, DesignState& ds, const DesignResult& r, int zeros, double ripple);
 
 } // namespace tvx

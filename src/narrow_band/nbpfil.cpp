@@ -4,6 +4,7 @@
 #include "ladder/insertion_loss.h"
 #include "ladder/result_screens.h"
 #include "narrow_band/coupled_resonators.h"
+#include "narrow_band/narrow_band_design.h"
 #include "output/destination.h"
 #include "report/ladder_text.h"
 #include "ui/field.h"
@@ -21,15 +22,17 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // The inductance in nH at the cursor: above zero, and one that gives a
 // design of finite numbers; anything else is refused with a beep.
-NarrowBand ask_inductor(Ui& ui, const DesignState& ds)
+NarrowBand ask_inductor(Ui& ui, const DesignState& ds, NarrowBandEntries& e)
 {
     const int x = platform::where_x(ui.con), y = platform::where_y(ui.con);
     for (;;) {
         const double nh =
             ask_real(ui, FieldSpec{x, y, 6, "nbpfil", Limits{0, infinity, true}, Refuse::beep_blank});
         NarrowBand d = narrow_band_design(ds.gval, ds.poles, ds.omega, ds.bw, nh * 1e-9);
-        if (narrow_band_finite(d))
+        if (narrow_band_finite(d)) {
+            e.inductor_nh = nh;
             return d;
+        }
         beep(ui);
     }
 }
@@ -71,7 +74,7 @@ double ask_match_ohms(Ui& ui, const NarrowBand& d, double omega, std::string_vie
 }
 
 // The matching dialogue; false when the user declines.
-bool ask_matching(Ui& ui, const DesignState& ds, NarrowBand& d)
+bool ask_matching(Ui& ui, const DesignState& ds, NarrowBand& d, NarrowBandEntries& e)
 {
     platform::Console& c = ui.con;
     platform::write_line(c, "Match to a lower rs/rl? (Y/any key)");
@@ -87,6 +90,7 @@ bool ask_matching(Ui& ui, const DesignState& ds, NarrowBand& d)
     }
     if (!own) {
         narrow_band_match(d, ds.omega, ds.zsrc, ds.zsrc);
+        e.matching = Matching::ToSource;
         return true;
     }
     const double rs = ask_match_ohms(ui, d, ds.omega, "Enter new Rs ");
@@ -97,6 +101,7 @@ bool ask_matching(Ui& ui, const DesignState& ds, NarrowBand& d)
         // With one resonator both ends correct the same capacitor.
         if (narrow_band_finite(trial)) {
             d = trial;
+            e = NarrowBandEntries{e.inductor_nh, Matching::Own, rs, rl, 0};
             return true;
         }
         beep(ui);
@@ -105,20 +110,22 @@ bool ask_matching(Ui& ui, const DesignState& ds, NarrowBand& d)
 
 // From the matching question to the save question; false when the
 // design was refused on the way.
-bool narrow_band_results(Ui& ui, DesignState& ds, NarrowBand& d)
+bool narrow_band_results(Ui& ui, DesignState& ds, NarrowBand& d, NarrowBandEntries& e)
 {
-    if (ask_matching(ui, ds, d)) {
+    if (ask_matching(ui, ds, d, e)) {
         // The Q is asked later; its own text is checked with the save.
         if (refuse_unwritable(ui, describe_narrow_band(d, default_unloaded_q, ds.freq)))
             return false;
         for (const std::string& line : matching_lines(describe_narrow_band(d, 0, ds.freq)))
             platform::write_line(ui.con, line);
     }
-    ideal_loss(ui, ds, ds.gval, ds.freq, ds.bw, d.n, ds.unloaded_q);
-    const Ladder saved = describe_narrow_band(d, ds.unloaded_q, ds.freq);
-    if (refuse_unwritable(ui, saved))
+    ideal_loss(ui, ds.gval, ds.freq, ds.bw, d.n, ds.unloaded_q);
+    e.unloaded_q = ds.unloaded_q;
+    // What is saved or printed is the design of the entries.
+    const DesignResult r = design_narrow_band(e, ds);
+    if (refuse_computed(ui, r))
         return false;
-    save_or_print(ui, ds, saved);
+    save_or_print(ui, r.ladder, r.netlist);
     return true;
 }
 
@@ -128,9 +135,10 @@ void nbpfil(Ui& ui, DesignState& ds)
 {
     platform::Console& c = ui.con;
     open_box(ui, 5, 2, 73, 20, "Narrow BandPass Filter", 6, 30);
-    ds.help_key = "nbpfil";
+    ui.help_key = "nbpfil";
     platform::write_line(c, "What is the value for the inductors? (in nH)");
-    NarrowBand d = ask_inductor(ui, ds);
+    NarrowBandEntries e;
+    NarrowBand d = ask_inductor(ui, ds, e);
     platform::write_line(c);
     // The design is checked as it stands before each of its texts: as
     // designed, once matched, and with the Q the file states.
@@ -138,7 +146,7 @@ void nbpfil(Ui& ui, DesignState& ds)
         show_capacitors(ui, describe_narrow_band(d, 0, ds.freq), d.n);
         ds.unloaded_q = default_unloaded_q;
         platform::write_line(c, impedance_line(describe_narrow_band(d, 0, ds.freq)));
-        if (narrow_band_results(ui, ds, d)) {
+        if (narrow_band_results(ui, ds, d, e)) {
             platform::text_color(c, 15);
             platform::write_line(c, "press any key to continue...");
             platform::read_dos_key(c);

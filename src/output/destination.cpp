@@ -40,9 +40,9 @@ bool read_file_name(Ui& ui, std::string& name)
     return !cut && platform::file_name_from_typed(typed, name);
 }
 
-std::string openfile(Ui& ui, DesignState& ds)
+std::string openfile(Ui& ui)
 {
-    ds.help_key = "openfile";
+    ui.help_key = "openfile";
     platform::Console& c = ui.con;
     for (;;) {
         platform::write_line(c, "Enter the filename.ext to save.");
@@ -77,15 +77,20 @@ void print_lines(Ui& ui, const std::vector<std::string>& lines)
         platform::printer_write_line(ui.printer, line);
 }
 
-void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines)
+void save_netlist(Ui& ui, const std::vector<std::string>& lines)
 {
-    platform::replace_file(openfile(ui, ds), lines);
+    platform::replace_file(openfile(ui), lines);
 }
 
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d)
 {
+    save_or_print(ui, d, netlist_lines(ds, d, ds.freq));
+}
+
+void save_or_print(Ui& ui, const Ladder& d, const std::vector<std::string>& netlist)
+{
     switch (output_choice(ui)) {
-    case OutputChoice::Save: save_netlist(ui, ds, netlist_lines(ds, d, ds.freq)); break;
+    case OutputChoice::Save: save_netlist(ui, netlist); break;
     case OutputChoice::Print: print_lines(ui, printed_table(d)); break;
     case OutputChoice::Continue: break;
     }

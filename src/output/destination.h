@@ -1,5 +1,6 @@
-// The save / print / continue question, the output-file dialogue and the
-// printer channel.
+// The save / print / continue question, the output-file dialogue, and the
+// lines sent to the printer channel (which the platform layer keeps, in
+// platform/files.h).
 #pragma once
 
 #include "design/design_state.h"
@@ -31,17 +32,19 @@ bool read_file_name(Ui& ui, std::string& name);
 // returns it.  An empty answer is the default name, replaced without a
 // question; an existing file needs Y; a missing directory or a name that is
 // no regular file is refused before any question.
-std::string openfile(Ui& ui, DesignState& ds);
+std::string openfile(Ui& ui);
 // Sends lines to the printer channel.
 void print_lines(Ui& ui, const std::vector<std::string>& lines);
 
 // The whole save of a design: the file-name dialogue, then the file
 // replaced by the netlist lines (the old file stays whole if that fails).
-void save_netlist(Ui& ui, DesignState& ds, const std::vector<std::string>& lines);
+void save_netlist(Ui& ui, const std::vector<std::string>& lines);
 
 // The save / print / continue question of a result screen: Save writes
 // the ladder's netlist (for freq of the design state), Print its printed
 // table.
 void save_or_print(Ui& ui, DesignState& ds, const Ladder& d);
+// The same with the netlist lines the design gave.
+void save_or_print(Ui& ui, const Ladder& d, const std::vector<std::string>& netlist);
 
 } // namespace tvx

@@ -1,4 +1,4 @@
-// Text files and the printer channel.  Lines end with CR LF.  Every write is
+// Text files (and, from printer.h, the printer channel).  Lines end with CR LF.  Every write is
 // checked: a failed write throws RuntimeFailure.  An output file is never
 // written where it stands: it is written to a temporary file beside it and
 // renamed over it once all of it is on the disk, so a failure at any point
@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/default_names.h"
+#include "platform/printer.h"
 
 #include <memory>
 #include <string>
@@ -117,20 +118,5 @@ bool read_text_line(TextIn& f, std::string& line, std::size_t max_len = std::str
 // throws RuntimeFailure.
 void rewind_text_in(TextIn& f);
 void close_text_in(TextIn& f);
-
-// The printer: there is no parallel port, so printed lines are appended to
-// a spool file in the current directory, created at the first print.  The
-// spool may be a FIFO that a print command reads; one that nobody reads is
-// a printer failure, not a wait.
-struct PrinterChannel {
-    int fd = -1;
-    std::string path = printer_spool_name;
-    PrinterChannel() = default;
-    PrinterChannel(const PrinterChannel&) = delete;
-    PrinterChannel& operator=(const PrinterChannel&) = delete;
-    ~PrinterChannel();
-};
-void printer_write_line(PrinterChannel& p, std::string_view line);
-void printer_close(PrinterChannel& p);
 
 } // namespace platform

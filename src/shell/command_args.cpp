@@ -29,7 +29,7 @@ bool to_count(const std::string& text, int& n)
 bool tolerance_option(const std::string& arg)
 {
     return arg == "--tolerance" || arg == "--require" || arg == "--distribution" || arg == "--runs" ||
-           arg == "--seed" || arg == "--threads";
+           arg == "--seed";
 }
 
 struct ToleranceGiven {
@@ -76,7 +76,7 @@ bool parse_tolerance_option(const std::string& arg, const std::string& value, Ch
             return false;
         }
         a.runs = n;
-    } else if (arg == "--seed") {
+    } else { // --seed
         given.seed = true;
         std::uint64_t s = 0;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
@@ -85,13 +85,6 @@ bool parse_tolerance_option(const std::string& arg, const std::string& value, Ch
             return false;
         }
         a.seed = s;
-    } else {
-        int n = 0;
-        if (!to_count(value, n) || n < 1 || n > 1024) {
-            why = "--threads takes a whole number from 1 to 1024, not \"" + value + "\"";
-            return false;
-        }
-        a.threads = n;
     }
     return true;
 }
@@ -164,7 +157,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
                                arg == "--band" || arg == "--s2p" || arg == "--reference" ||
-                               tolerance_option(arg);
+                               arg == "--threads" || tolerance_option(arg);
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -205,6 +198,9 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             a.values = eseries_named(value);
             if (!a.values)
                 return usage("--values takes E12, E24, E48 or E96, not \"" + value + "\"");
+        } else if (arg == "--threads") {
+            if (!to_count(value, a.threads) || a.threads < 1 || a.threads > 1024)
+                return usage("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
                 return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
@@ -314,11 +310,11 @@ std::string check_help_text()
            "                    draws beyond it drawn again)\n"
            "  --runs N          Monte Carlo runs, 1 to 10000000 (default 1000)\n"
            "  --seed S          the draws' seed, 0 to 18446744073709551615 (default 1)\n"
-           "  --threads N       threads of the Monte Carlo, 1 to 1024 (default: every CPU;\n"
-           "                    the result is the same on any number)\n"
            "  --require LIST    FIG OP NUMBER@PLACE,...: FIG rl, swr, loss or s21 (dB), OP\n"
            "                    <= or >=, PLACE band, F or F1:F2 (MHz); its figure is the\n"
            "                    worst over the place, and with --tolerance its yield\n"
+           "  --threads N       threads for a large sweep and the Monte Carlo, 1 to 1024 (default: one a CPU;\n"
+           "                    the output is the same for any number)\n"
            "  --help            this text\n"
            "\n"
            "FILE \"-\" reads the netlist from standard input.\n"

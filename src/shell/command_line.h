@@ -1,6 +1,6 @@
-// trovex started with arguments: "check", "spice" and "--help" run here,
-// without a terminal; --no-title is the interactive program's; anything
-// else is a usage error.
+// trovex started with arguments: "design", "check", "spice", "--help" and
+// "--version" run here, without a terminal; --no-title is the interactive
+// program's; anything else is a usage error.
 #pragma once
 
 namespace tvx {

@@ -2,9 +2,10 @@
 
 #include "shell/command_args.h"
 
+#include "butterworth_chebychev/ladder_design.h"
 #include "design/design_state.h"
-#include "elliptic/synthesis.h"
-#include "time_domain/prototype_tables.h"
+#include "elliptic/elliptic_design.h"
+#include "time_domain/time_domain_design.h"
 #include "ui/field.h"
 
 #include <cctype>
@@ -21,7 +22,7 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 // What a class takes, as bits of an option's mask.
-enum Family : unsigned { Ladder = 1, Narrow = 2, TimeDomain = 4, EllipticF = 8, All = 15 };
+enum Family : unsigned { LadderF = 1, Narrow = 2, TimeDomain = 4, EllipticF = 8, All = 15 };
 
 enum class Kind { Class, Type };
 
@@ -34,50 +35,52 @@ struct Name {
 // type also as a class of its own.
 enum ClassName { Butterworth = 101, Chebychev = 102, NarrowBand = 103 };
 
-constexpr Name class_names[] = {
-    {"butterworth", Butterworth},
-    {"butter", Butterworth},
-    {"chebychev", Chebychev},
-    {"chebyshev", Chebychev},
-    {"chebyschev", Chebychev},
-    {"tchebychev", Chebychev},
-    {"tschebyscheff", Chebychev},
-    {"cheby", Chebychev},
-    {"narrowband", NarrowBand},
-    {"narrowbandpass", NarrowBand},
-    {"narrow", NarrowBand},
-    {"nbp", NarrowBand},
-    {"coupledresonator", NarrowBand},
-    {"bessel", Bessel},
-    {"thomson", Bessel},
-    {"besselthomson", Bessel},
-    {"linearphase005", LinearPhase005},
-    {"linearphase005deg", LinearPhase005},
-    {"linearphase005degree", LinearPhase005},
-    {"linphase005", LinearPhase005},
-    {"linearphase05", LinearPhase05},
-    {"linearphase05deg", LinearPhase05},
-    {"linearphase05degree", LinearPhase05},
-    {"linphase05", LinearPhase05},
-    {"gaussian6", Gaussian6},
-    {"gaussian6db", Gaussian6},
-    {"gaussianto6db", Gaussian6},
-    {"transitionalgaussian6", Gaussian6},
-    {"transitionalgaussian6db", Gaussian6},
-    {"transitionalgaussianto6db", Gaussian6},
-    {"gauss6", Gaussian6},
-    {"gaussian12", Gaussian12},
-    {"gaussian12db", Gaussian12},
-    {"gaussianto12db", Gaussian12},
-    {"transitionalgaussian12", Gaussian12},
-    {"transitionalgaussian12db", Gaussian12},
-    {"transitionalgaussianto12db", Gaussian12},
-    {"gauss12", Gaussian12},
-    {"elliptic", Elliptic},
-    {"elliptical", Elliptic},
-    {"ellip", Elliptic},
-    {"cauer", Elliptic},
+// One row per class of the command: the value it parses to, the name the
+// help and the JSON give it, the options it takes (a family of the option
+// table), and the names users type for it.
+struct CommandClass {
+    int value;
+    const char* title;
+    unsigned family;
+    std::initializer_list<const char*> keys; // lower case, letters and digits only
 };
+
+const CommandClass command_classes[] = {
+    {Butterworth, "butterworth", LadderF, {"butterworth", "butter"}},
+    {Chebychev,
+     "chebychev",
+     LadderF,
+     {"chebychev", "chebyshev", "chebyschev", "tchebychev", "tschebyscheff", "cheby"}},
+    {NarrowBand, "narrowband", Narrow, {"narrowband", "narrowbandpass", "narrow", "nbp", "coupledresonator"}},
+    {Bessel, "bessel", TimeDomain, {"bessel", "thomson", "besselthomson"}},
+    {LinearPhase005,
+     "linear-phase-0.05",
+     TimeDomain,
+     {"linearphase005", "linearphase005deg", "linearphase005degree", "linphase005"}},
+    {LinearPhase05,
+     "linear-phase-0.5",
+     TimeDomain,
+     {"linearphase05", "linearphase05deg", "linearphase05degree", "linphase05"}},
+    {Gaussian6,
+     "gaussian-6db",
+     TimeDomain,
+     {"gaussian6", "gaussian6db", "gaussianto6db", "transitionalgaussian6", "transitionalgaussian6db",
+      "transitionalgaussianto6db", "gauss6"}},
+    {Gaussian12,
+     "gaussian-12db",
+     TimeDomain,
+     {"gaussian12", "gaussian12db", "gaussianto12db", "transitionalgaussian12", "transitionalgaussian12db",
+      "transitionalgaussianto12db", "gauss12"}},
+    {Elliptic, "elliptic", EllipticF, {"elliptic", "elliptical", "ellip", "cauer"}},
+};
+
+const CommandClass* command_class(int value)
+{
+    for (const CommandClass& c : command_classes)
+        if (c.value == value)
+            return &c;
+    return nullptr;
+}
 
 constexpr Name type_names[] = {
     {"lowpass", LowPass},       {"lp", LowPass},
@@ -113,9 +116,10 @@ int look_up(const std::string& word, Kind kind)
     if (key.empty())
         return 0;
     if (kind == Kind::Class) {
-        for (const Name& n : class_names)
-            if (key == n.key)
-                return n.value;
+        for (const CommandClass& c : command_classes)
+            for (const char* k : c.keys)
+                if (key == k)
+                    return c.value;
     } else {
         for (const Name& n : type_names)
             if (key == n.key)
@@ -126,18 +130,8 @@ int look_up(const std::string& word, Kind kind)
 
 const char* class_title(int name)
 {
-    switch (name) {
-    case Butterworth: return "butterworth";
-    case Chebychev: return "chebychev";
-    case NarrowBand: return "narrowband";
-    case Bessel: return "bessel";
-    case LinearPhase005: return "linear-phase-0.05";
-    case LinearPhase05: return "linear-phase-0.5";
-    case Gaussian6: return "gaussian-6db";
-    case Gaussian12: return "gaussian-12db";
-    case Elliptic: return "elliptic";
-    default: return "";
-    }
+    const CommandClass* c = command_class(name);
+    return c != nullptr ? c->title : "";
 }
 
 const char* type_title(int ftype)
@@ -174,13 +168,6 @@ bool to_whole(const std::string& text, int& n)
     return first != last && ec == std::errc() && ptr == last;
 }
 
-std::string number_text(double v)
-{
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
-}
-
 DesignArgs refused(std::string why)
 {
     DesignArgs a;
@@ -196,16 +183,16 @@ struct Option {
 };
 
 const Option options[] = {
-    {"--freq", {"--frequency", "--cutoff", "--centre", "--center", "-f"}, Ladder | Narrow | TimeDomain},
-    {"--poles", {"--order", "-n"}, Ladder | Narrow | TimeDomain},
-    {"--ripple", {}, Ladder | Narrow | EllipticF},
-    {"--edge", {}, Ladder | Narrow},
-    {"--bandwidth", {"--bw"}, Ladder | Narrow | TimeDomain},
+    {"--freq", {"--frequency", "--cutoff", "--centre", "--center", "-f"}, LadderF | Narrow | TimeDomain},
+    {"--poles", {"--order", "-n"}, LadderF | Narrow | TimeDomain},
+    {"--ripple", {}, LadderF | Narrow | EllipticF},
+    {"--edge", {}, LadderF | Narrow},
+    {"--bandwidth", {"--bw"}, LadderF | Narrow | TimeDomain},
     {"--z", {"--zsrc", "--source", "--impedance", "--ohms", "-z"}, All},
-    {"--zload", {"--load"}, Ladder | Narrow},
-    {"--rejection", {"--reject"}, Ladder | Narrow | EllipticF},
-    {"--attenuation", {"--atten"}, Ladder | Narrow | EllipticF},
-    {"--odd", {}, Ladder | Narrow},
+    {"--zload", {"--load"}, LadderF | Narrow},
+    {"--rejection", {"--reject"}, LadderF | Narrow | EllipticF},
+    {"--attenuation", {"--atten"}, LadderF | Narrow | EllipticF},
+    {"--odd", {}, LadderF | Narrow},
     {"--inductor", {"--inductance", "--lr"}, Narrow},
     {"--match", {}, Narrow},
     {"--rs", {}, Narrow},
@@ -239,13 +226,8 @@ bool is_flag(const std::string& name)
 
 unsigned family_of(int class_name)
 {
-    switch (class_name) {
-    case Butterworth:
-    case Chebychev: return Ladder;
-    case NarrowBand: return Narrow;
-    case Elliptic: return EllipticF;
-    default: return TimeDomain;
-    }
+    const CommandClass* c = command_class(class_name);
+    return c != nullptr ? c->family : 0;
 }
 
 // What the parse of one class's options needs to know.
@@ -305,12 +287,12 @@ const char* frequency_range(unsigned family)
 bool take_option(Parse& p, const std::string& opt, const std::string& value)
 {
     DesignArgs& a = p.a;
-    const bool ladder = p.family == Ladder || p.family == Narrow;
+    const bool ladder = p.family == LadderF || p.family == Narrow;
     const bool elliptic = p.family == EllipticF;
     if (opt == "--freq") {
         Limits lim = mhz_limits;
         if (ladder)
-            lim.also = -1;
+            lim.also = normalised_freq_mhz;
         return real_in(p, opt, value, lim, frequency_range(p.family), a.freq_mhz);
     }
     if (opt == "--poles") {
@@ -408,7 +390,7 @@ bool complete(Parse& p)
         return false;
     };
     const bool band = a.ftype == BandPass || a.ftype == NarrowBP;
-    if (p.family == Ladder || p.family == Narrow) {
+    if (p.family == LadderF || p.family == Narrow) {
         if (!a.freq_mhz)
             return missing("--freq");
         const bool order_calc = a.rejection_mhz || a.attenuation_db || a.odd;
@@ -457,9 +439,6 @@ bool complete(Parse& p)
             return missing("--pass");
         if (!a.stop_mhz)
             return missing("--stop");
-        if (*a.pass_mhz == *a.stop_mhz)
-            return conflict("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
-                            number_text(*a.stop_mhz) + "\" (no filter has equal edges)");
         const bool estimate = a.attenuation_db || a.ripple_db;
         if (a.zeros && estimate)
             return conflict(
@@ -472,16 +451,6 @@ bool complete(Parse& p)
             if (!a.ripple_db)
                 return missing("--ripple");
         }
-        const bool rejection_from_estimate = a.attenuation_db && *a.attenuation_db != 0;
-        if (rejection_from_estimate && a.rejection_db)
-            return conflict("--rejection and the estimate's --attenuation conflict: the attenuation is the "
-                            "rejection");
-        if (!rejection_from_estimate && !a.rejection_db)
-            return missing("--rejection");
-        const int edges_type = *a.pass_mhz < *a.stop_mhz ? LowPass : HighPass;
-        if (a.ftype != 0 && a.ftype != edges_type)
-            return conflict(std::string("a ") + type_title(a.ftype) + " needs the stop-band edge " +
-                            (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
     }
     if (!a.zsrc)
         return missing("--z");
@@ -555,13 +524,13 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     // The response type, where the class has a choice.
     if (i < args.size() && !args[i].empty() && args[i][0] != '-' && p.class_name != NarrowBand) {
         const int t = look_up(args[i], Kind::Type);
-        const bool allowed = p.family == Ladder      ? t != 0
+        const bool allowed = p.family == LadderF     ? t != 0
                              : p.family == EllipticF ? t == LowPass || t == HighPass
                                                      : t == LowPass || t == HighPass || t == BandPass;
         if (!allowed)
             return refused(std::string("a ") + a.class_name + " filter is not of type \"" + shown(args[i]) +
                            "\"; " +
-                           (p.family == Ladder      ? "lowpass, highpass, bandpass, bandreject or narrowband"
+                           (p.family == LadderF     ? "lowpass, highpass, bandpass, bandreject or narrowband"
                             : p.family == EllipticF ? "lowpass or highpass (the edges decide)"
                                                     : "lowpass, highpass or bandpass") +
                            " are");
@@ -572,8 +541,8 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     }
     if (a.ftype == 0 && p.family != EllipticF)
         return refused(std::string("no response type for ") + a.class_name + ": give " +
-                       (p.family == Ladder ? "lowpass, highpass, bandpass, bandreject or narrowband"
-                                           : "lowpass, highpass or bandpass"));
+                       (p.family == LadderF ? "lowpass, highpass, bandpass, bandreject or narrowband"
+                                            : "lowpass, highpass or bandpass"));
     a.type_name = type_title(a.ftype);
 
     std::vector<std::string> seen;

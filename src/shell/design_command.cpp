@@ -1,25 +1,15 @@
 #include "shell/design_command.h"
-#include "butterworth_chebychev/ladder_flow.h"
-#include "time_domain/time_domain_flow.h"
 
-#include "butterworth_chebychev/attenuation_order.h"
-#include "butterworth_chebychev/prototype.h"
-#include "design/design_state.h"
+#include "butterworth_chebychev/ladder_design.h"
 #include "design/fixed_format.h"
-#include "elliptic/elliptic_ladder.h"
-#include "elliptic/exact_order.h"
-#include "elliptic/order_estimate.h"
-#include "elliptic/synthesis.h"
-#include "ladder/classic_ladder.h"
-#include "ladder/insertion_loss.h"
-#include "ladder/scaling.h"
-#include "narrow_band/coupled_resonators.h"
+#include "elliptic/elliptic_design.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "report/ladder_text.h"
 #include "report/netlist_text.h"
 #include "report/written_values.h"
+#include "time_domain/time_domain_design.h"
 
 #include <charconv>
 #include <cmath>
@@ -77,222 +67,121 @@ DesignOutcome not_computable()
     return o;
 }
 
-// The outputs of a designed ladder.
-DesignOutcome written(const DesignArgs& a, const std::string& type_name, const std::vector<JsonField>& req,
-                      const std::vector<JsonField>& results, const Ladder& d,
-                      std::vector<std::string> netlist)
+std::vector<JsonField> json_fields(const std::vector<DesignValue>& values)
 {
-    // The screens' rule: a design whose values its own texts would spoil.
-    if (!ladder_writable(d))
-        return not_computable();
-    DesignOutcome o;
-    o.netlist = std::move(netlist);
-    o.table = printed_table(d);
-    o.json = design_json(a.class_name, type_name, req, results, d);
-    o.ends = designed_ends(d, *a.zsrc, a.zload, a.rs, a.rl);
-    return o;
+    std::vector<JsonField> out;
+    for (const DesignValue& v : values)
+        out.push_back(v.flag ? flag(v.name, v.value != 0) : num(v.name, v.value));
+    return out;
 }
 
-std::string ohms_text(double v)
+std::string impedance_text(double v)
 {
     return fixed_format(v, 1, 2);
 }
 
-// Butterworth, Chebychev and narrow band-pass ladders, as the requirements
-// screen and the order calculation leave the design state.
-DesignOutcome ladder_design(const DesignArgs& a)
+// The one line of a refusal, by the option it concerns.
+DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
 {
-    DesignState ds;
-    ds.fclass = ButterworthChebychev;
-    ds.ftype = static_cast<std::int16_t>(a.ftype);
-    ds.freq = entered_mhz(*a.freq_mhz) * 1e6;
-    ds.zsrc = *a.zsrc;
-    ds.ripple = a.ripple_db.value_or(0);
-    const bool band = a.ftype == BandPass || a.ftype == NarrowBP;
-    if (band)
-        ds.bw = *a.bandwidth_mhz * 1e6;
-    std::vector<JsonField> req{num("freq_hz", ds.freq)};
-    if (band)
-        req.push_back(num("bandwidth_hz", ds.bw));
-    std::vector<std::string> notes;
-    if (a.poles) {
-        ds.poles = static_cast<std::int16_t>(*a.poles);
-        ds.ripple_bw = asks_ripple_edge(ds.ripple) && a.ripple_edge;
-        req.push_back(num("poles", ds.poles));
-    } else {
-        ds.ripple_bw = ds.ripple > 0 && a.ripple_edge;
-        const double rejection = *a.rejection_mhz * 1e6;
-        const OrderResult r =
-            required_order(ds.ftype, ds.freq, ds.bw, rejection, *a.attenuation_db, ds.ripple, ds.ripple_bw);
-        ds.poles = static_cast<std::int16_t>(r.n);
-        if (order_limit_exceeded(r, *a.attenuation_db))
-            notes.push_back("trovex design: 15 poles, the most there are, do not reach " +
-                            fixed_format(*a.attenuation_db, 1, 2) + " dB; designed with 15");
-        if (ds.poles % 2 == 0 && a.odd)
-            ++ds.poles;
-        req.push_back(num("rejection_hz", rejection));
-        req.push_back(num("attenuation_db", *a.attenuation_db));
-        req.push_back(flag("odd", a.odd));
-    }
-    req.push_back(num("ripple_db", ds.ripple));
-    req.push_back(flag("ripple_edge", ds.ripple_bw));
-    req.push_back(num("zsrc_ohms", ds.zsrc));
-    if (ds.poles % 2 != 0) {
-        ds.zload = a.zload.value_or(ds.zsrc);
-        req.push_back(num("zload_ohms", ds.zload));
-    } else if (a.zload) {
-        return refusal("--zload: an even order (" + std::to_string(ds.poles) +
+    const std::string below =
+        "an impedance above 0 and below " + impedance_text(r.design_ohms) + " ohms (the filter's)";
+    switch (r.refusal) {
+    case Refusal::None:
+    case Refusal::CannotCompute: break;
+    case Refusal::LoadOnEvenOrder:
+        return refusal("--zload: an even order (" + std::to_string(r.poles) +
                        " poles) has the same load as source; only odd orders take --zload");
-    }
-
-    compute_ladder(ds);
-    std::vector<JsonField> results{num("poles", ds.poles)};
-    DesignOutcome o;
-    if (a.ftype != NarrowBP) {
-        const Ladder d = describe_ladder(ds);
-        if (d.stated_load > 0)
-            results.push_back(num("load_ohms", d.stated_load));
-        o = written(a, a.type_name, req, results, d, netlist_lines(ds, d, ds.freq));
-        o.notes = notes;
-        return o;
-    }
-
-    // The coupled resonators, refused where the screen refuses them.
-    const double nh = *a.inductor_nh;
-    NarrowBand nb = narrow_band_design(ds.gval, ds.poles, ds.omega, ds.bw, nh * 1e-9);
-    if (!narrow_band_finite(nb))
+    case Refusal::InductorUnusable:
         return refusal("--inductor takes an inductance above 0 nH that gives finite values, not \"" +
-                       number(nh) + "\"");
-    req.push_back(num("inductor_h", nh * 1e-9));
-    // Checked where the screen checks it: as designed, once matched, and
-    // with the Q the file states.
-    if (!ladder_writable(describe_narrow_band(nb, 0, ds.freq)))
-        return not_computable();
-    const std::string below = "an impedance above 0 and below " + ohms_text(nb.r) + " ohms (the filter's)";
-    if (a.match) {
-        if (!matchable(nb.r, ds.zsrc))
-            return refusal("--match takes " + below + " in --z, not \"" + number(ds.zsrc) + "\"");
-        narrow_band_match(nb, ds.omega, ds.zsrc, ds.zsrc);
-    } else if (a.rs) {
-        auto usable = [&](double ohms) { return matching_usable(nb, ds.omega, ohms); };
-        if (!usable(*a.rs))
-            return refusal("--rs takes " + below + ", not \"" + number(*a.rs) + "\"");
-        NarrowBand trial = nb;
-        if (usable(*a.rl))
-            narrow_band_match(trial, ds.omega, *a.rs, *a.rl);
-        // With one resonator both ends correct the same capacitor.
-        if (!trial.matched || !narrow_band_finite(trial))
-            return refusal("--rl takes " + below + ", not \"" + number(*a.rl) + "\"");
-        nb = trial;
-    }
-    if (nb.matched) {
-        if (!ladder_writable(describe_narrow_band(nb, default_unloaded_q, ds.freq)))
-            return not_computable();
-        req.push_back(num("rs_ohms", nb.rs));
-        req.push_back(num("rl_ohms", nb.rl));
-    }
-    double q = a.unloaded_q.value_or(0);
-    double loss = 0;
-    if (!midband_loss(ds.gval, ds.poles, ds.freq, ds.bw, q, loss))
+                       number(*a.inductor_nh) + "\"");
+    case Refusal::DefaultNotMatchable:
+        return refusal("--match takes " + below + " in --z, not \"" + number(*a.zsrc) + "\"");
+    case Refusal::SourceUnusable: return refusal("--rs takes " + below + ", not \"" + number(*a.rs) + "\"");
+    case Refusal::LoadUnusable: return refusal("--rl takes " + below + ", not \"" + number(*a.rl) + "\"");
+    case Refusal::QUnusable:
         return refusal("--q takes an unloaded Q that gives a finite loss, not \"" + number(*a.unloaded_q) +
                        "\"");
-    ds.unloaded_q = q;
-    req.push_back(num("unloaded_q", q));
-    results.push_back(num("design_ohms", nb.r));
-    results.push_back(flag("matched", nb.matched));
-    results.push_back(num("midband_loss_db", loss));
-    const Ladder d = describe_narrow_band(nb, ds.unloaded_q, ds.freq);
-    o = written(a, a.type_name, req, results, d, netlist_lines(ds, d, ds.freq));
-    o.notes = notes;
+    case Refusal::EstimateImpossible:
+        return refusal("--ripple and --attenuation: no estimate is possible for these entries (" +
+                       number(*a.ripple_db) + " dB, " + number(*a.attenuation_db) + " dB); give --zeros");
+    case Refusal::TooManyZeros:
+        return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
+                       " zeros, more than the 15 a design takes");
+    case Refusal::TypeAgainstEdges:
+        return refusal(std::string("a ") + a.type_name + " needs the stop-band edge " +
+                       (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
+    case Refusal::NoRejection: return refusal("missing --rejection (trovex design elliptic --help)");
+    case Refusal::RejectionTwice:
+        return refusal(
+            "--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
+    case Refusal::EqualEdges:
+        return refusal("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
+                       number(*a.stop_mhz) + "\" (no filter has equal edges)");
+    }
+    return not_computable();
+}
+
+// The outputs of a design done, or its refusal.
+DesignOutcome outcome_of(const DesignArgs& a, const std::string& type_name, const DesignResult& r)
+{
+    if (r.refusal != Refusal::None)
+        return refusal_of(a, r);
+    DesignOutcome o;
+    o.netlist = r.netlist;
+    o.table = printed_table(r.ladder);
+    o.json =
+        design_json(a.class_name, type_name, json_fields(r.requirements), json_fields(r.results), r.ladder);
+    o.ends = designed_ends(r.ladder, *a.zsrc, a.zload, a.rs, a.rl);
+    if (r.fifteen_fall_short)
+        o.notes.push_back("trovex design: 15 poles, the most there are, do not reach " +
+                          fixed_format(*a.attenuation_db, 1, 2) + " dB; designed with 15");
+    if (r.exact_zeros > r.estimated_zeros)
+        o.notes.push_back("trovex design: the estimate suggests " + std::to_string(r.estimated_zeros) +
+                          " zeroes; the exact minimum for these entries is " + std::to_string(r.exact_zeros) +
+                          " zeroes, designed with " + std::to_string(r.exact_zeros));
     return o;
 }
 
-// Bessel, linear phase and Gaussian ladders, as the time-domain screen
-// leaves the design state.
-DesignOutcome time_domain_design(const DesignArgs& a)
+LadderRequirements ladder_requirements(const DesignArgs& a)
 {
-    DesignState ds;
-    ds.fclass = static_cast<std::int16_t>(a.fclass);
-    ds.ftype = static_cast<std::int16_t>(a.ftype);
-    ds.ripple = 0;
-    ds.freq = *a.freq_mhz * 1e6;
-    ds.poles = static_cast<std::int16_t>(*a.poles);
-    ds.zsrc = *a.zsrc;
-    std::vector<JsonField> req{num("freq_hz", ds.freq)};
-    if (a.ftype == BandPass) {
-        ds.bw = *a.bandwidth_mhz * 1e6;
-        req.push_back(num("bandwidth_hz", ds.bw));
-    }
-    req.push_back(num("poles", ds.poles));
-    req.push_back(num("z_ohms", ds.zsrc));
-    if (!compute_time_domain(ds))
-        return not_computable();
-    const Ladder d = describe_ladder(ds);
-    return written(a, a.type_name, req, {num("poles", ds.poles)}, d, netlist_lines(ds, d, ds.freq));
+    LadderRequirements q;
+    q.ftype = a.ftype;
+    q.freq_mhz = *a.freq_mhz;
+    q.poles = a.poles;
+    q.ripple_db = a.ripple_db.value_or(0);
+    q.ripple_edge = a.ripple_edge;
+    q.bandwidth_mhz = a.bandwidth_mhz.value_or(0);
+    q.zsrc = *a.zsrc;
+    q.zload = a.zload;
+    q.rejection_mhz = a.rejection_mhz.value_or(0);
+    q.attenuation_db = a.attenuation_db.value_or(0);
+    q.raise_even = a.odd;
+    q.narrow.inductor_nh = a.inductor_nh.value_or(0);
+    q.narrow.matching = a.match ? Matching::ToSource : a.rs ? Matching::Own : Matching::None;
+    q.narrow.rs = a.rs.value_or(0);
+    q.narrow.rl = a.rl.value_or(0);
+    q.narrow.unloaded_q = a.unloaded_q.value_or(0);
+    return q;
 }
 
-// Elliptic ladders, as the elliptic dialogue computes them.
-DesignOutcome elliptic_design(const DesignArgs& a)
+TimeDomainRequirements time_domain_requirements(const DesignArgs& a)
 {
-    DesignState ds;
-    ds.fclass = Elliptic;
-    const double fp = *a.pass_mhz * 1000;
-    const double fs = *a.stop_mhz * 1000;
-    ds.freq = *a.pass_mhz * 1e6;
-    std::vector<JsonField> req{num("pass_edge_hz", ds.freq), num("stop_edge_hz", *a.stop_mhz * 1e6)};
-    int m = 0;
-    double rejection = a.rejection_db.value_or(0);
-    std::vector<JsonField> results;
-    std::vector<std::string> notes;
-    if (a.zeros) {
-        m = *a.zeros;
-    } else {
-        const EllipticOrderEstimate e = elliptic_order_estimate(fp, fs, *a.attenuation_db, *a.ripple_db);
-        if (!e.ok)
-            return refusal("--ripple and --attenuation: no estimate is possible for these entries (" +
-                           number(*a.ripple_db) + " dB, " + number(*a.attenuation_db) + " dB); give --zeros");
-        m = suggested_zeros(e.order);
-        results.push_back(num("estimated_zeros", m));
-        // The estimate can fall short; the degree equation says how many are
-        // needed, and the design takes that many.
-        const ExactEllipticOrder exact = exact_elliptic_order(fp, fs, *a.attenuation_db, *a.ripple_db);
-        if (exact.ok) {
-            results.push_back(num("exact_minimum_zeros", exact.zeros));
-            if (exact.zeros > m) {
-                notes.push_back("trovex design: the estimate suggests " + std::to_string(m) +
-                                " zeroes; the exact minimum for these entries is " +
-                                std::to_string(exact.zeros) + " zeroes, designed with " +
-                                std::to_string(exact.zeros));
-                m = exact.zeros;
-            }
-        }
-        if (m > max_zeros)
-            return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(m) +
-                           " zeros, more than the 15 a design takes");
-        if (*a.attenuation_db != 0)
-            rejection = *a.attenuation_db;
-        req.push_back(num("attenuation_db", *a.attenuation_db));
-        req.push_back(num("acceptable_ripple_db", *a.ripple_db));
-    }
-    req.push_back(num("zeros", m));
-    req.push_back(num("rejection_db", rejection));
-    req.push_back(num("z_ohms", *a.zsrc));
-    const EllipticDesign d = elliptic_synthesis(EllipticRequirements{fp, fs, m, rejection, *a.zsrc});
-    if (d.status != EllipticStatus::Ok)
-        return not_computable();
-    ds.ftype = d.low_pass ? LowPass : HighPass;
-    const Ladder lad = elliptic_ladder(d);
-    results.insert(results.end(), {
-                                      num("zeros", m),
-                                      num("order", 2 * m + 1),
-                                      num("passband_ripple_db", d.ripple),
-                                      num("minimum_q", d.min_q),
-                                      num("three_db_hz", d.three_db * 1000),
-                                  });
-    DesignOutcome o =
-        written(a, d.low_pass ? "lowpass" : "highpass", req, results, lad, elliptic_netlist(ds, d, fp));
-    o.notes = notes;
-    return o;
+    return TimeDomainRequirements{a.fclass, a.ftype, *a.freq_mhz, *a.poles, a.bandwidth_mhz.value_or(0),
+                                  *a.zsrc};
+}
+
+EllipticEntries elliptic_entries(const DesignArgs& a)
+{
+    EllipticEntries e;
+    e.ftype = a.ftype;
+    e.pass_mhz = *a.pass_mhz;
+    e.stop_mhz = *a.stop_mhz;
+    e.zeros = a.zeros;
+    e.attenuation_db = a.attenuation_db.value_or(0);
+    e.ripple_db = a.ripple_db.value_or(0);
+    e.rejection_db = a.rejection_db;
+    e.ohms = *a.zsrc;
+    return e;
 }
 
 const char* kind_name(ElementKind p)
@@ -429,11 +318,13 @@ std::string design_json(const std::string& class_name, const std::string& type_n
 
 DesignOutcome design_from_args(const DesignArgs& a)
 {
-    if (a.fclass == Elliptic)
-        return elliptic_design(a);
+    if (a.fclass == Elliptic) {
+        const DesignResult r = design_elliptic(elliptic_entries(a));
+        return outcome_of(a, r.low_pass ? "lowpass" : "highpass", r);
+    }
     if (a.fclass == ButterworthChebychev)
-        return ladder_design(a);
-    return time_domain_design(a);
+        return outcome_of(a, a.type_name, design_ladder(ladder_requirements(a)));
+    return outcome_of(a, a.type_name, design_time_domain(time_domain_requirements(a)));
 }
 
 int run_design_command(const std::vector<std::string>& args)

@@ -1,5 +1,6 @@
-// "trovex design": a filter designed from its arguments through the same
-// computations and writers as the design screens, with no terminal.
+// "trovex design": the arguments mapped to the requirements of their class,
+// designed by the class's design function (the one the screens call), and
+// the outputs written, with no terminal.
 #pragma once
 
 #include "check/design_check.h"

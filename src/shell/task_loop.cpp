@@ -1,11 +1,10 @@
 #include "shell/task_loop.h"
 
-#include "butterworth_chebychev/estimation_tools.h"
-#include "butterworth_chebychev/ladder_flow.h"
+#include "butterworth_chebychev/ladder_design.h"
 #include "convert/converters.h"
-#include "elliptic/ellipfil.h"
+#include "elliptic/elliptic_design.h"
 #include "platform/failure.h"
-#include "time_domain/time_domain_flow.h"
+#include "time_domain/time_domain_design.h"
 #include "ui/field.h"
 #include "ui/menu.h"
 #include "ui/not_available.h"
@@ -79,26 +78,32 @@ void run_class_flow(Ui& ui, DesignState& ds)
 
 int task_loop(Ui& ui, DesignState& ds)
 {
-    ds.quit = false;
+    TaskState ts;
+    return task_loop(ui, ds, ts);
+}
+
+int task_loop(Ui& ui, DesignState& ds, TaskState& ts)
+{
+    ts.quit = false;
     do {
         title_bar(ui);
         ds.ftype = 0;
-        ds.task = 0;
+        ts.task = 0;
         ds.fclass = 0;
-        ds.task = static_cast<std::int16_t>(supermenu(ui));
-        switch (ds.task) {
+        ts.task = static_cast<std::int16_t>(supermenu(ui));
+        switch (ts.task) {
         case 1:
-            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ds.help_key, ds.ripple_bw));
+            ds.fclass = static_cast<std::int16_t>(mainmenu(ui, ui.help_key, ds.ripple_bw));
             run_class_flow(ui, ds);
             break;
         case 2: ts2ard(ui); break;
         case 3: lpdual(ui); break;
         case 4: hpdual(ui); break;
         case 5: estimation_tools(ui, ds); break;
-        default: ds.quit = false; break;
+        default: ts.quit = false; break;
         }
-        exit_confirm(ui, ds.quit);
-    } while (!ds.quit);
+        exit_confirm(ui, ts.quit);
+    } while (!ts.quit);
     return 0;
 }
 

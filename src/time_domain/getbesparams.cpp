@@ -1,6 +1,7 @@
 #include "time_domain/getbesparams.h"
 
 #include "time_domain/prototype_tables.h"
+#include "time_domain/time_domain_design.h"
 #include "ui/menu.h"
 #include "ui/requirements.h"
 
@@ -8,14 +9,18 @@ namespace tvx {
 
 void getbesparams(Ui& ui, DesignState& ds)
 {
+    TimeDomainRequirements req;
+    getbesparams(ui, ds, req);
+}
+
+void getbesparams(Ui& ui, DesignState& ds, TimeDomainRequirements& req)
+{
     platform::Console& c = ui.con;
-    ds.freq = 0;
-    ds.poles = 0;
-    ds.zsrc = 0;
-    open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1E);
-    ds.ftype = static_cast<std::int16_t>(bessmenu(ui, ds.help_key));
-    ds.help_key = "getbesparams";
+    open_requirements(ui, 0x1E, ds.freq, ds.poles, ds.zsrc);
+    ds.ftype = static_cast<std::int16_t>(bessmenu(ui, ui.help_key));
+    ui.help_key = "getbesparams";
     const bool band_pass = ds.ftype == BandPass;
+    req = TimeDomainRequirements{ds.fclass, ds.ftype};
     const int min_poles = min_time_domain_poles(ds.fclass);
     for (;;) {
         // The title and the minimum keep the colours the last text left:
@@ -31,11 +36,16 @@ void getbesparams(Ui& ui, DesignState& ds)
         platform::write_line(c, " For all blocks, enter the value and hit return.");
         platform::text_attr(c, field_attr);
 
-        ds.freq = ask_real(ui, mhz_field(ds.help_key, 19, 7, 6)) * 1e6;
-        ds.poles = ask_poles(ui, ds.help_key, min_poles, max_time_domain_poles);
-        if (band_pass)
-            ds.bw = ask_real(ui, mhz_field(ds.help_key, 12, 8, 6)) * 1e6;
-        ds.zsrc = ask_ohms(ui, ds.help_key, 27, 9);
+        req.freq_mhz = ask_real(ui, mhz_field(ui.help_key, 19, 7, 6));
+        ds.freq = req.freq_mhz * 1e6;
+        ds.poles = ask_poles(ui, ui.help_key, min_poles, max_time_domain_poles);
+        req.poles = ds.poles;
+        if (band_pass) {
+            req.bandwidth_mhz = ask_real(ui, mhz_field(ui.help_key, 12, 8, 6));
+            ds.bw = req.bandwidth_mhz * 1e6;
+        }
+        ds.zsrc = ask_ohms(ui, ui.help_key, 27, 9);
+        req.z = ds.zsrc;
         if (confirmed(ui))
             break;
     }

@@ -6,6 +6,7 @@
 #include "ladder/scaling.h"
 #include "time_domain/getbesparams.h"
 #include "time_domain/prototype_tables.h"
+#include "time_domain/time_domain_design.h"
 
 namespace tvx {
 
@@ -21,10 +22,22 @@ bool compute_time_domain(DesignState& ds)
 void time_domain_flow(Ui& ui, DesignState& ds)
 {
     ds.ripple = 0;
-    getbesparams(ui, ds);
+    TimeDomainRequirements req;
+    getbesparams(ui, ds, req);
     designed_filter_box(ui, ds.ftype, ds.poles, ds.ripple, ds.ripple_bw, ds.zsrc, ds.freq);
-    if (compute_time_domain(ds))
-        ladder_results(ui, ds);
+    DesignState designed;
+    const DesignResult r = design_time_domain(req, &designed);
+    // An order without a table row shows nothing; every other design its
+    // table or its refusal.
+    if (!time_domain_proto(ds.fclass, ds.poles, designed.gval))
+        return;
+    ds.omega = designed.omega;
+    for (int i = 1; i <= ds.poles; ++i) {
+        ds.gval[i] = designed.gval[i];
+        ds.elem[i] = designed.elem[i];
+        ds.elem2[i] = designed.elem2[i];
+    }
+    ladder_results(ui, ds, r);
 }
 
 } // namespace tvx

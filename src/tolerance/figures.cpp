@@ -20,17 +20,16 @@ double figure_value(Figure f, const ResponsePoint& p)
     return 0;
 }
 
+std::vector<ResponsePoint> figure_points(Engine& e, const std::vector<double>& hz)
+{
+    return engine_sweep(e, hz, false);
+}
+
 std::vector<ResponsePoint> figure_points(const Network& net, const Terminations& t,
                                          const std::vector<double>& hz)
 {
-    NodalSolver s(net, t);
-    std::vector<ResponsePoint> out(hz.size());
-    std::size_t i = 0;
-    for (; i + NodalSolver::lanes <= hz.size(); i += NodalSolver::lanes)
-        s.at_lanes(&hz[i], &out[i], false);
-    for (; i < hz.size(); ++i)
-        out[i] = s.at(hz[i], false);
-    return out;
+    Engine e = make_engine(net, t);
+    return figure_points(e, hz);
 }
 
 double badness(const Requirement& q, double value)
@@ -44,8 +43,10 @@ namespace {
 
 // Points of a place of its own: where the sweep holds fewer than this.
 constexpr int own_points = 64;
-// Points between the neighbours of the worst, at each of the two stages.
-constexpr int zoom_points = 15;
+// Points between the neighbours of the worst, a sixteenth of the grid's
+// step apart, before the parabola.
+constexpr int zoom_stages = 1;
+constexpr int zoom_points = 31;
 
 void add_log_points(std::vector<double>& to, double f1, double f2, int n)
 {
@@ -112,7 +113,7 @@ namespace {
 struct Probe {
     double u = 0;
     double bad = 0;
-    double value = 0;
+    ResponsePoint p;
 };
 
 struct Search {
@@ -122,15 +123,21 @@ struct Search {
     Probe hi;
 };
 
+// The search's measure of how bad a point is: the badness, but for the
+// SWR that of |S11| in dB, which grows with it and costs no square root.
+double search_key(const Requirement& q, const ResponsePoint& p)
+{
+    return badness(q, q.figure == Figure::Swr ? p.s11_db : figure_value(q.figure, p));
+}
+
 Probe probe_of(const Requirement& q, const ResponsePoint& p)
 {
-    const double v = figure_value(q.figure, p);
-    return {std::log(p.hz), badness(q, v), v};
+    return {std::log(p.hz), search_key(q, p), p};
 }
 
 } // namespace
 
-std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& plan,
+std::vector<FigureResult> worst_figures(Engine& e, const FigurePlan& plan,
                                         const std::vector<ResponsePoint>& points)
 {
     const std::size_t nr = plan.reqs.size();
@@ -142,7 +149,7 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
         std::size_t j = 0;
         double worst = -std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < g.size(); ++i) {
-            const double b = badness(q, figure_value(q.figure, points[g[i]]));
+            const double b = search_key(q, points[g[i]]);
             if (b > worst || i == 0) {
                 worst = b;
                 j = i;
@@ -156,9 +163,9 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
             s.hi = probe_of(q, points[g[j + 1 < g.size() ? j + 1 : j]]);
         }
     }
-    // Two stages of a finer grid between the neighbours of the best point,
-    // all requirements' points analysed together.
-    for (int stage = 0; stage < 2; ++stage) {
+    // A finer grid between the neighbours of the best point, all
+    // requirements' points analysed together.
+    for (int stage = 0; stage < zoom_stages; ++stage) {
         std::vector<double> hz;
         for (const Search& s : search) {
             if (!s.active)
@@ -168,7 +175,7 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
         }
         if (hz.empty())
             break;
-        const std::vector<ResponsePoint> pts = figure_points(net, plan.t, hz);
+        const std::vector<ResponsePoint> pts = figure_points(e, hz);
         std::size_t at = 0;
         for (std::size_t k = 0; k < nr; ++k) {
             Search& s = search[k];
@@ -213,7 +220,7 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
         }
     }
     if (!hz.empty()) {
-        const std::vector<ResponsePoint> pts = figure_points(net, plan.t, hz);
+        const std::vector<ResponsePoint> pts = figure_points(e, hz);
         for (std::size_t i = 0; i < who.size(); ++i) {
             const Probe p = probe_of(plan.reqs[who[i]], pts[i]);
             if (p.bad > search[who[i]].best.bad)
@@ -221,8 +228,8 @@ std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& pl
         }
     }
     for (std::size_t k = 0; k < nr; ++k) {
-        out[k].value = search[k].best.value;
-        out[k].hz = std::exp(search[k].best.u);
+        out[k].value = figure_value(plan.reqs[k].figure, search[k].best.p);
+        out[k].hz = search[k].best.p.hz;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/engine.h"
 #include "analysis/network.h"
 #include "analysis/response.h"
 #include "tolerance/grammar.h"
@@ -15,8 +16,9 @@ namespace tvx {
 // The value of a figure at one point of a response.
 double figure_value(Figure f, const ResponsePoint& p);
 
-// The response at hz without the group delay, which no figure needs (half
-// the solves of analyse()).
+// The response at hz without the group delay, which no figure needs: on an
+// engine already made (its network's values set), or on one made for net.
+std::vector<ResponsePoint> figure_points(Engine& e, const std::vector<double>& hz);
 std::vector<ResponsePoint> figure_points(const Network& net, const Terminations& t,
                                          const std::vector<double>& hz);
 
@@ -50,11 +52,11 @@ struct FigureResult {
     double hz = 0;
 };
 
-// The worst of each requirement over its place on net, from the plan's
-// points (the response at all_hz).  The worst grid point is refined twice
+// The worst of each requirement over its place on the engine's network,
+// from the plan's points (its response at all_hz).  The worst grid point is refined twice
 // on a finer grid between its neighbours, and then at the vertex of the
 // parabola through the best three.
-std::vector<FigureResult> worst_figures(const Network& net, const FigurePlan& plan,
+std::vector<FigureResult> worst_figures(Engine& e, const FigurePlan& plan,
                                         const std::vector<ResponsePoint>& points);
 
 // Whether the worst of requirement k on its grid is unique by margin_db:

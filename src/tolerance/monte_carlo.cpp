@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -78,6 +79,18 @@ void apply_deviations(const Network& nominal, const std::vector<TolerancePart>& 
     }
 }
 
+void apply_deviations(const ElementValues& nominal, const std::vector<TolerancePart>& parts,
+                      const std::vector<double>& dev, ElementValues& out)
+{
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t e = static_cast<std::size_t>(parts[i].element);
+        if (parts[i].inductor)
+            out.l[e] = nominal.l[e] * (1 + dev[i]);
+        else
+            out.c[e] = nominal.c[e] * (1 + dev[i]);
+    }
+}
+
 std::vector<double> run_deviations(const std::vector<TolerancePart>& parts, Distribution dist,
                                    std::uint64_t seed, std::uint64_t run_index)
 {
@@ -114,6 +127,37 @@ std::size_t rank_index(std::size_t n, double p)
 
 } // namespace
 
+// The k-th smallest (from 0) of v[0, n), k < n: a max-heap of the k + 1
+// smallest seen, which most values pass by with one comparison.
+float kth_smallest(const float* v, std::size_t n, std::size_t k, std::vector<float>& heap)
+{
+    heap.assign(v, v + k + 1);
+    std::make_heap(heap.begin(), heap.end());
+    for (std::size_t i = k + 1; i < n; ++i) {
+        if (v[i] < heap.front()) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.back() = v[i];
+            std::push_heap(heap.begin(), heap.end());
+        }
+    }
+    return heap.front();
+}
+
+// The k-th largest (from 0), by a min-heap of the k + 1 largest.
+float kth_largest(const float* v, std::size_t n, std::size_t k, std::vector<float>& heap)
+{
+    heap.assign(v, v + k + 1);
+    std::make_heap(heap.begin(), heap.end(), std::greater<float>());
+    for (std::size_t i = k + 1; i < n; ++i) {
+        if (v[i] > heap.front()) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<float>());
+            heap.back() = v[i];
+            std::push_heap(heap.begin(), heap.end(), std::greater<float>());
+        }
+    }
+    return heap.front();
+}
+
 double nearest_rank(const std::vector<double>& sorted, double p)
 {
     return sorted.empty() ? 0 : sorted[rank_index(sorted.size(), p)];
@@ -121,7 +165,8 @@ double nearest_rank(const std::vector<double>& sorted, double p)
 
 std::vector<FigureResult> network_figures(const Network& net, const FigurePlan& plan)
 {
-    return worst_figures(net, plan, figure_points(net, plan.t, plan.all_hz));
+    Engine e = make_engine(net, plan.t);
+    return worst_figures(e, plan, figure_points(e, plan.all_hz));
 }
 
 namespace {
@@ -149,13 +194,18 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
     parallel_for(
         runs, setup.threads,
         [&](std::size_t begin, std::size_t end) {
-            Network drawn = net;
+            // One engine a block of runs, its values set for each run.
+            Engine e = make_engine(net, plan.t);
+            const ElementValues nominal = values_of(net);
+            ElementValues drawn = nominal;
+            std::vector<ResponsePoint> points(plan.all_hz.size());
             for (std::size_t i = begin; i < end; ++i) {
                 const std::vector<double> dev =
                     run_deviations(setup.parts, setup.distribution, setup.seed, i);
-                apply_deviations(net, setup.parts, dev, drawn);
+                apply_deviations(nominal, setup.parts, dev, drawn);
+                set_values(e, drawn);
                 // The sweep and the requirements' own points in one analysis.
-                const std::vector<ResponsePoint> points = figure_points(drawn, plan.t, plan.all_hz);
+                engine_sweep(e, plan.all_hz.data(), plan.all_hz.size(), points.data(), false);
                 if (i < spread) {
                     for (std::size_t j = 0; j < np; ++j) {
                         s21[i * np + j] = static_cast<float>(points[j].s21_db);
@@ -164,7 +214,7 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
                 }
                 if (nr == 0)
                     continue;
-                const std::vector<FigureResult> f = worst_figures(drawn, plan, points);
+                const std::vector<FigureResult> f = worst_figures(e, plan, points);
                 for (std::size_t k = 0; k < nr; ++k)
                     figures[i * nr + k] = f[k].value;
             }
@@ -219,7 +269,8 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
         const std::size_t hi = rank_index(spread, 95);
         parallel_for((np + tile - 1) / tile, setup.threads,
                      [&](std::size_t begin, std::size_t end) {
-                         std::vector<double> cols(spread * tile);
+                         std::vector<float> cols(spread * tile);
+                         std::vector<float> heap;
                          for (std::size_t b = begin; b < end; ++b) {
                              const std::size_t j0 = b * tile;
                              const std::size_t nj = std::min(tile, np - j0);
@@ -231,15 +282,11 @@ MonteCarloResult monte_carlo(const Network& net, const FigurePlan& plan, const M
                                  }
                                  // The two ranks of each sorted column, without sorting it all.
                                  for (std::size_t j = 0; j < nj; ++j) {
-                                     const auto col = cols.begin() + static_cast<std::ptrdiff_t>(j * spread);
-                                     const auto col_end = col + static_cast<std::ptrdiff_t>(spread);
-                                     std::nth_element(col, col + static_cast<std::ptrdiff_t>(lo), col_end);
+                                     const float* col = cols.data() + j * spread;
                                      (which == 0 ? r.s21_p5 : r.s11_p5)[j0 + j] =
-                                         col[static_cast<std::ptrdiff_t>(lo)];
-                                     std::nth_element(col + static_cast<std::ptrdiff_t>(lo),
-                                                      col + static_cast<std::ptrdiff_t>(hi), col_end);
+                                         kth_smallest(col, spread, lo, heap);
                                      (which == 0 ? r.s21_p95 : r.s11_p95)[j0 + j] =
-                                         col[static_cast<std::ptrdiff_t>(hi)];
+                                         kth_largest(col, spread, spread - 1 - hi, heap);
                                  }
                              }
                          }
@@ -253,8 +300,9 @@ std::vector<RequirementSensitivity> sensitivities(const Network& net, const Figu
                                                   const std::vector<TolerancePart>& parts)
 {
     constexpr double h = 1e-5;
-    const std::vector<ResponsePoint> points = figure_points(net, plan.t, plan.all_hz);
-    const std::vector<FigureResult> exact = worst_figures(net, plan, points);
+    Engine engine = make_engine(net, plan.t);
+    const std::vector<ResponsePoint> points = figure_points(engine, plan.all_hz);
+    const std::vector<FigureResult> exact = worst_figures(engine, plan, points);
     std::vector<RequirementSensitivity> out;
     Network moved = net;
     std::vector<double> dev(parts.size(), 0.0);

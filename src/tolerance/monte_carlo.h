@@ -35,6 +35,10 @@ bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<
 void apply_deviations(const Network& nominal, const std::vector<TolerancePart>& parts,
                       const std::vector<double>& dev, Network& out);
 
+// The same on an engine's values (values_of the nominal network).
+void apply_deviations(const ElementValues& nominal, const std::vector<TolerancePart>& parts,
+                      const std::vector<double>& dev, ElementValues& out);
+
 // The deviations of run run_index: one draw per part, in order.
 std::vector<double> run_deviations(const std::vector<TolerancePart>& parts, Distribution dist,
                                    std::uint64_t seed, std::uint64_t run_index);
@@ -47,7 +51,7 @@ struct MonteCarloSetup {
     int threads = 1;
     // Runs whose whole sweep is kept for the spread of the response: the
     // first ones, up to this many.
-    long spread_runs = 10000;
+    long spread_runs = 2000;
 };
 
 // The 95 % interval of a share (Wilson's score interval).

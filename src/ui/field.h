@@ -1,6 +1,7 @@
 // Numeric entry fields and the ways of asking yes/no questions.
 #pragma once
 
+#include "ui/number_entry.h"
 #include "ui/window.h"
 
 #include <cstdint>
@@ -10,12 +11,6 @@
 #include <string_view>
 
 namespace tvx {
-
-// Conversions of a typed text, as the fields use them: leading blanks are
-// skipped; anything left over, an empty text or a value out of range is an
-// error (nullopt).
-std::optional<double> convert_real(std::string_view text);
-std::optional<std::int16_t> convert_int(std::string_view text);
 
 // The field starts at column x, row y of the current window and is w
 // columns wide; typed characters show from column x + 1.  Only a value that

@@ -20,8 +20,8 @@ struct MenuItem {
 // with Up/Down, horizontal ones with Left/Right; F1 opens the help topic.
 int menu_key_loop(Ui& ui, const std::vector<MenuItem>& items, bool vertical, std::string_view help_topic);
 
-// The menus that have a topic of their own set it into help_key (the design
-// state's) before they read keys; mainmenu also sets ripple_bw to false once
+// The menus that have a topic of their own set it into help_key (the
+// screens' topic, Ui::help_key) before they read keys; mainmenu also sets ripple_bw to false once
 // its window is closed.
 int supermenu(Ui& ui);
 int mainmenu(Ui& ui, std::string& help_key, bool& ripple_bw);

@@ -23,6 +23,14 @@ void write_entry_labels(Ui& ui, bool centre, int freq_blanks, bool ripple, bool 
         write_at(ui, 2, 8, "Bandwidth:      ");
 }
 
+void open_requirements(Ui& ui, std::uint8_t text_attr, double& freq, std::int16_t& poles, double& zsrc)
+{
+    freq = 0;
+    poles = 0;
+    zsrc = 0;
+    open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, text_attr);
+}
+
 FieldSpec mhz_field(std::string_view topic, int x, int y, int w)
 {
     return FieldSpec{x, y, w, topic, mhz_limits, Refuse::beep_blank};

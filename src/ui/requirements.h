@@ -17,6 +17,11 @@ constexpr std::uint8_t hint_attr = 0x1E;  // hint lines: yellow on blue
 
 void write_at(Ui& ui, int x, int y, std::string_view text);
 
+// The start of a requirements screen: the entries it always asks set to 0,
+// then its window, "Filter Requirements" at (6, 3), 70 by 20, title
+// magenta, interior in text_attr.
+void open_requirements(Ui& ui, std::uint8_t text_attr, double& freq, std::int16_t& poles, double& zsrc);
+
 // In blue on light gray: at (2, 7) "Center Freq(MHz):" (centre) or "Cutoff
 // Freq(MHz):" followed by freq_blanks blanks, at (30, 7) "Poles:    ", at
 // (50, 7) "Ripple:    " when ripple, and at (2, 8) "Bandwidth:      " when

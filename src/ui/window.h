@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/printer.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,11 +29,14 @@ struct WindowStack {
 };
 
 // The devices every screen works through: the console with the windows
-// stacked on it, and the printer channel (opened once for the whole run).
+// stacked on it, the printer channel (opened once for the whole run), and
+// the help topic of the screen waiting for keys (F1 shows it; each screen
+// that offers F1 sets it, and it carries over until the next one does).
 struct Ui {
     platform::Console& con;
     WindowStack stack{};
     platform::PrinterChannel printer{};
+    std::string help_key{};
 };
 
 constexpr std::size_t max_title_length = 63;

@@ -1,3 +1,4 @@
+// ctest-labels: spice
 // The analysis against ngspice on the same netlists: the ladders the
 // program's netlist writer produces, narrow band-pass, elliptic and
 // time-domain files, and the ARD files of the converters.  |S21| and |S11|

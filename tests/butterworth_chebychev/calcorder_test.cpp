@@ -64,7 +64,7 @@ TEST(Calcorder, DialogueResults)
         OrderDialogue s(c.ftype, c.freq_mhz);
         s.ds.bw = 7e6;
         s.ds.ripple_bw = true;
-        s.ds.help_key = "getparams";
+        s.ui.help_key = "getparams";
         const std::string before = s.dump();
         ASSERT_TRUE(s.run(c.keys)) << s.dump();
         EXPECT_TRUE(s.keys.keys.empty());
@@ -74,7 +74,7 @@ TEST(Calcorder, DialogueResults)
         EXPECT_EQ(s.ds.ripple_bw, c.ripple_bw);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.freq, c.freq_mhz * 1e6); // band-pass: the centre comes back
-        EXPECT_EQ(s.ds.help_key, "calcorder");
+        EXPECT_EQ(s.ui.help_key, "calcorder");
         EXPECT_EQ(s.ui.stack.depth, 0);
         EXPECT_EQ(s.dump(), before); // the window is gone, the screen as it was
     }

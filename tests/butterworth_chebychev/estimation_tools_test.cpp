@@ -83,7 +83,7 @@ TEST(EstimationTools, ResultLines)
         EXPECT_EQ(s.ds.zsrc, 0);
         EXPECT_EQ(s.ds.zload, 75);
         EXPECT_TRUE(s.ds.ripple_bw);             // untouched, whatever was answered
-        EXPECT_EQ(s.ds.help_key, "filter_type"); // the menu's; the screens keep their own
+        EXPECT_EQ(s.ui.help_key, "filter_type"); // the menu's; the screens keep their own
     }
 }
 

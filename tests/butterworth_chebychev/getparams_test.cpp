@@ -10,13 +10,8 @@ using namespace tvx;
 
 namespace {
 
-// The requirements window opens at (6, 3): its interior column x, row y is
-// screen column x + 6, row y + 3.
-struct Requirements : WindowScreen {
-    Requirements() : WindowScreen(6, 3) {}
-    // Picks the response type on the filter_type row, then types the keys.
-    void script(int ftype, const std::string& keys_typed) { pick_then_type(ftype, keys_typed); }
-    // True when getparams returned; false when it still waited for a key.
+// True when getparams returned; false when it still waited for a key.
+struct Requirements : RequirementsScreen {
     bool run()
     {
         return returns_before_keys_run_out([&] { getparams(ui, ds); });
@@ -91,7 +86,7 @@ TEST(Getparams, EntriesRetriesAndRanges)
         EXPECT_DOUBLE_EQ(s.ds.zsrc, c.zsrc);
         EXPECT_DOUBLE_EQ(s.ds.zload, c.zload);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
-        EXPECT_EQ(s.ds.help_key, "getparams");
+        EXPECT_EQ(s.ui.help_key, "getparams");
     }
 }
 
@@ -254,7 +249,7 @@ TEST(Getparams, ZeroPolesComputesTheOrder)
         EXPECT_DOUBLE_EQ(s.ds.zload, c.zload);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.freq, c.ftype == BandPass ? 100e6 : 10e6);
-        EXPECT_EQ(s.ds.help_key, "calcorder");
+        EXPECT_EQ(s.ui.help_key, "calcorder");
         EXPECT_EQ(s.at(6, 15, 53), c.increase_asked ? "Odd order filters can have different source and load."
                                                     : std::string(53, ' '));
         EXPECT_EQ(s.at(6, 16, 35),

@@ -381,6 +381,9 @@ TEST(CheckStreams, MillionPointTableAndS2pAreNotHeld)
     a.table = true;
     a.s2p = "f.s2p";
     a.load = 75;
+    // One thread: the bound on the address space would count every other
+    // thread's stack, which is reserved, not used.
+    a.threads = 1;
     const std::string bytes = fixture("lowpass_bw3_10mhz.ckt");
     auto run = [&](std::string& report) {
         std::size_t rows = 0;

@@ -12,11 +12,13 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/netlist_files.h"
-#include "support/vt_session.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-TEST(ToleranceJson, PythonReadsTheCountsAndMarksOfTheRun)
+class ToleranceJson : public InTempDir {};
+
+TEST_F(ToleranceJson, PythonReadsTheCountsAndMarksOfTheRun)
 {
     tvx::CommandArgs a = tvx::parse_command_args({"check", "--tolerance", "C=5%,L=2%", "--require",
                                                   "swr<=1.5@band,s21<=-40@300", "--runs", "500", "lp.ckt"});
@@ -29,16 +31,13 @@ TEST(ToleranceJson, PythonReadsTheCountsAndMarksOfTheRun)
     std::string why;
     ASSERT_TRUE(tvx::run_tolerance(a, r.net, t, tvx::log_sweep(20e6, 500e6, 401), true, 0, 150e6, run, why))
         << why;
-    const std::string dir = vt::vt_make_temp_dir();
-    write_bytes(dir + "/t.json", tvx::tolerance_json(a, run));
+    write_bytes("t.json", tvx::tolerance_json(a, run));
     const ProgramRun py = run_without_terminal(
         "/usr/bin/python3",
         {"-c", "import json; d = json.load(open('t.json')); q = d['requirements']; "
                "print(d['runs'], d['seed'], d['distribution'], len(d['parts']), q[0]['met'], q[1]['met'], "
                "d['all']['met'], q[0]['sensitivity']['one_sided'], q[1]['sensitivity']['one_sided'], "
-               "q[0]['corner']['signs']['C2'], q[0]['corner']['a_run_is_worse'], q[0]['worst_run'])"},
-        dir);
-    vt::vt_remove_temp_dir(dir);
+               "q[0]['corner']['signs']['C2'], q[0]['corner']['a_run_is_worse'], q[0]['worst_run'])"});
     ASSERT_EQ(py.status, 0) << py.err;
     const tvx::RequirementSensitivity& s0 = run.sens[0];
     const bool worse = tvx::badness(run.plan.reqs[0], run.mc.reqs[0].worst) >

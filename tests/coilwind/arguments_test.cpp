@@ -1,3 +1,4 @@
+// ctest-labels: e2e
 // coilwind's command line: no arguments is the dialogue; --version and
 // --help print and end with status 0; anything else is refused with 2
 // before any question.

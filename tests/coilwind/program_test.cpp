@@ -1,9 +1,11 @@
+// ctest-labels: pty e2e
 // The built coilwind program, run with its answers piped in and, for the
 // screen clearing, on a pseudo-terminal.
+#include "support/pty_child.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,15 +123,11 @@ ProgramRun run_piped(const std::string& input)
 // Runs the program on a pseudo-terminal with TERM set to term.
 ProgramRun run_on_terminal(const char* term, const std::string& input)
 {
-    int master = -1;
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
-        ADD_FAILURE() << "forkpty failed";
+    const PtyChild child = fork_on_pty();
+    const pid_t pid = child.pid;
+    const int master = child.master;
+    if (pid < 0)
         return {};
-    }
     if (pid == 0) {
         setenv("TERM", term, 1);
         execl(COILWIND_BIN, COILWIND_BIN, static_cast<char*>(nullptr));

@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // The analysis of "trovex check" against the independent simulator check
 // (its own netlist reader, its own deck, ngspice) on netlists the program
 // saved through its screens, and on the Touchstone files of the other

@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // trovex check and trovex spice as a user runs them: the built binary with
 // no terminal (standard input from /dev/null, output into pipes), its exit
 // statuses, messages and files, and a netlist saved by the interactive

@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // The files and streams of trovex check and trovex design as a hostile user
 // meets them: every output file put in place together or none, an output
 // onto the netlist redirected into standard input, a table of a million

@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // "trovex check --s2p" as a user runs it: the Touchstone file read back by
 // scikit-rf (Debian's python3-scikit-rf under /usr/bin/python3), its |S21|,
 // S21 phase and |S11| against "check --table" at the same points to the

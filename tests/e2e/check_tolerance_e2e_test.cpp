@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,19 +14,20 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/netlist_files.h"
-#include "support/vt_session.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-class CheckTolerance : public ::testing::Test {
+class CheckTolerance : public InTempDir {
 protected:
-    std::string dir = vt::vt_make_temp_dir();
-    std::string file = dir + "/lp150.ckt";
-    void SetUp() override { write_bytes(file, netfiles::ladder_file(tvx::LowPass, 7, 150, 0.1)); }
-    void TearDown() override
+    std::string dir;
+    std::string file;
+    void SetUp() override
     {
-        if (!dir.empty())
-            vt::vt_remove_temp_dir(dir);
+        InTempDir::SetUp();
+        dir = std::filesystem::current_path().string();
+        file = dir + "/lp150.ckt";
+        write_bytes(file, netfiles::ladder_file(tvx::LowPass, 7, 150, 0.1));
     }
     ProgramRun run(std::vector<std::string> args) { return run_without_terminal(TROVEX_BIN, args, dir); }
 };

@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Saves ladders and elliptic ladders with the built trovex in a
 // pseudo-terminal and converts each saved netlist with the converters of the
 // task menu, in the same run: the saved file must be the netlist worked out

@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // "trovex design" as a user runs it: the built binary with no terminal.
 // Every class and type designed from arguments gives the very file the
 // dialogue saves for the same entries in an 80x25 pseudo-terminal (and the

@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Designs narrow band-pass and time-domain filters and runs the estimation
 // tools through the built trovex in an 80x25 pseudo-terminal, as a user
 // would from the task menu: what the screens show where, and the saved

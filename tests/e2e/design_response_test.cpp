@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // Narrow band-pass and time-domain designs saved by the real trovex, their
 // netlists simulated with ngspice: where the pass band lies and how wide it
 // is, where the low-pass ladders are 3 dB down, and how flat the Bessel

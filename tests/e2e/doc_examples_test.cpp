@@ -1,3 +1,4 @@
+// ctest-labels: spice e2e
 // The examples of the README and of the trovex man page, run as a user
 // would type them (sh, a UTF-8 locale, the built programs first in PATH,
 // ngspice where they call it), in order in a fresh directory: each ends

@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // The converters checked on the circuit they describe: a ladder the real
 // trovex saved, and the dual network its converter wrote for it, are both
 // simulated with ngspice, the dual between the terminations the duality

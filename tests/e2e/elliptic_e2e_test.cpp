@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Designs elliptic ladders through the built trovex in an 80x25
 // pseudo-terminal: a low-pass with the pause after its middle capacitor,
 // saved under the default name, and a high-pass from the order estimate,

@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // Elliptic ladders designed and saved by the real trovex, their netlists
 // simulated with ngspice between the entered terminations: the pass-band
 // ripple must be the one the screen shows, the stop band must hold the

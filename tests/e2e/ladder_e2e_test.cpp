@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Designs Butterworth/Chebychev ladders through the built trovex in an 80x25
 // pseudo-terminal, the way a user would from the task menu, and checks what
 // lands on the screen, in the saved netlist and in the printer spool, and

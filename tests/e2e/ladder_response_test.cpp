@@ -1,3 +1,4 @@
+// ctest-labels: spice pty e2e
 // Butterworth and Chebychev ladders designed and saved by the real trovex,
 // their netlists simulated with ngspice: the band edges, the ripple, the
 // centre and the promised attenuation are measured on the response and

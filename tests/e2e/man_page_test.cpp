@@ -1,3 +1,4 @@
+// ctest-labels: e2e
 // The man pages as built: groff and man render them without a warning, and
 // every command and option the programs' --help texts list is in them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // The normalised design (a frequency of -1: 1 rad/s, the prototype scaled
 // by the impedance alone) through the screens and through "trovex design
 // --freq -1": Butterworth and Chebychev low-pass ladders of 1 to 15 poles

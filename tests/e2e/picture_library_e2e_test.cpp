@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // The picture library (chafa, with glib and pcre2) is loaded only when a
 // picture is drawn: the program does not need it to start, a run without
 // the title never maps it, and without it the title is its words as plain

@@ -1,3 +1,4 @@
+// ctest-labels: spice e2e
 // The simulator check that the design tests rely on: netlist statements read
 // into the right circuit, and ngspice's answers read back into S21 and S11,
 // both held against closed-form results for small circuits.

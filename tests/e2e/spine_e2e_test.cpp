@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Runs the built trovex in a pseudo-terminal and checks what a person at the
 // terminal sees: the background of every pass, the task menu's highlight,
 // help, the exit question and farewell, the ways the program can be ended,

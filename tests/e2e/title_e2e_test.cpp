@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // The graphics title screen as the built trovex shows it in a pseudo-
 // terminal rendered by libvterm: the picture in symbols and colours, the
 // keys that leave it, resizing, Ctrl-C, --no-title, and the device

@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Designs whose values their own texts would spoil, through the built
 // trovex in an 80x25 pseudo-terminal: each class refuses them with " This
 // design cannot be computed." before its table and its save question, and

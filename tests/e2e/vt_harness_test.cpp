@@ -1,3 +1,4 @@
+// ctest-labels: pty e2e
 // Checks the pty + libvterm harness itself against /bin/sh scripts whose
 // output is known byte for byte, before the harness is trusted with trovex.
 

@@ -1,5 +1,5 @@
-#include "elliptic/calcorderellip.h"
 #include "elliptic/ellipfil.h"
+#include "elliptic/order_estimate_screen.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST(Ellipfil, RefusalsAndEndsOfThePass)
         EXPECT_EQ(s.keys.beeps, c.beeps);
         EXPECT_EQ(s.ds.ftype, c.ftype);
         EXPECT_DOUBLE_EQ(s.ds.freq, c.freq_mhz * 1e6);
-        EXPECT_EQ(s.ds.help_key, c.help);
+        EXPECT_EQ(s.ui.help_key, c.help);
         EXPECT_DOUBLE_EQ(s.ds.ripple, 0.05); // changed only by a save
         EXPECT_EQ(s.ui.stack.depth, 0);
         EXPECT_EQ(s.dump(), before);
@@ -256,26 +256,26 @@ TEST(Ellipfil, PauseAfterTheMiddleCapacitor)
 TEST(Calcorderellip, ReturnsTheOrderAndBothEntries)
 {
     EllipticScreen s;
-    s.ds.help_key = "ellipfil";
+    s.ui.help_key = "ellipfil";
     platform::add_keys(s.keys, "40\r0.5\r");
     const std::string before = s.dump();
     EllipticEstimate e;
-    ASSERT_TRUE(returns_before_keys_run_out([&] { e = calcorderellip(s.ui, s.ds, 10000, 20000); }));
+    ASSERT_TRUE(returns_before_keys_run_out([&] { e = calcorderellip(s.ui, 10000, 20000); }));
     EXPECT_TRUE(e.made);
     EXPECT_EQ(e.order, 4);
     EXPECT_DOUBLE_EQ(e.attenuation, 40);
     EXPECT_DOUBLE_EQ(e.ripple, 0.5);
-    EXPECT_EQ(s.ds.help_key, "calcorderellip");
+    EXPECT_EQ(s.ui.help_key, "calcorderellip");
     EXPECT_EQ(s.dump(), before);
 
     // Equal edges: a line, a key, and no estimate.
     EllipticScreen t;
-    EXPECT_FALSE(returns_before_keys_run_out([&] { e = calcorderellip(t.ui, t.ds, 10000, 10000); }));
+    EXPECT_FALSE(returns_before_keys_run_out([&] { e = calcorderellip(t.ui, 10000, 10000); }));
     EXPECT_EQ(trimmed(t.text(9, 11, 58)), " No estimate is possible for equal edges.");
     EXPECT_EQ(trimmed(t.text(9, 12, 58)), " Press any key to continue...");
     EllipticScreen u;
     platform::add_keys(u.keys, "x");
-    ASSERT_TRUE(returns_before_keys_run_out([&] { e = calcorderellip(u.ui, u.ds, 10000, 10000); }));
+    ASSERT_TRUE(returns_before_keys_run_out([&] { e = calcorderellip(u.ui, 10000, 10000); }));
     EXPECT_FALSE(e.made);
     EXPECT_EQ(e.attenuation, 0);
     EXPECT_EQ(e.ripple, 0);

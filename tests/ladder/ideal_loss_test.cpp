@@ -24,7 +24,7 @@ RealArray butterworth3()
 bool run_loss(ScriptedScreen& s, const std::string& keys, double bw, double& qu)
 {
     platform::add_keys(s.keys, keys);
-    return returns_before_keys_run_out([&] { ideal_loss(s.ui, s.ds, butterworth3(), 10e6, bw, 3, qu); });
+    return returns_before_keys_run_out([&] { ideal_loss(s.ui, butterworth3(), 10e6, bw, 3, qu); });
 }
 
 } // namespace
@@ -49,7 +49,7 @@ TEST(IdealLoss, QuestionLossAndQHandedBack)
         double qu = 1;
         EXPECT_FALSE(run_loss(s, std::string(c.q_typed) + "\r", c.bw, qu)); // waits for the key
         EXPECT_DOUBLE_EQ(qu, c.q_used);
-        EXPECT_EQ(s.ds.help_key, "ideal_loss");
+        EXPECT_EQ(s.ui.help_key, "ideal_loss");
         // The window at (50, 3), 30 by 10: the typed Q one column in, the
         // loss below it.
         const std::string q = c.q_typed, loss = c.loss_text;

@@ -38,11 +38,11 @@ TEST(MidbandLoss, ZeroIsTheDefaultQAndNoNumberIsRefused)
     double q = 0, loss = 0;
     ASSERT_TRUE(tvx::midband_loss(g, 3, 10e6, 1e6, q, loss));
     EXPECT_EQ(q, tvx::default_unloaded_q);
-    EXPECT_NEAR(loss, 4.343 * 4 * 10 / 500, 1e-12);
+    EXPECT_NEAR(loss, 0.34744, 1e-12);
     q = 250;
     ASSERT_TRUE(tvx::midband_loss(g, 3, 10e6, 1e6, q, loss));
     EXPECT_EQ(q, 250);
-    EXPECT_NEAR(loss, 4.343 * 4 * 10 / 250, 1e-12);
+    EXPECT_NEAR(loss, 0.69488, 1e-12);
     q = 1e-310;
     EXPECT_FALSE(tvx::midband_loss(g, 3, 10e6, 1e6, q, loss));
 }

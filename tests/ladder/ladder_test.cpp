@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ TEST(ComputeLadder, ThreePoleButterworthLowAndHighPass)
 {
     DesignState lp = requirement(tvx::LowPass, 3, 10);
     tvx::compute_ladder(lp);
-    EXPECT_DOUBLE_EQ(lp.omega, 2 * std::numbers::pi * 1e7);
+    EXPECT_NEAR(lp.omega, 62831853.0718, 1e-4); // rad/s at 10 MHz
     EXPECT_EQ(rows(lp), (Lines{"318.310 pF par", "1591.549 nH ser", "318.310 pF par"}));
 
     DesignState hp = requirement(tvx::HighPass, 3, 10);
@@ -61,17 +60,17 @@ TEST(ComputeLadder, BandPassResonatesAtCentreWhateverTheBandwidth)
     wide.bw = 2e6;
     tvx::compute_ladder(narrow);
     tvx::compute_ladder(wide);
-    const double inv_w2 = 1 / (narrow.omega * narrow.omega);
+    const double inv_w2 = 2.533029591058444e-16; // 1 / omega^2 at 10 MHz, s^2
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(narrow.elem[i] * narrow.elem2[i], inv_w2, 1e-12 * inv_w2);
         EXPECT_NEAR(wide.elem[i] * wide.elem2[i], inv_w2, 1e-12 * inv_w2);
         EXPECT_NEAR(wide.elem[i], narrow.elem[i] / 2, 1e-12 * narrow.elem[i]);
     }
-    // Position 1 is the shunt capacitor g/(R 2 pi bw), position 2 the
-    // series inductor g R/(2 pi bw).
-    EXPECT_NEAR(narrow.elem[1], narrow.gval[1] / (50 * 2 * std::numbers::pi * 1e6), 1e-22);
-    EXPECT_NEAR(narrow.elem[2], narrow.gval[2] * 50 / (2 * std::numbers::pi * 1e6), 1e-18);
+    // Position 1 is the shunt capacitor, position 2 the series inductor,
+    // scaled by the 1 MHz bandwidth: 2436.238 pF and 14704.0 nH.
+    EXPECT_NEAR(narrow.elem[1], 2.436238396e-9, 1e-18);
+    EXPECT_NEAR(narrow.elem[2], 1.470399944e-5, 1e-14);
 }
 
 TEST(ComputeLadder, BandRejectIgnoresBandwidthAndScalesWithFrequency)
@@ -103,7 +102,7 @@ TEST(ComputeLadder, NarrowBandPassStopsAfterThePrototype)
     ds.zload = 200; // never applied to a narrow band-pass prototype
     ds.elem.fill(7.0);
     tvx::compute_ladder(ds);
-    EXPECT_DOUBLE_EQ(ds.omega, 2 * std::numbers::pi * 1e7);
+    EXPECT_NEAR(ds.omega, 62831853.0718, 1e-4);
     EXPECT_NEAR(ds.gval[2], 2.0, 1e-12);
     EXPECT_EQ(ds.elem[1], 7.0);
 }

@@ -85,7 +85,7 @@ TEST(Nbpfil, ContinueEndsWithAKeyAndClosesTheWindow)
     EXPECT_EQ(s.ds.unloaded_q, 100);
     EXPECT_EQ(s.ui.stack.depth, 0);
     EXPECT_EQ(s.dump(), before);
-    EXPECT_EQ(s.ds.help_key, "ideal_loss");
+    EXPECT_EQ(s.ui.help_key, "ideal_loss");
 }
 
 TEST(Nbpfil, EntriesWithoutARealMatchAreRefused)

@@ -34,7 +34,7 @@ namespace {
 // The save of an LP/HP/BP/BR result screen.
 void save_ladder(tvx::Ui& ui, tvx::DesignState& ds)
 {
-    tvx::save_netlist(ui, ds, tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
+    tvx::save_netlist(ui, tvx::netlist_lines(ds, tvx::describe_ladder(ds), ds.freq));
 }
 
 int count_of(const std::string& text, const std::string& what)
@@ -136,10 +136,10 @@ TEST_F(OutputInTempDir, OpenfileNamesAndRetries)
 
         ScriptedScreen s;
         platform::add_keys(s.keys, c.keys);
-        save_netlist(s.ui, s.ds, {"new"});
+        save_netlist(s.ui, {"new"});
         EXPECT_TRUE(s.keys.keys.empty());
         EXPECT_EQ(s.keys.beeps, c.beeps);
-        EXPECT_EQ(s.ds.help_key, "openfile");
+        EXPECT_EQ(s.ui.help_key, "openfile");
         const std::string screen = s.dump();
         EXPECT_EQ(count_of(screen, "Enter the filename.ext to save."), c.name_questions) << screen;
         EXPECT_EQ(count_of(screen, "\n <CR> for default"), c.name_questions) << screen;
@@ -172,7 +172,7 @@ TEST_F(OutputInTempDir, NameTypedInAUtf8LocaleIsCreatedAsTyped)
     ASSERT_TRUE(utf8.ok);
     ScriptedScreen s;
     platform::add_keys(s.keys, "\x82t\x82.ckt\r"); // é arrives as its code page 437 code
-    save_netlist(s.ui, s.ds, {"new"});
+    save_netlist(s.ui, {"new"});
     EXPECT_EQ(s.keys.beeps, 0);
     EXPECT_EQ(read_bytes("\xc3\xa9t\xc3\xa9.ckt"), "new\r\n");
     EXPECT_EQ(s.text(1, 3, 8), "\u00e9t\u00e9.ckt ");
@@ -187,7 +187,7 @@ TEST_F(OutputInTempDir, NameCharacterTheScreenCannotShowIsRefusedAtTheKeystroke)
     ScriptedScreen s;
     s.keys.ascii_only = true;
     platform::add_keys(s.keys, "x\x82.ckt\r");
-    save_netlist(s.ui, s.ds, {"new"});
+    save_netlist(s.ui, {"new"});
     EXPECT_TRUE(s.keys.keys.empty());
     EXPECT_EQ(s.keys.beeps, 1);
     EXPECT_EQ(read_bytes("x.ckt"), "new\r\n");
@@ -208,7 +208,7 @@ TEST_F(OutputInTempDir, DefaultNameThatIsNoRegularFileIsRefused)
         }
         ScriptedScreen s;
         platform::add_keys(s.keys, "\rother.ckt\r");
-        save_netlist(s.ui, s.ds, {"new"});
+        save_netlist(s.ui, {"new"});
         EXPECT_EQ(s.keys.beeps, 1);
         EXPECT_EQ(count_of(s.dump(), "\n Invalid path...try again."), 1) << s.dump();
         EXPECT_EQ(read_bytes("other.ckt"), "new\r\n");

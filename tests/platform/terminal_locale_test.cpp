@@ -1,11 +1,12 @@
+// ctest-labels: pty
 // What taking over the terminal does to the process locale, checked in a
 // child on a pseudo-terminal so the test process keeps its own.
 #include "platform/terminal_backend.h"
+#include "support/pty_child.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,15 +29,11 @@ std::string locale_after_start(const char* locale)
         ADD_FAILURE() << "pipe failed";
         return {};
     }
-    int master = -1;
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) {
-        ADD_FAILURE() << "forkpty failed";
+    const PtyChild child = fork_on_pty();
+    const pid_t pid = child.pid;
+    const int master = child.master;
+    if (pid < 0)
         return {};
-    }
     if (pid == 0) {
         close(report[0]);
         setenv("TERM", "xterm", 1);

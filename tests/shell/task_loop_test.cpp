@@ -69,10 +69,11 @@ TEST(TaskLoop, ExitTaskAsksAndYStartsANewPass)
     add_key(s.keys, up);
     add_keys(s.keys, "\r");
     add_keys(s.keys, "n"); // end
-    EXPECT_EQ(task_loop(s.ui, s.ds), 0);
-    EXPECT_TRUE(s.ds.quit);
+    TaskState ts;
+    EXPECT_EQ(task_loop(s.ui, s.ds, ts), 0);
+    EXPECT_TRUE(ts.quit);
     EXPECT_TRUE(s.keys.keys.empty());
-    EXPECT_EQ(s.ds.task, 6);
+    EXPECT_EQ(ts.task, 6);
 }
 
 // Filter Design, then the elliptic class: its own requirements window; a
@@ -90,10 +91,11 @@ TEST(TaskLoop, EllipticClassOpensItsDesign)
     add_keys(t.keys, "\r");
     add_key(t.keys, platform::key_down());
     add_keys(t.keys, "\r10\r10\rn\r n");
-    EXPECT_EQ(task_loop(t.ui, t.ds), 0);
-    EXPECT_EQ(t.ds.task, 1);
+    TaskState tts;
+    EXPECT_EQ(task_loop(t.ui, t.ds, tts), 0);
+    EXPECT_EQ(tts.task, 1);
     EXPECT_EQ(t.ds.fclass, Elliptic);
-    EXPECT_EQ(t.ds.help_key, "ellipfil");
+    EXPECT_EQ(t.ui.help_key, "ellipfil");
 }
 
 // Tasks 2, 3 and 4 open their converter; "quit" at the first name leaves
@@ -107,11 +109,12 @@ TEST(TaskLoop, ConversionTasksOpenTheirConverters)
         for (int i = 1; i < task; ++i)
             add_key(s.keys, platform::key_down());
         add_keys(s.keys, "\rquit\r");
-        EXPECT_FALSE(returns_before_keys_run_out([&] { task_loop(s.ui, s.ds); }));
+        TaskState ts;
+        EXPECT_FALSE(returns_before_keys_run_out([&] { task_loop(s.ui, s.ds, ts); }));
         const std::string screen = s.dump();
         EXPECT_NE(screen.find(titles[task - 2]), std::string::npos) << screen;
         EXPECT_NE(screen.find("Do you want to continue? (Y/any key)"), std::string::npos) << screen;
-        EXPECT_EQ(s.ds.task, task);
+        EXPECT_EQ(ts.task, task);
     }
 }
 

@@ -59,6 +59,13 @@ struct WindowScreen : ScriptedScreen {
     }
 };
 
+// The requirements window of the ladder and time-domain screens, opened at
+// (6, 3): the response type picked on its row, then the keys typed.
+struct RequirementsScreen : WindowScreen {
+    RequirementsScreen() : WindowScreen(6, 3) {}
+    void script(int ftype, std::string_view keys_typed) { pick_then_type(ftype, keys_typed); }
+};
+
 // Runs a dialogue on the typed keys: true when it returned, false when it
 // was still waiting for a key once they ran out.
 template <class Dialogue>

@@ -12,15 +12,9 @@ using namespace tvx;
 
 namespace {
 
-// The requirements window opens at (6, 3): its interior column x, row y is
-// screen column x + 6, row y + 3.
-struct BesRequirements : WindowScreen {
-    explicit BesRequirements(int fclass) : WindowScreen(6, 3)
-    {
-        ds.fclass = static_cast<std::int16_t>(fclass);
-    }
-    // Picks the response type on the bessmenu row, then types the keys.
-    void script(int ftype, const std::string& keys_typed) { pick_then_type(ftype, keys_typed); }
+// The class's screen; the response type is picked on the bessmenu row.
+struct BesRequirements : RequirementsScreen {
+    explicit BesRequirements(int fclass) { ds.fclass = static_cast<std::int16_t>(fclass); }
     bool run()
     {
         return returns_before_keys_run_out([&] { getbesparams(ui, ds); });
@@ -62,7 +56,7 @@ TEST(Getbesparams, EntriesRetriesAndRanges)
         EXPECT_DOUBLE_EQ(s.ds.freq, c.freq_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.bw, c.bw_mhz * 1e6);
         EXPECT_DOUBLE_EQ(s.ds.zsrc, c.zsrc);
-        EXPECT_EQ(s.ds.help_key, "getbesparams");
+        EXPECT_EQ(s.ui.help_key, "getbesparams");
     }
 }
 

@@ -82,8 +82,8 @@ TEST(Menus, WrapAroundAndIgnoredKeys)
         ScriptedScreen s;
         add_keys(s.keys, c.keys);
         add_keys(s.keys, "\r");
-        EXPECT_EQ(mainmenu(s.ui, s.ds.help_key, s.ds.ripple_bw), c.expected) << c.name;
-        EXPECT_EQ(s.ds.help_key, "mainmenu");
+        EXPECT_EQ(mainmenu(s.ui, s.ui.help_key, s.ds.ripple_bw), c.expected) << c.name;
+        EXPECT_EQ(s.ui.help_key, "mainmenu");
     }
     const Case super_cases[] = {
         {"up from first wraps to Exit", {up}, 6},
@@ -106,16 +106,16 @@ TEST(Menus, WrapAroundAndIgnoredKeys)
         open_box(s.ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
         add_keys(s.keys, c.keys);
         add_keys(s.keys, "\r");
-        EXPECT_EQ(filter_type(s.ui, s.ds.help_key), c.expected) << c.name;
-        EXPECT_EQ(s.ds.help_key, "filter_type");
+        EXPECT_EQ(filter_type(s.ui, s.ui.help_key), c.expected) << c.name;
+        EXPECT_EQ(s.ui.help_key, "filter_type");
     }
     {
         ScriptedScreen s;
         open_box(s.ui, 6, 3, 70, 20, "Bessel", 5, 0x1F);
         add_keys(s.keys, {left});
         add_keys(s.keys, "\r");
-        EXPECT_EQ(bessmenu(s.ui, s.ds.help_key), 3);
-        EXPECT_EQ(s.ds.help_key, "bessmenu");
+        EXPECT_EQ(bessmenu(s.ui, s.ui.help_key), 3);
+        EXPECT_EQ(s.ui.help_key, "bessmenu");
     }
 }
 
@@ -125,7 +125,7 @@ TEST(Menus, TypeRowPositionsAndMainmenuResetsRippleEdge)
     open_box(s.ui, 6, 3, 70, 20, "Filter Requirements", 5, 0x1F);
     add_keys(s.keys, {platform::key_right()});
     add_keys(s.keys, "\r");
-    EXPECT_EQ(filter_type(s.ui, s.ds.help_key), 2);
+    EXPECT_EQ(filter_type(s.ui, s.ui.help_key), 2);
     // Interior (1, 1) is screen (7, 4); items on row 5 at columns 5, 17, 29, 41, 53.
     EXPECT_EQ(s.text(11, 8, 9), "LowPass  ");
     EXPECT_EQ(s.text(23, 8, 8), "HighPass");
@@ -137,14 +137,14 @@ TEST(Menus, TypeRowPositionsAndMainmenuResetsRippleEdge)
 
     s.ds.ripple_bw = true;
     add_keys(s.keys, "\r");
-    mainmenu(s.ui, s.ds.help_key, s.ds.ripple_bw);
+    mainmenu(s.ui, s.ui.help_key, s.ds.ripple_bw);
     EXPECT_FALSE(s.ds.ripple_bw);
 }
 
 TEST(Menus, F1OpensTheMenusOwnTopicAndTheMenuCarriesOn)
 {
     ScriptedScreen s;
-    s.ds.help_key = "calcorder"; // left over from an earlier pass
+    s.ui.help_key = "calcorder"; // left over from an earlier pass
     add_key(s.keys, platform::key_f1());
     // Inside help: stop here and look.
     try {
@@ -166,16 +166,16 @@ TEST(Menus, MainmenuLayoutAndItsHelpTopic)
     ScriptedScreen s;
     add_key(s.keys, platform::key_f1());
     try {
-        mainmenu(s.ui, s.ds.help_key, s.ds.ripple_bw);
+        mainmenu(s.ui, s.ui.help_key, s.ds.ripple_bw);
     } catch (const platform::ScriptExhausted&) {}
     // Inside help: the topic is the menu's own.
     EXPECT_NE(s.dump().find("TroVex Filter Design Routines"), std::string::npos);
-    EXPECT_EQ(s.ds.help_key, "mainmenu");
+    EXPECT_EQ(s.ui.help_key, "mainmenu");
 
     ScriptedScreen t;
     add_keys(t.keys, {platform::key_up()});
     try {
-        mainmenu(t.ui, t.ds.help_key, t.ds.ripple_bw);
+        mainmenu(t.ui, t.ui.help_key, t.ds.ripple_bw);
     } catch (const platform::ScriptExhausted&) {}
     // Window at (5, 3), 70 by 20, the title centred on the frame: 5 + (70 -
     // 16) / 2.  Yellow on blue (y), the instruction light green (g), the

@@ -16,6 +16,6 @@ struct EllipticEstimate {
 
 // fp and fs in kHz.  Leaves help_key at "calcorderellip"; the window is
 // closed again on return.
-EllipticEstimate calcorderellip(Ui& ui, DesignState& ds, double fp, double fs);
+EllipticEstimate calcorderellip(Ui& ui, double fp, double fs);
 
 } // namespace tvx

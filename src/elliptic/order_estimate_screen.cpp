@@ -1,4 +1,4 @@
-#include "elliptic/calcorderellip.h"
+#include "elliptic/order_estimate_screen.h"
 
 #include "elliptic/order_estimate.h"
 #include "ui/field.h"
@@ -20,9 +20,9 @@ void no_estimate(Ui& ui, const char* why)
 
 } // namespace
 
-EllipticEstimate calcorderellip(Ui& ui, DesignState& ds, double fp, double fs)
+EllipticEstimate calcorderellip(Ui& ui, double fp, double fs)
 {
-    ds.help_key = "calcorderellip";
+    ui.help_key = "calcorderellip";
     open_box(ui, 8, 10, 60, 7, "Estimate Elliptic Filter Order", 6, 31);
     EllipticEstimate est;
     if (fp == fs) {
@@ -32,9 +32,9 @@ EllipticEstimate calcorderellip(Ui& ui, DesignState& ds, double fp, double fs)
     }
     constexpr double inf = std::numeric_limits<double>::infinity();
     const double attenuation = ask_real_under_prompt(
-        ui, " What is required ultimate attenuation (min) in dB? ", entry_width, ds.help_key, Limits{0, inf});
+        ui, " What is required ultimate attenuation (min) in dB? ", entry_width, ui.help_key, Limits{0, inf});
     const double ripple = ask_real_under_prompt(ui, " How much passband ripple is acceptable? ", entry_width,
-                                                ds.help_key, Limits{0, inf, true});
+                                                ui.help_key, Limits{0, inf, true});
     const EllipticOrderEstimate e = elliptic_order_estimate(fp, fs, attenuation, ripple);
     if (e.ok) {
         est = EllipticEstimate{true, e.order, ripple, attenuation};
