@@ -185,17 +185,30 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
     // figures' spread over the runs.
     std::vector<std::vector<std::string>> rows;
     std::vector<std::vector<std::string>> spread;
-    if (run.monte_carlo) {
+    // Figures without a limit (no --require) have no yield to show.
+    const bool any_limit =
+        std::any_of(reqs.begin(), reqs.end(), [](const Requirement& q) { return q.has_limit; });
+    const bool yields = run.monte_carlo && any_limit;
+    if (yields)
         rows.push_back({"Requirement", values_name, "Met", "Yield", "95 % interval"});
-        spread.push_back({"Requirement", "Median", "5 %", "95 %", "Worst seen"});
-    } else {
-        rows.push_back({"Requirement", values_name, "at", "Met"});
-    }
-    bool any_limit = false;
+    else
+        rows.push_back({any_limit ? "Requirement" : "Figure", values_name, "at", any_limit ? "Met" : ""});
+    if (run.monte_carlo)
+        spread.push_back({any_limit ? "Requirement" : "Figure", "Median", "5 %", "95 %", "Worst seen"});
     for (std::size_t k = 0; k < reqs.size(); ++k) {
         const Requirement& q = reqs[k];
-        any_limit = any_limit || q.has_limit;
         const std::string exact = figure_text(q, run.exact[k].value) + unit_of(q);
+        if (!yields) {
+            rows.push_back({q.text, exact, mhz_text(run.exact[k].hz) + " MHz",
+                            q.has_limit ? (met(q, run.exact[k].value) ? "yes" : "no") : ""});
+            if (run.monte_carlo) {
+                const RequirementYield& y = run.mc.reqs[k];
+                spread.push_back({q.text, figure_text(q, y.median), figure_text(q, y.p5),
+                                  figure_text(q, y.p95),
+                                  figure_text(q, y.worst) + " (run " + std::to_string(y.worst_run) + ")"});
+            }
+            continue;
+        }
         if (!run.monte_carlo) {
             rows.push_back({q.text, exact, mhz_text(run.exact[k].hz) + " MHz",
                             q.has_limit ? (met(q, run.exact[k].value) ? "yes" : "no") : "-"});
@@ -209,7 +222,7 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
         spread.push_back({q.text, figure_text(q, y.median), figure_text(q, y.p5), figure_text(q, y.p95),
                           figure_text(q, y.worst) + " (run " + std::to_string(y.worst_run) + ")"});
     }
-    if (run.monte_carlo && any_limit) {
+    if (yields) {
         const double n = static_cast<double>(run.mc.runs);
         rows.push_back({"All requirements", "", std::to_string(run.mc.all_met),
                         pct(static_cast<double>(run.mc.all_met) / n), interval_text(run.mc.all_interval)});
@@ -218,7 +231,8 @@ std::string tolerance_text(const CheckOptions& args, const ToleranceRun& run, co
     if (!run.monte_carlo)
         return o + "\n";
     o += "\n" + table_text(spread);
-    o += "Met: runs that meet it; figures as SWR or in dB; runs counted from 0.\n";
+    o += std::string(yields ? "Met: runs that meet it; figures" : "Figures") +
+         " as SWR or in dB; runs counted from 0.\n";
 
     o += "\nSensitivity: what each figure gains when a part moves up by its tolerance\n";
     for (std::size_t k = 0; k < reqs.size(); ++k) {
