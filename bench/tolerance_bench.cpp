@@ -3,6 +3,8 @@
 //    with their refinement, the spread) against the engine's own time for
 //    the sweeps of the same drawn values (analyse_many, no group delay, as
 //    the Monte Carlo asks), on the same threads;
+//    with the spread of the response and without it (the runs and their
+//    figures alone);
 //  - the same at 1 and 8 threads: the parallel efficiency;
 //  - an ngspice Monte Carlo of the same network and points: a .control loop
 //    that alters every part to a uniform draw, runs the AC analysis and
@@ -144,7 +146,8 @@ int main(int argc, char** argv)
     std::printf("Monte Carlo of a %zu-element ladder, %d points, %ld runs, 5 %% uniform, requirements "
                 "swr<=1.5@0:100,s21<=-60@200 (best of 3)\n\n",
                 net.elements.size(), points, runs);
-    std::printf("%8s %12s %12s %7s %14s\n", "threads", "Monte Carlo", "engine", "ratio", "element-points/s");
+    std::printf("%8s %12s %12s %12s %7s %7s %14s\n", "threads", "Monte Carlo", "no spread", "engine", "ratio",
+                "(all)", "element-points/s");
     double mc1 = 0;
     for (int threads : {1, 8, tvx::default_thread_count()}) {
         tvx::MonteCarloSetup setup;
@@ -152,6 +155,11 @@ int main(int argc, char** argv)
         setup.runs = runs;
         setup.threads = threads;
         const double mc = best_ms([&] { tvx::monte_carlo(net, plan, setup); });
+        // The same without the spread of the response (its percentiles at
+        // every point over the first 2000 runs): the runs and their figures.
+        tvx::MonteCarloSetup bare = setup;
+        bare.spread_runs = 0;
+        const double mc_bare = best_ms([&] { tvx::monte_carlo(net, plan, bare); });
         // The engine alone: its entry for many value sets of one network,
         // on the same drawn values and threads.
         std::vector<tvx::ElementValues> sets;
@@ -174,7 +182,8 @@ int main(int argc, char** argv)
         });
         if (threads == 1)
             mc1 = mc;
-        std::printf("%8d %10.1f ms %10.1f ms %7.2f %14.3g", threads, mc, engine, mc / engine,
+        std::printf("%8d %10.1f ms %10.1f ms %10.1f ms %7.2f %7.2f %14.3g", threads, mc, mc_bare, engine,
+                    mc_bare / engine, mc / engine,
                     static_cast<double>(runs) * points * static_cast<double>(net.elements.size()) /
                         (mc / 1000));
         if (threads > 1)

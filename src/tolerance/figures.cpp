@@ -43,10 +43,10 @@ namespace {
 
 // Points of a place of its own: where the sweep holds fewer than this.
 constexpr int own_points = 64;
-// Points between the neighbours of the worst, a sixteenth of the grid's
-// step apart, before the parabola.
+// Points between the neighbours of the worst, an eighth of the grid's step
+// apart, before the parabola.
 constexpr int zoom_stages = 1;
-constexpr int zoom_points = 31;
+constexpr int zoom_points = 15;
 
 void add_log_points(std::vector<double>& to, double f1, double f2, int n)
 {

@@ -53,9 +53,9 @@ struct FigureResult {
 };
 
 // The worst of each requirement over its place on the engine's network,
-// from the plan's points (its response at all_hz).  The worst grid point is refined twice
-// on a finer grid between its neighbours, and then at the vertex of the
-// parabola through the best three.
+// from the plan's points (its response at all_hz).  The worst grid point
+// is refined on a grid 8 times finer between its neighbours, and then at
+// the vertex of the parabola through the best three.
 std::vector<FigureResult> worst_figures(Engine& e, const FigurePlan& plan,
                                         const std::vector<ResponsePoint>& points);
 
