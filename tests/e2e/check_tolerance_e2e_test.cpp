@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -99,6 +100,7 @@ TEST_F(CheckTolerance, WrongValuesAreRefusedAndNothingIsWritten)
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_EQ(r.out, "") << c.message;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err; // one line
         EXPECT_FALSE(exists(dir + "/out.svg")) << c.message;
     }
     // A band-pass file states no pass band: @band needs --band.
