@@ -397,8 +397,44 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
     const std::string mid = num(top_margin + ph / 2);
     out.push_back("<text x=\"20\" y=\"" + mid + "\" text-anchor=\"middle\" transform=\"rotate(-90 20 " + mid +
                   ")\">dB</text>");
-    double legend_x = left + 10;
-    const double legend_step = curves.size() > 4 ? 125 : 190;
+    // The legend: spreads first, then lines, as they are drawn; 190 px an
+    // entry where all fit so, else each as wide as its label (about 7 px a
+    // character), on a second row where one is not enough.
+    std::vector<std::string> labels;
+    for (int spreads = 1; spreads >= 0; --spreads) {
+        for (const PlotCurve& c : curves) {
+            if ((c.low_db.size() == c.db.size() && !c.low_db.empty()) == (spreads == 1))
+                labels.push_back(c.label);
+        }
+    }
+    struct Slot {
+        double x = 0;
+        double base = 0; // the text's baseline
+    };
+    std::vector<Slot> slots;
+    {
+        const double room = w - left - 10;
+        auto width_of = [&](const std::string& l) {
+            return static_cast<double>(labels.size()) * 190.0 <= room
+                       ? 190.0
+                       : 30 + 7.0 * static_cast<double>(l.size()) + 16;
+        };
+        double total = 0;
+        for (const std::string& l : labels)
+            total += width_of(l);
+        const bool two_rows = total > room;
+        double x = left + 10;
+        int row = 0;
+        for (const std::string& l : labels) {
+            if (two_rows && row == 0 && x + width_of(l) > left + 10 + room) {
+                row = 1;
+                x = left + 10;
+            }
+            slots.push_back({x, two_rows && row == 0 ? h - 17 : h - 3});
+            x += width_of(l);
+        }
+    }
+    std::size_t legend_at = 0;
     // The spreads first, under the lines: a pale area from low_db up to db.
     for (const PlotCurve& c : curves) {
         if (c.low_db.size() != c.db.size() || c.low_db.empty())
@@ -412,11 +448,11 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
             points += " " + num(x_of(c.hz[i])) + "," + num(y_clamped(c.low_db[i]));
         out.push_back("<polygon fill=\"" + colour + R"(" fill-opacity="0.7" stroke="none" points=")" +
                       points + R"("/>)");
-        out.push_back(R"(<rect x=")" + num(legend_x) + R"(" y=")" + num(h - 14) +
+        const Slot at = slots[legend_at++];
+        out.push_back(R"(<rect x=")" + num(at.x) + R"(" y=")" + num(at.base - 10) +
                       R"(" width="24" height="10" fill=")" + colour + R"("/>)");
-        out.push_back(R"(<text x=")" + num(legend_x + 30) + R"(" y=")" + num(h - 4) + R"(">)" +
+        out.push_back(R"(<text x=")" + num(at.x + 30) + R"(" y=")" + num(at.base) + R"(">)" +
                       escaped(c.label) + "</text>");
-        legend_x += legend_step;
     }
     for (const PlotLimit& l : limits) {
         const double lo = std::max(l.from_hz, from_hz);
@@ -449,12 +485,12 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
         }
         out.push_back("<polyline fill=\"none\" stroke=\"" + colour + R"(" stroke-width="1.6")" + dash +
                       R"( points=")" + points + R"("/>)");
-        out.push_back(R"(<line x1=")" + num(legend_x) + R"(" y1=")" + num(h - 8) + R"(" x2=")" +
-                      num(legend_x + 24) + R"(" y2=")" + num(h - 8) + R"(" stroke=")" + colour +
+        const Slot at = slots[legend_at++];
+        out.push_back(R"(<line x1=")" + num(at.x) + R"(" y1=")" + num(at.base - 4) + R"(" x2=")" +
+                      num(at.x + 24) + R"(" y2=")" + num(at.base - 4) + R"(" stroke=")" + colour +
                       R"(" stroke-width="1.6")" + dash + "/>");
-        out.push_back(R"(<text x=")" + num(legend_x + 30) + R"(" y=")" + num(h - 4) + R"(">)" +
+        out.push_back(R"(<text x=")" + num(at.x + 30) + R"(" y=")" + num(at.base) + R"(">)" +
                       escaped(c.label) + "</text>");
-        legend_x += legend_step;
     }
     out.push_back("</svg>");
     return out;

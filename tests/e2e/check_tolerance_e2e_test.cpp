@@ -115,18 +115,12 @@ TEST_F(CheckTolerance, WrongValuesAreRefusedAndNothingIsWritten)
 TEST_F(CheckTolerance, TheReadmePictureIsWhatTheCommandWrites)
 {
     // The README's spread picture, from the README's own commands.
-    write_bytes(dir + "/lp150c.ckt", "");
     const ProgramRun design = run({"design", "chebychev", "lowpass", "--freq", "150", "--poles", "7",
                                    "--ripple", "0.1", "--edge", "ripple", "--z", "50", "-o", "lp150.ckt"});
     ASSERT_EQ(design.status, 0) << design.err;
-    std::string bytes = read_bytes(dir + "/lp150.ckt");
-    for (auto [from, to] : {std::pair<std::string, std::string>{"C=25.066", "C=27"}, {"C=44.493", "C=47"}}) {
-        for (std::size_t at; (at = bytes.find(from)) != std::string::npos;)
-            bytes.replace(at, from.size(), to);
-    }
-    write_bytes(dir + "/lp150c.ckt", bytes);
-    const ProgramRun r = run({"check", "--tolerance", "C=5%,L=2%", "--require", "swr<=1.5@band,s21<=-40@300",
-                              "--runs", "20000", "--svg", "lp150-spread.svg", "lp150c.ckt"});
+    const ProgramRun r =
+        run({"check", "--values-c", "E12", "--tolerance", "C=5%,L=2%", "--require",
+             "swr<=1.5@band,s21<=-40@300", "--runs", "20000", "--svg", "lp150-spread.svg", "lp150.ckt"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_bytes(dir + "/lp150-spread.svg"),
               read_bytes(std::string(FIXTURE_DIR) + "/../../doc/lp150-spread.svg"));
