@@ -570,9 +570,17 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
             for (int i = 0; i < args.points; ++i)
                 sweep.push_back(sweep_point(p.range.from_hz, p.range.to_hz, args.points, i));
         }
+        // A fitted or wound network's pairs: each part draws on its own.
+        std::vector<PartShare> split;
+        if (!more.empty() && (more.back().label == "fitted" || more.back().label == "wound")) {
+            for (const PartRow& r : parts.list.rows) {
+                if (r.designator != r.element_designator && r.realised > 0)
+                    split.push_back({r.designator, r.element, r.inductor, r.value / r.realised});
+            }
+        }
         std::string why;
         if (!run_tolerance(args, more.empty() ? p.net : more.back().net, p.t, sweep, b.known, b.lo_hz,
-                           b.hi_hz, tol, why)) {
+                           b.hi_hz, tol, why, split)) {
             out.status = status_bad_input;
             out.err = "trovex check: " + why + "\n";
             return out;

@@ -27,13 +27,13 @@ void widen_for_requirements(const CheckOptions& args, FrequencyRange& range)
 
 bool run_tolerance(const CheckOptions& args, const Network& net, const Terminations& t,
                    const std::vector<double>& hz, bool band_known, double lo_hz, double hi_hz,
-                   ToleranceRun& run, std::string& why)
+                   ToleranceRun& run, std::string& why, const std::vector<PartShare>& split)
 {
     run.active = args.tolerance || !args.require.empty();
     if (!run.active)
         return true;
     run.monte_carlo = args.tolerance.has_value();
-    if (args.tolerance && !tolerance_parts(net, *args.tolerance, run.parts, why))
+    if (args.tolerance && !tolerance_parts(net, *args.tolerance, run.parts, why, split))
         return false;
     std::vector<Requirement> reqs = args.require;
     if (reqs.empty() && band_known) {

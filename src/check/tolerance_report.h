@@ -31,12 +31,12 @@ struct ToleranceRun {
 void widen_for_requirements(const CheckOptions& args, FrequencyRange& range);
 
 // Runs what args ask of the tolerances on net (the values to be built) at
-// the sweep hz; band_known with lo_hz to hi_hz is the stated pass band.
-// False with the message (one line) when a part or the band named is not
-// there.
+// the sweep hz; band_known with lo_hz to hi_hz is the stated pass band;
+// split names the parts of net's pairs, each drawn on its own.  False with
+// the message (one line) when a part or the band named is not there.
 bool run_tolerance(const CheckOptions& args, const Network& net, const Terminations& t,
                    const std::vector<double>& hz, bool band_known, double lo_hz, double hi_hz,
-                   ToleranceRun& run, std::string& why);
+                   ToleranceRun& run, std::string& why, const std::vector<PartShare>& split = {});
 
 // The lines of the summary: tolerances, draws, the table of requirements
 // and the sensitivities.  values_name names the values ("exact", "E12").

@@ -1,6 +1,7 @@
 #include "tolerance/monte_carlo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,7 +13,7 @@
 namespace tvx {
 
 bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<TolerancePart>& parts,
-                     std::string& why)
+                     std::string& why, const std::vector<PartShare>& split)
 {
     parts.clear();
     const std::vector<ElementRefs> refs = designators(net);
@@ -26,23 +27,44 @@ bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<
         }
         return nullptr;
     };
+    // A part's tolerance: its own, its element's, its kind's, the one for all.
+    auto tolerance_of = [&](const std::string& name, const std::string& element, bool inductor) {
+        const ToleranceSpec::Named* own = named(name);
+        const ToleranceSpec::Named* whole = element != name ? named(element) : nullptr;
+        if (own)
+            return own->tolerance;
+        if (whole)
+            return whole->tolerance;
+        if (inductor && spec.l)
+            return *spec.l;
+        if (!inductor && spec.c)
+            return *spec.c;
+        return spec.all ? *spec.all : 0.0;
+    };
     for (int e : ladder_order(net)) {
         const ElementRefs& r = refs[static_cast<std::size_t>(e)];
         for (bool inductor : {false, true}) {
             const std::string& name = inductor ? r.l : r.c;
             if (name.empty())
                 continue;
-            double tol = 0;
-            if (const ToleranceSpec::Named* n = named(name))
-                tol = n->tolerance;
-            else if (inductor && spec.l)
-                tol = *spec.l;
-            else if (!inductor && spec.c)
-                tol = *spec.c;
-            else if (spec.all)
-                tol = *spec.all;
+            bool pair = false;
+            for (const PartShare& s : split) {
+                if (s.element != e || s.inductor != inductor)
+                    continue;
+                pair = true;
+                // The grammar reads designators in upper case: C3A for C3a.
+                std::string upper = s.name;
+                for (char& ch : upper)
+                    ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                const double tol = tolerance_of(upper, name, inductor);
+                if (tol > 0)
+                    parts.push_back({s.name, e, inductor, tol, s.share});
+            }
+            if (pair)
+                continue;
+            const double tol = tolerance_of(name, name, inductor);
             if (tol > 0)
-                parts.push_back({name, e, inductor, tol});
+                parts.push_back({name, e, inductor, tol, 1.0});
         }
     }
     for (std::size_t i = 0; i < used.size(); ++i) {
@@ -59,8 +81,11 @@ bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<
                    : n == 1 ? std::string(kind) + "1"
                             : std::string(kind) + "1 to " + kind + std::to_string(n);
         };
+        std::string pairs;
+        for (const PartShare& s : split)
+            pairs += (pairs.empty() ? "" : " ") + s.name;
         why = "--tolerance names " + spec.parts[i].name + ", which the network has not (it has " +
-              span("C", nc) + " and " + span("L", nl) + ")";
+              span("C", nc) + " and " + span("L", nl) + (pairs.empty() ? "" : ", pairs " + pairs) + ")";
         return false;
     }
     return true;
@@ -69,25 +94,39 @@ bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<
 void apply_deviations(const Network& nominal, const std::vector<TolerancePart>& parts,
                       const std::vector<double>& dev, Network& out)
 {
+    for (const TolerancePart& p : parts) {
+        const std::size_t e = static_cast<std::size_t>(p.element);
+        if (p.inductor)
+            out.elements[e].l.value = nominal.elements[e].l.value;
+        else
+            out.elements[e].c.value = nominal.elements[e].c.value;
+    }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const TolerancePart& p = parts[i];
         const std::size_t e = static_cast<std::size_t>(p.element);
         if (p.inductor)
-            out.elements[e].l.value = nominal.elements[e].l.value * (1 + dev[i]);
+            out.elements[e].l.value += nominal.elements[e].l.value * p.share * dev[i];
         else
-            out.elements[e].c.value = nominal.elements[e].c.value * (1 + dev[i]);
+            out.elements[e].c.value += nominal.elements[e].c.value * p.share * dev[i];
     }
 }
 
 void apply_deviations(const ElementValues& nominal, const std::vector<TolerancePart>& parts,
                       const std::vector<double>& dev, ElementValues& out)
 {
+    for (const TolerancePart& p : parts) {
+        const std::size_t e = static_cast<std::size_t>(p.element);
+        if (p.inductor)
+            out.l[e] = nominal.l[e];
+        else
+            out.c[e] = nominal.c[e];
+    }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::size_t e = static_cast<std::size_t>(parts[i].element);
         if (parts[i].inductor)
-            out.l[e] = nominal.l[e] * (1 + dev[i]);
+            out.l[e] += nominal.l[e] * parts[i].share * dev[i];
         else
-            out.c[e] = nominal.c[e] * (1 + dev[i]);
+            out.c[e] += nominal.c[e] * parts[i].share * dev[i];
     }
 }
 

@@ -22,16 +22,30 @@ struct TolerancePart {
     int element = 0;       // index into net.elements
     bool inductor = false; // else the element's capacitor
     double tolerance = 0;  // relative: 0.05 for 5 %
+    double share = 1;      // of the element's L or C: below 1 for a part of a pair
+};
+
+// A part that is one of those an element's L or C is built from (the two
+// capacitors in parallel or inductors in series of a pair): its name and
+// the share of the element's value it holds.
+struct PartShare {
+    std::string name; // "C3a"
+    int element = 0;
+    bool inductor = false;
+    double share = 1;
 };
 
 // The parts of net that spec gives a tolerance (a part's own over its
-// kind's over the one for all), in the order runs draw them: ladder order,
-// an element's capacitor before its inductor.  False with why when spec
-// names a part net has not.
+// element's, "C3" for both of "C3a" and "C3b", over its kind's over the one
+// for all), in the order runs draw them: ladder order, an element's
+// capacitor before its inductor, the parts of a pair (split) in their
+// order, each drawn on its own.  False with why when spec names a part net
+// has not.
 bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<TolerancePart>& parts,
-                     std::string& why);
+                     std::string& why, const std::vector<PartShare>& split = {});
 
-// net with each part moved by its relative deviation (dev[i] for parts[i]).
+// net with each part moved by its relative deviation (dev[i] for parts[i]);
+// the parts of a pair move the element by their shares.
 void apply_deviations(const Network& nominal, const std::vector<TolerancePart>& parts,
                       const std::vector<double>& dev, Network& out);
 

@@ -13,6 +13,7 @@
 #include "analysis/netlist_parser.h"
 #include "analysis/summary.h"
 #include "check/check_run.h"
+#include "parts/designators.h"
 #include "shell/command_args.h"
 #include "support/netlist_files.h"
 #include "tolerance/monte_carlo.h"
@@ -232,6 +233,44 @@ TEST(ToleranceParts, KindsPartsAndUnknownNames)
     ASSERT_TRUE(tvx::parse_tolerance("L3=2%", spec, why));
     EXPECT_FALSE(tvx::tolerance_parts(net, spec, parts, why));
     EXPECT_EQ(why, "--tolerance names L3, which the network has not (it has C1 to C3 and L1 to L2)");
+}
+
+TEST(ToleranceParts, EachPartOfAPairDrawsOnItsOwn)
+{
+    const tvx::Network net = network_of(ladder_file(tvx::LowPass, 5, 100, 0.5)); // C1 L1 C2 L2 C3
+    const std::vector<tvx::ElementRefs> refs = tvx::designators(net);
+    int c2 = -1;
+    for (std::size_t e = 0; e < refs.size(); ++e) {
+        if (refs[e].c == "C2")
+            c2 = static_cast<int>(e);
+    }
+    ASSERT_GE(c2, 0);
+    // C2 built of two capacitors in parallel, 70 % and 30 % of its value.
+    const std::vector<tvx::PartShare> split = {{"C2a", c2, false, 0.7}, {"C2b", c2, false, 0.3}};
+    tvx::ToleranceSpec spec;
+    std::string why;
+    ASSERT_TRUE(tvx::parse_tolerance("C=5%,C2b=1%", spec, why));
+    std::vector<tvx::TolerancePart> parts;
+    ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why, split)) << why;
+    std::string names;
+    for (const tvx::TolerancePart& p : parts)
+        names += p.name + "=" + std::to_string(static_cast<int>(std::lround(p.tolerance * 100))) + " ";
+    EXPECT_EQ(names, "C1=5 C2a=5 C2b=1 C3=5 ");
+    // Each moves the element by its share: 0.7 x 4 % - 0.3 x 1 %.
+    tvx::Network moved = net;
+    tvx::apply_deviations(net, parts, {0.0, 0.04, -0.01, 0.0}, moved);
+    const double c = net.elements[static_cast<std::size_t>(c2)].c.value;
+    EXPECT_NEAR(moved.elements[static_cast<std::size_t>(c2)].c.value, c * (1 + 0.7 * 0.04 - 0.3 * 0.01),
+                c * 1e-15);
+    // Two draws of one run are two numbers: the parts do not move together.
+    const std::vector<double> dev = tvx::run_deviations(parts, tvx::Distribution::Uniform, 1, 0);
+    EXPECT_NE(dev[1] / 0.05, dev[2] / 0.01);
+    // The element's own name gives both parts its tolerance.
+    ASSERT_TRUE(tvx::parse_tolerance("C2=2%", spec, why));
+    ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why, split)) << why;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].name, "C2a");
+    EXPECT_DOUBLE_EQ(parts[1].tolerance, 0.02);
 }
 
 } // namespace
