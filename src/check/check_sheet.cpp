@@ -14,6 +14,7 @@
 #include "analysis/summary.h"
 #include "check/check_run.h"
 #include "check/parts_run.h"
+#include "check/tolerance_report.h"
 #include "parts/designators.h"
 #include "parts/parts_list.h"
 #include "parts/windings.h"
@@ -210,6 +211,51 @@ void add_summary(SheetInput& s, const CheckOptions& args, const CheckSetup& p,
     s.summary.insert(s.summary.end(), rows.begin(), rows.end());
 }
 
+// The tolerance run on the network built: the spread of its |S21| in the
+// plot and the figures of each requirement with their yield.
+bool add_tolerances(SheetInput& s, const CheckOptions& args, const CheckSetup& p, const BandOfCheck& band,
+                    const Network& built, bool split_pairs, const PartsList& list,
+                    const std::vector<double>& hz, std::string& why)
+{
+    // A fitted or wound network's pairs: each part draws on its own.
+    std::vector<PartShare> split;
+    if (split_pairs)
+        for (const PartRow& r : list.rows)
+            if (r.designator != r.element_designator && r.realised > 0)
+                split.push_back({r.designator, r.element, r.inductor, r.value / r.realised});
+    ToleranceRun tol;
+    if (!run_tolerance(args, built, p.t, hz, band.known, band.lo_hz, band.hi_hz, tol, why, split))
+        return false;
+    const double n = static_cast<double>(std::max<long>(tol.mc.runs, 1));
+    auto pct = [](double v) { return decimals(v * 100, 1) + " %"; };
+    if (tol.monte_carlo) {
+        if (tol.mc.spread > 0 && tol.mc.s21_p5.size() == hz.size())
+            s.spread.push_back({"|S21| 5 % to 95 % of " + std::to_string(tol.mc.spread) + " runs", hz,
+                                tol.mc.s21_p5, tol.mc.s21_p95});
+        s.yield.push_back({"Runs",
+                           {std::to_string(tol.mc.runs) + " (" + std::to_string(tol.parts.size()) +
+                            " parts drawn within their tolerances)"}});
+    }
+    for (std::size_t k = 0; k < tol.plan.reqs.size(); ++k) {
+        const Requirement& q = tol.plan.reqs[k];
+        const double v = tol.exact[k].value;
+        std::string text = decimals(v, 2) + " as built";
+        if (q.has_limit)
+            text += (q.at_most ? v <= q.limit : v >= q.limit) ? ", met" : ", not met";
+        if (tol.monte_carlo && q.has_limit) {
+            const RequirementYield& y = tol.mc.reqs[k];
+            text += "; yield " + pct(static_cast<double>(y.met) / n) + " (95 % interval " +
+                    pct(y.interval.low) + " to " + pct(y.interval.high) + ")";
+        }
+        s.yield.push_back({q.text, {text}});
+    }
+    if (tol.monte_carlo && !tol.plan.reqs.empty())
+        s.yield.push_back({"All requirements",
+                           {pct(static_cast<double>(tol.mc.all_met) / n) + " (95 % interval " +
+                            pct(tol.mc.all_interval.low) + " to " + pct(tol.mc.all_interval.high) + ")"}});
+    return true;
+}
+
 } // namespace
 
 SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const SheetRequest& request)
@@ -223,6 +269,8 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
         f.message = why.err;
         return f;
     }
+    // The range holds every place a requirement names, as check's does.
+    widen_for_requirements(args, p.range);
     if (p.net.elements.size() > max_schematic_elements) {
         f.message = "too many elements for a schematic (" + std::to_string(p.net.elements.size()) +
                     "; at most " + std::to_string(max_schematic_elements) + ")";
@@ -278,6 +326,14 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
         s.parts.push_back(part_row(p.net, r));
     s.built = nets.size() > 1;
     const std::vector<double> hz = log_sweep(p.range.from_hz, p.range.to_hz, sheet_points);
+    if (args.tolerance || !args.require.empty()) {
+        std::string refused;
+        if (!add_tolerances(s, args, p, band, nets.back().net, !parts.columns.empty(), parts.list, hz,
+                            refused)) {
+            f.message = refused;
+            return f;
+        }
+    }
     // Two networks at most in the plot: the exact one and the one built.
     add_traces(s, analyse(p.net, p.t, hz), nets.size() > 1 ? " exact" : "");
     if (nets.size() > 1)

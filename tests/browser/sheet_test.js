@@ -176,6 +176,9 @@ async function main() {
         variants.push(['--fit', '--values', 'E12']);
         variants.push(['--values', 'E12', '--coil', 'toroid:T37-2', '--q-l', '150']);
         variants.push(['--fit', '--values', 'E12', '--coil', 'toroid:T37-2', '--as-wound']);
+        const band = file === 'bp4.ckt' ? '13:15' : file === 'hp5.ckt' ? '7:40' : '0:10';
+        variants.push(['--values', 'E12', '--tolerance', '5%', '--runs', '200', '--require', 'rl>=10@band',
+                       '--band', band]);
       }
       for (const extra of variants) {
         const name = file.replace(/\W/g, '_') + '_' + variants.indexOf(extra);
@@ -291,6 +294,10 @@ async function one_sheet(browser, dir, file, name, extra) {
   }
 
   // The traces: each its own dash pattern, colours 0.2 apart in luminance.
+  if (extra.includes('--tolerance'))
+    check(await page.evaluate(() => document.querySelectorAll('svg.response polygon.spread').length === 1 &&
+                                    /yield/.test(document.body.textContent)),
+          name + ': no spread or yield on the sheet');
   const dashes = new Set(seen.traces.map((t) => t[1]));
   check(dashes.size === seen.traces.length && seen.traces.length >= 2, name + ': dash patterns repeat');
   for (let i = 0; i < seen.traces.length; i++)
