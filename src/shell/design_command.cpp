@@ -1,15 +1,13 @@
 #include "shell/design_command.h"
 
-#include "butterworth_chebychev/ladder_design.h"
 #include "design/fixed_format.h"
-#include "elliptic/elliptic_design.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "report/ladder_text.h"
 #include "report/netlist_text.h"
 #include "report/written_values.h"
-#include "time_domain/time_domain_design.h"
+#include "shell/design_classes.h"
 
 #include <charconv>
 #include <cmath>
@@ -110,7 +108,8 @@ DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
     case Refusal::TypeAgainstEdges:
         return refusal(std::string("a ") + a.type_name + " needs the stop-band edge " +
                        (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
-    case Refusal::NoRejection: return refusal("missing --rejection (trovex design elliptic --help)");
+    case Refusal::NoRejection:
+        return refusal("missing --rejection (trovex design " + a.class_name + " --help)");
     case Refusal::RejectionTwice:
         return refusal(
             "--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
@@ -140,48 +139,6 @@ DesignOutcome outcome_of(const DesignArgs& a, const std::string& type_name, cons
                           " zeroes; the exact minimum for these entries is " + std::to_string(r.exact_zeros) +
                           " zeroes, designed with " + std::to_string(r.exact_zeros));
     return o;
-}
-
-LadderRequirements ladder_requirements(const DesignArgs& a)
-{
-    LadderRequirements q;
-    q.ftype = a.ftype;
-    q.freq_mhz = *a.freq_mhz;
-    q.poles = a.poles;
-    q.ripple_db = a.ripple_db.value_or(0);
-    q.ripple_edge = a.ripple_edge;
-    q.bandwidth_mhz = a.bandwidth_mhz.value_or(0);
-    q.zsrc = *a.zsrc;
-    q.zload = a.zload;
-    q.rejection_mhz = a.rejection_mhz.value_or(0);
-    q.attenuation_db = a.attenuation_db.value_or(0);
-    q.raise_even = a.odd;
-    q.narrow.inductor_nh = a.inductor_nh.value_or(0);
-    q.narrow.matching = a.match ? Matching::ToSource : a.rs ? Matching::Own : Matching::None;
-    q.narrow.rs = a.rs.value_or(0);
-    q.narrow.rl = a.rl.value_or(0);
-    q.narrow.unloaded_q = a.unloaded_q.value_or(0);
-    return q;
-}
-
-TimeDomainRequirements time_domain_requirements(const DesignArgs& a)
-{
-    return TimeDomainRequirements{a.fclass, a.ftype, *a.freq_mhz, *a.poles, a.bandwidth_mhz.value_or(0),
-                                  *a.zsrc};
-}
-
-EllipticEntries elliptic_entries(const DesignArgs& a)
-{
-    EllipticEntries e;
-    e.ftype = a.ftype;
-    e.pass_mhz = *a.pass_mhz;
-    e.stop_mhz = *a.stop_mhz;
-    e.zeros = a.zeros;
-    e.attenuation_db = a.attenuation_db.value_or(0);
-    e.ripple_db = a.ripple_db.value_or(0);
-    e.rejection_db = a.rejection_db;
-    e.ohms = *a.zsrc;
-    return e;
 }
 
 const char* kind_name(ElementKind p)
@@ -320,13 +277,11 @@ std::string design_json(const std::string& class_name, const std::string& type_n
 
 DesignOutcome design_from_args(const DesignArgs& a)
 {
-    if (a.fclass == Elliptic) {
-        const DesignResult r = design_elliptic(elliptic_entries(a));
-        return outcome_of(a, r.low_pass ? "lowpass" : "highpass", r);
-    }
-    if (a.fclass == ButterworthChebychev)
-        return outcome_of(a, a.type_name, design_ladder(ladder_requirements(a)));
-    return outcome_of(a, a.type_name, design_time_domain(time_domain_requirements(a)));
+    const DesignClass* c = design_class_titled(a.class_name);
+    if (c == nullptr)
+        return not_computable();
+    const DesignResult r = c->design(a);
+    return outcome_of(a, c->type_from_design ? (r.low_pass ? "lowpass" : "highpass") : a.type_name, r);
 }
 
 int run_design_command(const std::vector<std::string>& args)
