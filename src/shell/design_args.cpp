@@ -74,11 +74,6 @@ int type_named(const std::string& word)
     return 0;
 }
 
-unsigned type_bit(int ftype)
-{
-    return 1u << ftype;
-}
-
 const char* type_title(int ftype)
 {
     switch (ftype) {

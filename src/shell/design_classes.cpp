@@ -13,12 +13,7 @@ namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-constexpr unsigned bit(int ftype)
-{
-    return 1u << ftype;
-}
-
-constexpr unsigned narrow_only = bit(NarrowBP);
+constexpr unsigned narrow_only = type_bit(NarrowBP);
 
 constexpr Limits ladder_freq_limits{mhz_limits.lo, mhz_limits.hi, mhz_limits.lo_open, mhz_limits.hi_open,
                                     normalised_freq_mhz};
@@ -393,8 +388,8 @@ DesignResult elliptic_from_args(const DesignArgs& a)
 }
 
 constexpr unsigned ladder_types =
-    bit(LowPass) | bit(HighPass) | bit(BandPass) | bit(BandReject) | bit(NarrowBP);
-constexpr unsigned time_domain_types = bit(LowPass) | bit(HighPass) | bit(BandPass);
+    type_bit(LowPass) | type_bit(HighPass) | type_bit(BandPass) | type_bit(BandReject) | type_bit(NarrowBP);
+constexpr unsigned time_domain_types = type_bit(LowPass) | type_bit(HighPass) | type_bit(BandPass);
 constexpr const char* ladder_type_list = "lowpass, highpass, bandpass, bandreject or narrowband";
 constexpr const char* time_domain_type_list = "lowpass, highpass or bandpass";
 constexpr const char* time_domain_usage = " TYPE --freq MHz --poles N [--bandwidth MHz] --z OHMS [outputs]\n"
@@ -431,7 +426,7 @@ const DesignClass classes[] = {
      .keys = {"narrowband", "narrowbandpass", "narrow", "nbp", "coupledresonator"},
      .fclass = ButterworthChebychev,
      .fixed_type = NarrowBP,
-     .types = bit(NarrowBP),
+     .types = type_bit(NarrowBP),
      .type_list = ladder_type_list,
      .options = narrowband_options,
      .rules = narrowband_rules,
@@ -491,7 +486,7 @@ const DesignClass classes[] = {
     {.title = "elliptic",
      .keys = {"elliptic", "elliptical", "ellip", "cauer"},
      .fclass = Elliptic,
-     .types = bit(LowPass) | bit(HighPass),
+     .types = type_bit(LowPass) | type_bit(HighPass),
      .type_needed = false,
      .type_list = "lowpass or highpass (the edges decide)",
      .options = elliptic_options,

@@ -16,6 +16,12 @@
 
 namespace tvx {
 
+// A response type as a bit of a set of types.
+constexpr unsigned type_bit(int ftype)
+{
+    return 1u << ftype;
+}
+
 enum class OptionKind {
     Real,  // a number within limits
     Whole, // a whole number from lo to hi
