@@ -2,7 +2,9 @@
 
 #include "butterworth_chebychev/ladder_design.h"
 #include "design/design_state.h"
+#include "design/fixed_format.h"
 #include "elliptic/elliptic_design.h"
+#include "shell/design_command.h"
 #include "time_domain/time_domain_design.h"
 
 #include <limits>
@@ -387,6 +389,51 @@ DesignResult elliptic_from_args(const DesignArgs& a)
     return design_elliptic(e);
 }
 
+// The refusals of the ladder classes' design function.
+std::string ladder_refusal(const DesignArgs& a, const DesignResult& r)
+{
+    const std::string below =
+        "an impedance above 0 and below " + fixed_format(r.design_ohms, 1, 2) + " ohms (the filter's)";
+    switch (r.refusal) {
+    case Refusal::LoadOnEvenOrder:
+        return "--zload: an even order (" + std::to_string(r.poles) +
+               " poles) has the same load as source; only odd orders take --zload";
+    case Refusal::InductorUnusable:
+        return "--inductor takes an inductance above 0 nH that gives finite values, not \"" +
+               number_text(*a.inductor_nh) + "\"";
+    case Refusal::DefaultNotMatchable:
+        return "--match takes " + below + " in --z, not \"" + number_text(*a.zsrc) + "\"";
+    case Refusal::SourceUnusable: return "--rs takes " + below + ", not \"" + number_text(*a.rs) + "\"";
+    case Refusal::LoadUnusable: return "--rl takes " + below + ", not \"" + number_text(*a.rl) + "\"";
+    case Refusal::QUnusable:
+        return "--q takes an unloaded Q that gives a finite loss, not \"" + number_text(*a.unloaded_q) + "\"";
+    default: return "";
+    }
+}
+
+// The refusals of the elliptic design function.
+std::string elliptic_refusal(const DesignArgs& a, const DesignResult& r)
+{
+    switch (r.refusal) {
+    case Refusal::EstimateImpossible:
+        return "--ripple and --attenuation: no estimate is possible for these entries (" +
+               number_text(*a.ripple_db) + " dB, " + number_text(*a.attenuation_db) + " dB); give --zeros";
+    case Refusal::TooManyZeros:
+        return "--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
+               " zeros, more than the 15 a design takes";
+    case Refusal::TypeAgainstEdges:
+        return std::string("a ") + a.type_name + " needs the stop-band edge " +
+               (a.ftype == LowPass ? "above" : "below") + " the pass-band edge";
+    case Refusal::NoRejection: return "missing --rejection (trovex design elliptic --help)";
+    case Refusal::RejectionTwice:
+        return "--rejection and the estimate's --attenuation conflict: the attenuation is the rejection";
+    case Refusal::EqualEdges:
+        return "--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
+               number_text(*a.stop_mhz) + "\" (no filter has equal edges)";
+    default: return "";
+    }
+}
+
 constexpr unsigned ladder_types =
     type_bit(LowPass) | type_bit(HighPass) | type_bit(BandPass) | type_bit(BandReject) | type_bit(NarrowBP);
 constexpr unsigned time_domain_types = type_bit(LowPass) | type_bit(HighPass) | type_bit(BandPass);
@@ -409,7 +456,8 @@ const DesignClass classes[] = {
      .usage = " TYPE --freq MHz (--poles N | --rejection MHz --attenuation dB [--odd])\n"
               "       [--bandwidth MHz] --z OHMS [--zload OHMS] [outputs]\n"
               "TYPE: lowpass, highpass, bandpass, bandreject, narrowband (trovex design narrowband --help)\n",
-     .design = ladder_from_args},
+     .design = ladder_from_args,
+     .refusal_line = ladder_refusal},
     {.title = "chebychev",
      .keys = {"chebychev", "chebyshev", "chebyschev", "tchebychev", "tschebyscheff", "cheby"},
      .fclass = ButterworthChebychev,
@@ -421,7 +469,8 @@ const DesignClass classes[] = {
      .usage = " TYPE --freq MHz (--poles N | --rejection MHz --attenuation dB [--odd])\n"
               "       --ripple dB [--edge ripple|3db] [--bandwidth MHz] --z OHMS [--zload OHMS] [outputs]\n"
               "TYPE: lowpass, highpass, bandpass, bandreject, narrowband (trovex design narrowband --help)\n",
-     .design = ladder_from_args},
+     .design = ladder_from_args,
+     .refusal_line = ladder_refusal},
     {.title = "narrowband",
      .keys = {"narrowband", "narrowbandpass", "narrow", "nbp", "coupledresonator"},
      .fclass = ButterworthChebychev,
@@ -435,7 +484,8 @@ const DesignClass classes[] = {
               "       --inductor NH [--match | --rs OHMS --rl OHMS] [--q Q] [outputs]\n"
               "A narrow band-pass of coupled parallel resonators (also: butterworth narrowband,\n"
               "chebychev narrowband).\n",
-     .design = ladder_from_args},
+     .design = ladder_from_args,
+     .refusal_line = ladder_refusal},
     {.title = "bessel",
      .keys = {"bessel", "thomson", "besselthomson"},
      .fclass = Bessel,
@@ -495,7 +545,8 @@ const DesignClass classes[] = {
               "       (--zeros N | --attenuation dB --ripple dB) [--rejection dB] --z OHMS [outputs]\n"
               "A low-pass when the stop-band edge is above the pass-band edge, else a high-pass.\n",
      .design = elliptic_from_args,
-     .type_from_design = true},
+     .type_from_design = true,
+     .refusal_line = elliptic_refusal},
 };
 
 } // namespace

@@ -82,6 +82,10 @@ struct DesignClass {
     // design function.
     DesignResult (*design)(const DesignArgs& a);
     bool type_from_design = false; // the JSON's type is the one the design found
+    // The line of a refusal of its design function, after "trovex design: ",
+    // by the option it concerns; empty (or no function): the design cannot
+    // be computed.
+    std::string (*refusal_line)(const DesignArgs& a, const DesignResult& r) = nullptr;
 };
 
 std::span<const DesignClass> design_classes();

@@ -73,58 +73,15 @@ std::vector<JsonField> json_fields(const std::vector<DesignValue>& values)
     return out;
 }
 
-std::string impedance_text(double v)
-{
-    return fixed_format(v, 1, 2);
-}
-
-// The one line of a refusal, by the option it concerns.
-DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
-{
-    const std::string below =
-        "an impedance above 0 and below " + impedance_text(r.design_ohms) + " ohms (the filter's)";
-    switch (r.refusal) {
-    case Refusal::None:
-    case Refusal::CannotCompute: break;
-    case Refusal::LoadOnEvenOrder:
-        return refusal("--zload: an even order (" + std::to_string(r.poles) +
-                       " poles) has the same load as source; only odd orders take --zload");
-    case Refusal::InductorUnusable:
-        return refusal("--inductor takes an inductance above 0 nH that gives finite values, not \"" +
-                       number(*a.inductor_nh) + "\"");
-    case Refusal::DefaultNotMatchable:
-        return refusal("--match takes " + below + " in --z, not \"" + number(*a.zsrc) + "\"");
-    case Refusal::SourceUnusable: return refusal("--rs takes " + below + ", not \"" + number(*a.rs) + "\"");
-    case Refusal::LoadUnusable: return refusal("--rl takes " + below + ", not \"" + number(*a.rl) + "\"");
-    case Refusal::QUnusable:
-        return refusal("--q takes an unloaded Q that gives a finite loss, not \"" + number(*a.unloaded_q) +
-                       "\"");
-    case Refusal::EstimateImpossible:
-        return refusal("--ripple and --attenuation: no estimate is possible for these entries (" +
-                       number(*a.ripple_db) + " dB, " + number(*a.attenuation_db) + " dB); give --zeros");
-    case Refusal::TooManyZeros:
-        return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
-                       " zeros, more than the 15 a design takes");
-    case Refusal::TypeAgainstEdges:
-        return refusal(std::string("a ") + a.type_name + " needs the stop-band edge " +
-                       (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
-    case Refusal::NoRejection:
-        return refusal("missing --rejection (trovex design " + a.class_name + " --help)");
-    case Refusal::RejectionTwice:
-        return refusal(
-            "--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
-    case Refusal::EqualEdges:
-        return refusal("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
-                       number(*a.stop_mhz) + "\" (no filter has equal edges)");
-    }
-    return not_computable();
-}
-
 // The outputs of a design done, or its refusal.
-DesignOutcome outcome_of(const DesignArgs& a, const std::string& type_name, const DesignResult& r)
+DesignOutcome outcome_of(const DesignArgs& a, const DesignClass& c, const std::string& type_name,
+                         const DesignResult& r)
 {
-    if (r.refusal != Refusal::None)
-        return refusal_of(a, r);
+    if (r.refusal != Refusal::None) {
+        // The one line of a refusal, by the option it concerns.
+        const std::string why = c.refusal_line != nullptr ? c.refusal_line(a, r) : "";
+        return why.empty() ? not_computable() : refusal(why);
+    }
     DesignOutcome o;
     o.netlist = r.netlist;
     o.table = printed_table(r.ladder);
@@ -262,6 +219,11 @@ std::string design_check_summary(const DesignArgs& a, const DesignOutcome& o)
 
 } // namespace
 
+std::string number_text(double v)
+{
+    return number(v);
+}
+
 std::string design_json(const std::string& class_name, const std::string& type_name,
                         const std::vector<JsonField>& requirements, const std::vector<JsonField>& results,
                         const Ladder& d)
@@ -281,7 +243,7 @@ DesignOutcome design_from_args(const DesignArgs& a)
     if (c == nullptr)
         return not_computable();
     const DesignResult r = c->design(a);
-    return outcome_of(a, c->type_from_design ? (r.low_pass ? "lowpass" : "highpass") : a.type_name, r);
+    return outcome_of(a, *c, c->type_from_design ? (r.low_pass ? "lowpass" : "highpass") : a.type_name, r);
 }
 
 int run_design_command(const std::vector<std::string>& args)
