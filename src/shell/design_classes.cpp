@@ -411,6 +411,25 @@ std::string ladder_refusal(const DesignArgs& a, const DesignResult& r)
     }
 }
 
+// The order calculation's 15 poles that fall short of the attenuation.
+std::string ladder_note(const DesignArgs& a, const DesignResult& r)
+{
+    if (!r.fifteen_fall_short)
+        return "";
+    return "15 poles, the most there are, do not reach " + fixed_format(*a.attenuation_db, 1, 2) +
+           " dB; designed with 15";
+}
+
+// More zeros than the estimate suggests.
+std::string elliptic_note(const DesignArgs&, const DesignResult& r)
+{
+    if (r.exact_zeros <= r.estimated_zeros)
+        return "";
+    return "the estimate suggests " + std::to_string(r.estimated_zeros) +
+           " zeroes; the exact minimum for these entries is " + std::to_string(r.exact_zeros) +
+           " zeroes, designed with " + std::to_string(r.exact_zeros);
+}
+
 // The refusals of the elliptic design function.
 std::string elliptic_refusal(const DesignArgs& a, const DesignResult& r)
 {
@@ -457,7 +476,8 @@ const DesignClass classes[] = {
               "       [--bandwidth MHz] --z OHMS [--zload OHMS] [outputs]\n"
               "TYPE: lowpass, highpass, bandpass, bandreject, narrowband (trovex design narrowband --help)\n",
      .design = ladder_from_args,
-     .refusal_line = ladder_refusal},
+     .refusal_line = ladder_refusal,
+     .note = ladder_note},
     {.title = "chebychev",
      .keys = {"chebychev", "chebyshev", "chebyschev", "tchebychev", "tschebyscheff", "cheby"},
      .fclass = ButterworthChebychev,
@@ -470,7 +490,8 @@ const DesignClass classes[] = {
               "       --ripple dB [--edge ripple|3db] [--bandwidth MHz] --z OHMS [--zload OHMS] [outputs]\n"
               "TYPE: lowpass, highpass, bandpass, bandreject, narrowband (trovex design narrowband --help)\n",
      .design = ladder_from_args,
-     .refusal_line = ladder_refusal},
+     .refusal_line = ladder_refusal,
+     .note = ladder_note},
     {.title = "narrowband",
      .keys = {"narrowband", "narrowbandpass", "narrow", "nbp", "coupledresonator"},
      .fclass = ButterworthChebychev,
@@ -485,7 +506,8 @@ const DesignClass classes[] = {
               "A narrow band-pass of coupled parallel resonators (also: butterworth narrowband,\n"
               "chebychev narrowband).\n",
      .design = ladder_from_args,
-     .refusal_line = ladder_refusal},
+     .refusal_line = ladder_refusal,
+     .note = ladder_note},
     {.title = "bessel",
      .keys = {"bessel", "thomson", "besselthomson"},
      .fclass = Bessel,
@@ -546,7 +568,8 @@ const DesignClass classes[] = {
               "A low-pass when the stop-band edge is above the pass-band edge, else a high-pass.\n",
      .design = elliptic_from_args,
      .type_from_design = true,
-     .refusal_line = elliptic_refusal},
+     .refusal_line = elliptic_refusal,
+     .note = elliptic_note},
 };
 
 } // namespace

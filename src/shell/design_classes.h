@@ -86,6 +86,9 @@ struct DesignClass {
     // by the option it concerns; empty (or no function): the design cannot
     // be computed.
     std::string (*refusal_line)(const DesignArgs& a, const DesignResult& r) = nullptr;
+    // The line for standard error, after "trovex design: ", of a design done
+    // otherwise than asked (empty: none).
+    std::string (*note)(const DesignArgs& a, const DesignResult& r) = nullptr;
 };
 
 std::span<const DesignClass> design_classes();

@@ -1,6 +1,5 @@
 #include "shell/design_command.h"
 
-#include "design/fixed_format.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -88,13 +87,9 @@ DesignOutcome outcome_of(const DesignArgs& a, const DesignClass& c, const std::s
     o.json =
         design_json(a.class_name, type_name, json_fields(r.requirements), json_fields(r.results), r.ladder);
     o.ends = designed_ends(r.ladder, *a.zsrc, a.zload, a.rs, a.rl);
-    if (r.fifteen_fall_short)
-        o.notes.push_back("trovex design: 15 poles, the most there are, do not reach " +
-                          fixed_format(*a.attenuation_db, 1, 2) + " dB; designed with 15");
-    if (r.exact_zeros > r.estimated_zeros)
-        o.notes.push_back("trovex design: the estimate suggests " + std::to_string(r.estimated_zeros) +
-                          " zeroes; the exact minimum for these entries is " + std::to_string(r.exact_zeros) +
-                          " zeroes, designed with " + std::to_string(r.exact_zeros));
+    if (c.note != nullptr)
+        if (const std::string note = c.note(a, r); !note.empty())
+            o.notes.push_back("trovex design: " + note);
     return o;
 }
 
