@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <utility>
 
 namespace tvx {
