@@ -278,10 +278,16 @@ std::string lines_text(const std::vector<std::string>& lines)
     return out;
 }
 
-std::string csv_cells(const ResponsePoint& p)
+// A table row's cells of one point, appended to out.
+void append_csv_cells(std::string& out, const ResponsePoint& p)
 {
-    return fixed(p.s21_db, 4) + "," + fixed(p.s21_deg, 3) + "," + fixed(p.s11_db, 4) + "," +
-           fixed(p.delay_s * 1e9, 5);
+    append_fixed(out, p.s21_db, 4);
+    out += ',';
+    append_fixed(out, p.s21_deg, 3);
+    out += ',';
+    append_fixed(out, p.s11_db, 4);
+    out += ',';
+    append_fixed(out, p.delay_s * 1e9, 5);
 }
 
 } // namespace
@@ -506,6 +512,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         if (args.values)
             reserve_points(round_curves, args.points);
     }
+    std::string lines; // a chunk's S2P lines, its room kept from chunk to chunk
+    std::string rows;  // a chunk's table rows, the same
     for (int first = 0; first < args.points; first += sweep_chunk) {
         const std::vector<double> hz = sweep_slice(p.range, args.points, first);
         const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, s2p);
@@ -513,19 +521,25 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         if (args.values)
             round_pts = engine_sweep(*rounded_engine, hz);
         if (s2p) {
-            std::string lines;
-            for (const ResponsePoint& e : exact)
-                lines += s2p_row(args.reference ? renormalised(e, p.t, *args.reference) : e) + "\r\n";
+            lines.clear();
+            for (const ResponsePoint& e : exact) {
+                append_s2p_row(lines, args.reference ? renormalised(e, p.t, *args.reference) : e);
+                lines += "\r\n";
+            }
             if (!sinks.s2p(lines))
                 return failed();
         }
         if (args.table) {
-            std::string rows;
+            rows.clear();
             for (std::size_t i = 0; i < exact.size(); ++i) {
-                rows += mhz_column(exact[i].hz) + "," + csv_cells(exact[i]);
-                if (args.values)
-                    rows += "," + csv_cells(round_pts[i]);
-                rows += "\n";
+                append_mhz_column(rows, exact[i].hz);
+                rows += ',';
+                append_csv_cells(rows, exact[i]);
+                if (args.values) {
+                    rows += ',';
+                    append_csv_cells(rows, round_pts[i]);
+                }
+                rows += '\n';
             }
             if (!sinks.out(rows))
                 return failed();
