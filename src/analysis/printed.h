@@ -94,13 +94,16 @@ inline char* write_fixed(char* at, double v, int decimals)
     } // else below 2^-127 10^decimals < 1/2: 0
     if ((bits >> 63) != 0 && q != 0)
         *at++ = '-';
-    // The digits from the last, two at a time, then in order.
+    // The digits written from the last, two at a time, in their places.
     static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324"
                                     "25262728293031323334353637383940414243444546474849"
                                     "50515253545556575859606162636465666768697071727374"
                                     "75767778798081828384858687888990919293949596979899";
-    char buf[24];
-    char* end = buf + sizeof buf;
+    std::uint64_t whole = q / pow10[decimals];
+    int digits = 1;
+    for (std::uint64_t t = whole; t >= 10; t /= 10)
+        ++digits;
+    char* const end = at + digits + (decimals > 0 ? decimals + 1 : 0);
     char* d = end;
     int left = decimals;
     while (left >= 2) {
@@ -111,22 +114,20 @@ inline char* write_fixed(char* at, double v, int decimals)
         d[1] = pairs[k + 1];
         left -= 2;
     }
-    if (left == 1) {
+    if (left == 1)
         *--d = static_cast<char>('0' + q % 10);
-        q /= 10;
-    }
     if (decimals > 0)
         *--d = '.';
-    while (q >= 10) {
-        const std::size_t k = static_cast<std::size_t>(q % 100) * 2;
-        q /= 100;
+    while (whole >= 10) {
+        const std::size_t k = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
         d -= 2;
         d[0] = pairs[k];
         d[1] = pairs[k + 1];
     }
-    if (q != 0 || d == end || *d == '.')
-        *--d = static_cast<char>('0' + q);
-    return std::copy(d, end, at);
+    if (d > at)
+        *--d = static_cast<char>('0' + whole);
+    return end;
 }
 
 // Appends v as write_fixed writes it.
@@ -145,17 +146,24 @@ inline std::string fixed(double v, int decimals)
     return out;
 }
 
-// Appends a frequency in MHz for a column of numbers (the table, the
-// S-parameter file): six decimals from 1 MHz up, below it as many as nine
-// significant digits need ("0.000000159154943").
-inline void append_mhz_column(std::string& out, double hz)
+// Writes a frequency in MHz for a column of numbers (the table, the
+// S-parameter file) at `at` (room for 400 characters) and gives the end:
+// six decimals from 1 MHz up, below it as many as nine significant digits
+// need ("0.000000159154943").
+inline char* write_mhz_column(char* at, double hz)
 {
     const double mhz = hz / 1e6;
     const double a = std::fabs(mhz);
     if (!(a < 1) || a == 0)
-        append_fixed(out, mhz, 6);
-    else
-        append_fixed(out, mhz, std::clamp(8 - static_cast<int>(std::floor(std::log10(a))), 6, 24));
+        return write_fixed(at, mhz, 6);
+    return write_fixed(at, mhz, std::clamp(8 - static_cast<int>(std::floor(std::log10(a))), 6, 24));
+}
+
+// Appends it to out.
+inline void append_mhz_column(std::string& out, double hz)
+{
+    char buf[400];
+    out.append(buf, write_mhz_column(buf, hz));
 }
 
 // The same as a string.

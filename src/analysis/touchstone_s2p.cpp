@@ -86,24 +86,34 @@ bool clear_of_boundary(double v, double scale)
     return std::fabs(r - 0.5) > 1e-9 * scale + 1e-6;
 }
 
-// The dB and degrees of a point's four parameters, the quick way.
+// The dB and degrees of the four parameters of up to quick_block points,
+// the quick way: parameter k of point l at [k][l].  Loops of one operation
+// over the points, which the compiler vectorises.
+constexpr std::size_t quick_block = 64;
 struct QuickParts {
-    double db[4];
-    double deg[4];
+    double db[4][quick_block];
+    double deg[4][quick_block];
 };
 
-QuickParts quick_parts(const ResponsePoint& p)
+void quick_parts(const ResponsePoint* p, std::size_t n, QuickParts& q)
 {
-    QuickParts q;
-    const std::complex<double> s[4] = {p.s11, p.s21, p.s12, p.s22};
+    double re[quick_block];
+    double im[quick_block];
     for (int k = 0; k < 4; ++k) {
-        const double re = s[k].real();
-        const double im = s[k].imag();
-        const double m2 = re * re + im * im;
-        q.db[k] = 10 * quick_log10(m2 > 1e-40 ? m2 : 1.0);
-        q.deg[k] = quick_degrees(im, m2 > 1e-300 ? re : 1.0);
+        for (std::size_t l = 0; l < n; ++l) {
+            const std::complex<double>& s = k == 0   ? p[l].s11
+                                            : k == 1 ? p[l].s21
+                                            : k == 2 ? p[l].s12
+                                                     : p[l].s22;
+            re[l] = s.real();
+            im[l] = s.imag();
+        }
+        for (std::size_t l = 0; l < n; ++l) {
+            const double m2 = re[l] * re[l] + im[l] * im[l];
+            q.db[k][l] = 10 * quick_log10(m2 > 1e-40 ? m2 : 1.0);
+            q.deg[k][l] = quick_degrees(im[l], m2 > 1e-300 ? re[l] : 1.0);
+        }
     }
-    return q;
 }
 
 // dB and degrees with the digits of "check --table": 0.0001 dB, 0.001
@@ -167,23 +177,45 @@ std::vector<std::string> s2p_head(const Terminations& ports, std::size_t points,
     return out;
 }
 
-void append_s2p_row(std::string& out, const ResponsePoint& p)
+namespace {
+
+// Room for a data line: 9 numbers of at most 400 characters.
+constexpr std::size_t s2p_row_room = 4096;
+
+// A data line of p with its quick values at [k][l] of q.
+char* write_s2p_row(char* at, const ResponsePoint& p, const QuickParts& q, std::size_t l)
 {
-    append_mhz_column(out, p.hz);
-    const QuickParts q = quick_parts(p);
+    at = write_mhz_column(at, p.hz);
     const std::complex<double> s[4] = {p.s11, p.s21, p.s12, p.s22};
-    char buf[4 * 810];
-    char* at = buf;
     for (int k = 0; k < 4; ++k)
-        at = write_db_angle(at, s[k], q.db[k], q.deg[k]);
-    out.append(buf, at);
+        at = write_db_angle(at, s[k], q.db[k][l], q.deg[k][l]);
+    return at;
 }
+
+} // namespace
 
 std::string s2p_row(const ResponsePoint& p)
 {
-    std::string out;
-    append_s2p_row(out, p);
-    return out;
+    QuickParts q;
+    quick_parts(&p, 1, q);
+    char buf[s2p_row_room];
+    return std::string(buf, write_s2p_row(buf, p, q, 0));
+}
+
+void append_s2p_rows(std::string& out, const ResponsePoint* p, std::size_t n)
+{
+    QuickParts q;
+    char row[s2p_row_room + 2];
+    for (std::size_t first = 0; first < n; first += quick_block) {
+        const std::size_t count = std::min(quick_block, n - first);
+        quick_parts(p + first, count, q);
+        for (std::size_t l = 0; l < count; ++l) {
+            char* end = write_s2p_row(row, p[first + l], q, l);
+            *end++ = '\r';
+            *end++ = '\n';
+            out.append(row, end);
+        }
+    }
 }
 
 std::vector<std::string> s2p_tail(const Terminations& ports)

@@ -278,16 +278,17 @@ std::string lines_text(const std::vector<std::string>& lines)
     return out;
 }
 
-// A table row's cells of one point, appended to out.
-void append_csv_cells(std::string& out, const ResponsePoint& p)
+// A table row's cells of one point written at `at` (room for 1600
+// characters); gives the end.
+char* write_csv_cells(char* at, const ResponsePoint& p)
 {
-    append_fixed(out, p.s21_db, 4);
-    out += ',';
-    append_fixed(out, p.s21_deg, 3);
-    out += ',';
-    append_fixed(out, p.s11_db, 4);
-    out += ',';
-    append_fixed(out, p.delay_s * 1e9, 5);
+    at = write_fixed(at, p.s21_db, 4);
+    *at++ = ',';
+    at = write_fixed(at, p.s21_deg, 3);
+    *at++ = ',';
+    at = write_fixed(at, p.s11_db, 4);
+    *at++ = ',';
+    return write_fixed(at, p.delay_s * 1e9, 5);
 }
 
 } // namespace
@@ -522,24 +523,31 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
             round_pts = engine_sweep(*rounded_engine, hz);
         if (s2p) {
             lines.clear();
-            for (const ResponsePoint& e : exact) {
-                append_s2p_row(lines, args.reference ? renormalised(e, p.t, *args.reference) : e);
-                lines += "\r\n";
+            if (args.reference) {
+                std::vector<ResponsePoint> referred;
+                referred.reserve(exact.size());
+                for (const ResponsePoint& e : exact)
+                    referred.push_back(renormalised(e, p.t, *args.reference));
+                append_s2p_rows(lines, referred.data(), referred.size());
+            } else {
+                append_s2p_rows(lines, exact.data(), exact.size());
             }
             if (!sinks.s2p(lines))
                 return failed();
         }
         if (args.table) {
             rows.clear();
+            char row[4096];
             for (std::size_t i = 0; i < exact.size(); ++i) {
-                append_mhz_column(rows, exact[i].hz);
-                rows += ',';
-                append_csv_cells(rows, exact[i]);
+                char* end = write_mhz_column(row, exact[i].hz);
+                *end++ = ',';
+                end = write_csv_cells(end, exact[i]);
                 if (args.values) {
-                    rows += ',';
-                    append_csv_cells(rows, round_pts[i]);
+                    *end++ = ',';
+                    end = write_csv_cells(end, round_pts[i]);
                 }
-                rows += '\n';
+                *end++ = '\n';
+                rows.append(row, end);
             }
             if (!sinks.out(rows))
                 return failed();
