@@ -615,7 +615,7 @@ inline double db_lane(double m, double one)
 // where a scale, a division or a value leaves the range this takes.  ok is
 // a double and each test a select of doubles, so that the loop has no
 // branch and the vectoriser takes it.
-template <bool D, bool R>
+template <bool D, bool R, bool P>
 void finish(const Args& a, State& s)
 {
     const int n = a.lanes;
@@ -674,8 +674,6 @@ void finish(const Args& a, State& s)
         ok = finite_lane(delay) ? ok : 0.0;
         ok = finite_lane(ratio.r) ? ok : 0.0;
         ok = finite_lane(ratio.i) ? ok : 0.0;
-        double d = atan2_of(ratio.i, ratio.r, one) * deg;
-        d = d <= -180 ? d + 360 : d;
         s.s21r[l] = s21.r;
         s.s21i[l] = s21.i;
         s.s11r[l] = s11.r;
@@ -684,12 +682,16 @@ void finish(const Args& a, State& s)
             s.delay[l] = delay; // else not read
         s.s21_db[l] = db_lane(ok > 0 ? m21 : one, one);
         s.s11_db[l] = db_lane(ok > 0 ? m11 : one, one);
-        s.s21_deg[l] = d;
+        if (P) {
+            double d = atan2_of(ratio.i, ratio.r, one) * deg;
+            d = d <= -180 ? d + 360 : d;
+            s.s21_deg[l] = d; // else not read
+        }
         s.ok[l] = ok;
     }
 }
 
-template <bool D, bool R>
+template <bool D, bool R, bool P>
 void run_with(const Args& a, State& s)
 {
     const int n = a.lanes;
@@ -759,17 +761,19 @@ void run_with(const Args& a, State& s)
             since = 0;
         }
     }
-    finish<D, R>(a, s);
+    finish<D, R, P>(a, s);
 }
 
 } // namespace
 
 void CASCADE_RUN(const Args& a, State& s)
 {
-    if (a.with_delay)
-        a.with_reverse ? run_with<true, true>(a, s) : run_with<true, false>(a, s);
+    if (!a.with_phase)
+        run_with<false, false, false>(a, s);
+    else if (a.with_delay)
+        a.with_reverse ? run_with<true, true, true>(a, s) : run_with<true, false, true>(a, s);
     else
-        a.with_reverse ? run_with<false, true>(a, s) : run_with<false, false>(a, s);
+        a.with_reverse ? run_with<false, true, true>(a, s) : run_with<false, false, true>(a, s);
 }
 
 } // namespace tvx::cascade

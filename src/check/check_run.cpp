@@ -356,6 +356,18 @@ void add_points(SweepCurves& c, const std::vector<ResponsePoint>& pts)
     }
 }
 
+// The curves of the points hz of e from their dB alone.
+void add_db_points(SweepCurves& c, Engine& e, const std::vector<double>& hz)
+{
+    std::vector<double> s21(hz.size());
+    std::vector<double> s11(hz.size());
+    engine_sweep_db(e, hz.data(), hz.size(), s21.data(), s11.data());
+    c.s21.hz.insert(c.s21.hz.end(), hz.begin(), hz.end());
+    c.s21.db.insert(c.s21.db.end(), s21.begin(), s21.end());
+    c.s11.hz.insert(c.s11.hz.end(), hz.begin(), hz.end());
+    c.s11.db.insert(c.s11.db.end(), s11.begin(), s11.end());
+}
+
 std::vector<PlotCurve> curves_named(SweepCurves c, const std::string& suffix, bool dashed)
 {
     c.s21.label = "|S21|" + suffix;
@@ -382,7 +394,7 @@ SweepCurves sweep_curves(Engine& e, const FrequencyRange& r, int n)
     SweepCurves c;
     reserve_points(c, n);
     for (int first = 0; first < n; first += sweep_chunk)
-        add_points(c, engine_sweep(e, sweep_slice(r, n, first)));
+        add_db_points(c, e, sweep_slice(r, n, first));
     return c;
 }
 
@@ -517,6 +529,13 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     std::string rows;  // a chunk's table rows, the same
     for (int first = 0; first < args.points; first += sweep_chunk) {
         const std::vector<double> hz = sweep_slice(p.range, args.points, first);
+        if (!s2p && !args.table) {
+            // The plots alone: the dB alone.
+            add_db_points(exact_curves, engine, hz);
+            if (args.values)
+                add_db_points(round_curves, *rounded_engine, hz);
+            continue;
+        }
         const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, s2p);
         std::vector<ResponsePoint> round_pts;
         if (args.values)
