@@ -21,7 +21,7 @@ double degrees(std::complex<double> s)
 // log10 of a positive normal m: its binary exponent, and the natural
 // logarithm of the rest (within a factor sqrt 2 of 1) as 2 atanh s; 7
 // terms leave 2e-13.  No branch: a loop of them is vectorised.
-double quick_log10(double m)
+[[gnu::always_inline]] inline double quick_log10(double m)
 {
     constexpr double ln2 = 0.693147180559945309417232121458;
     constexpr double inv_ln10 = 0.434294481903251827651128918917;
@@ -49,7 +49,7 @@ double quick_log10(double m)
 // atan2(y, x) in degrees, x and y not both 0: the ratio of the smaller to
 // the larger part, brought below tan(pi / 12) by the sum formula, then the
 // series; 10 terms leave 3e-14 radians.  No branch, as above.
-double quick_degrees(double y, double x)
+[[gnu::always_inline]] inline double quick_degrees(double y, double x)
 {
     constexpr double pi = std::numbers::pi;
     constexpr double root3 = 1.73205080756887729352744634151;

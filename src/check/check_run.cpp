@@ -329,8 +329,13 @@ double sweep_point(double f1, double f2, int n, int i)
 namespace {
 
 // Points analysed at a time: the table and the S2P file are written a
-// chunk at a time, so a sweep of any length holds only this many.
-constexpr int sweep_chunk = 32768;
+// chunk at a time, so a sweep of any length holds only this many.  4096 for
+// each of the engine's threads: a chunk's results (128 bytes a point) stay
+// in each core's cache from the sweep to their text.
+int sweep_chunk(const Engine& e)
+{
+    return 4096 * std::clamp(e.threads, 1, 256);
+}
 
 // |S21| and |S11| of a sweep, point by point as the chunks come, for the
 // plots.
@@ -377,11 +382,11 @@ std::vector<PlotCurve> curves_named(SweepCurves c, const std::string& suffix, bo
     return {std::move(c.s21), std::move(c.s11)};
 }
 
-// The sweep's frequencies from point `first`, at most sweep_chunk of them.
-std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first)
+// The sweep's frequencies from point `first`, at most `chunk` of them.
+std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first, int chunk)
 {
     std::vector<double> hz;
-    const int last = std::min(n, first + sweep_chunk);
+    const int last = std::min(n, first + chunk);
     hz.reserve(static_cast<std::size_t>(last - first));
     for (int i = first; i < last; ++i)
         hz.push_back(sweep_point(r.from_hz, r.to_hz, n, i));
@@ -393,8 +398,9 @@ SweepCurves sweep_curves(Engine& e, const FrequencyRange& r, int n)
 {
     SweepCurves c;
     reserve_points(c, n);
-    for (int first = 0; first < n; first += sweep_chunk)
-        add_db_points(c, e, sweep_slice(r, n, first));
+    const int chunk = sweep_chunk(e);
+    for (int first = 0; first < n; first += chunk)
+        add_db_points(c, e, sweep_slice(r, n, first, chunk));
     return c;
 }
 
@@ -527,8 +533,9 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     }
     std::string lines; // a chunk's S2P lines, its room kept from chunk to chunk
     std::string rows;  // a chunk's table rows, the same
-    for (int first = 0; first < args.points; first += sweep_chunk) {
-        const std::vector<double> hz = sweep_slice(p.range, args.points, first);
+    const int chunk = sweep_chunk(engine);
+    for (int first = 0; first < args.points; first += chunk) {
+        const std::vector<double> hz = sweep_slice(p.range, args.points, first, chunk);
         if (!s2p && !args.table) {
             // The plots alone: the dB alone.
             add_db_points(exact_curves, engine, hz);
@@ -536,7 +543,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                 add_db_points(round_curves, *rounded_engine, hz);
             continue;
         }
-        const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, s2p);
+        // The delay only for the table, S12 and S22 only for the S2P file.
+        const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, args.table, s2p);
         std::vector<ResponsePoint> round_pts;
         if (args.values)
             round_pts = engine_sweep(*rounded_engine, hz);
