@@ -85,6 +85,25 @@ inline void scale_of(double m, double& s, std::uint64_t& k)
     std::memcpy(&s, &sb, sizeof s);
 }
 
+// g (and its derivative) brought back to about 1, as rescale does it.
+template <bool D>
+void rescale_g(State& s, int n)
+{
+    for (int l = 0; l < n; ++l) {
+        const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
+        double f = 1;
+        std::uint64_t k = 0;
+        scale_of(m, f, k);
+        s.gr[l] *= f;
+        s.gi[l] *= f;
+        if (D) {
+            s.dgr[l] *= f;
+            s.dgi[l] *= f;
+        }
+        s.e_g[l] += k;
+    }
+}
+
 template <bool D, bool R>
 void rescale(State& s, bool g_too, int n)
 {
@@ -115,21 +134,8 @@ void rescale(State& s, bool g_too, int n)
         }
         s.e_vi[l] += k;
     }
-    if (!g_too)
-        return;
-    for (int l = 0; l < n; ++l) {
-        const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
-        double f = 1;
-        std::uint64_t k = 0;
-        scale_of(m, f, k);
-        s.gr[l] *= f;
-        s.gi[l] *= f;
-        if (D) {
-            s.dgr[l] *= f;
-            s.dgi[l] *= f;
-        }
-        s.e_g[l] += k;
-    }
+    if (g_too)
+        rescale_g<D>(s, n);
 }
 
 // I += j B V
@@ -283,7 +289,7 @@ void series_b(const Op& op, const Powers& p, State& s, int n)
 // registers from one step to the next.  The operations are those of the
 // steps apart (shunt_b, then series_x or series_b), in their order: the
 // same numbers.
-template <bool D, bool R, bool SeriesB, int N>
+template <bool D, bool R, bool SeriesB, int N, bool Rescale>
 void shunt_pairs(const Op* ops, const Powers& p, State& s, int n)
 {
     double a1[N], b1[N], a2[N], b2[N];
@@ -378,6 +384,47 @@ void shunt_pairs(const Op* ops, const Powers& p, State& s, int n)
                     v2r = v2r - x * ni2i;
                     v2i = v2i + x * ni2r;
                 }
+            }
+        }
+        if (Rescale) {
+            // The rescaling after the last pair (as rescale does it), while
+            // the state is in registers.
+            double m = larger(larger(std::fabs(vr), std::fabs(vi)), larger(std::fabs(ir), std::fabs(ii)));
+            if (R)
+                m = larger(m, larger(larger(std::fabs(v2r), std::fabs(v2i)),
+                                     larger(std::fabs(i2r), std::fabs(i2i))));
+            double f = 1;
+            std::uint64_t k = 0;
+            scale_of(m, f, k);
+            vr *= f;
+            vi *= f;
+            ir *= f;
+            ii *= f;
+            if (D) {
+                dvr *= f;
+                dvi *= f;
+                dir *= f;
+                dii *= f;
+            }
+            if (R) {
+                v2r *= f;
+                v2i *= f;
+                i2r *= f;
+                i2i *= f;
+            }
+            s.e_vi[l] += k;
+            if (SeriesB) {
+                const double mg = larger(std::fabs(gr), std::fabs(gi));
+                double fg = 1;
+                std::uint64_t kg = 0;
+                scale_of(mg, fg, kg);
+                gr *= fg;
+                gi *= fg;
+                if (D) {
+                    dgr *= fg;
+                    dgi *= fg;
+                }
+                s.e_g[l] += kg;
             }
         }
         s.vr[l] = vr;
@@ -723,6 +770,31 @@ void finish(const Args& a, State& s)
     }
 }
 
+// shunt_pairs for `pairs` pairs (1 to 4) of SeriesB or SeriesX arms, with
+// the rescaling after them or not.
+template <bool D, bool R, bool SeriesB, bool Rescale>
+void pairs_of(const Op* ops, std::size_t pairs, const Powers& p, State& s, int n)
+{
+    switch (pairs) {
+    case 1: shunt_pairs<D, R, SeriesB, 1, Rescale>(ops, p, s, n); break;
+    case 2: shunt_pairs<D, R, SeriesB, 2, Rescale>(ops, p, s, n); break;
+    case 3: shunt_pairs<D, R, SeriesB, 3, Rescale>(ops, p, s, n); break;
+    default: shunt_pairs<D, R, SeriesB, 4, Rescale>(ops, p, s, n); break;
+    }
+}
+
+template <bool D, bool R>
+void run_pairs(const Op* ops, std::size_t pairs, bool series_b, bool rescale_too, const Powers& p, State& s,
+               int n)
+{
+    if (series_b)
+        rescale_too ? pairs_of<D, R, true, true>(ops, pairs, p, s, n)
+                    : pairs_of<D, R, true, false>(ops, pairs, p, s, n);
+    else
+        rescale_too ? pairs_of<D, R, false, true>(ops, pairs, p, s, n)
+                    : pairs_of<D, R, false, false>(ops, pairs, p, s, n);
+}
+
 template <bool D, bool R, bool P>
 void run_with(const Args& a, State& s)
 {
@@ -770,19 +842,17 @@ void run_with(const Args& a, State& s)
                    a.ops[k + 2 * pairs].step == Step::ShuntB && a.ops[k + 2 * pairs + 1].step == kind)
                 ++pairs;
             const bool b = kind == Step::SeriesB;
-            switch (pairs) {
-            case 1:
-                b ? shunt_pairs<D, R, true, 1>(&op, p, s, n) : shunt_pairs<D, R, false, 1>(&op, p, s, n);
-                break;
-            case 2:
-                b ? shunt_pairs<D, R, true, 2>(&op, p, s, n) : shunt_pairs<D, R, false, 2>(&op, p, s, n);
-                break;
-            case 3:
-                b ? shunt_pairs<D, R, true, 3>(&op, p, s, n) : shunt_pairs<D, R, false, 3>(&op, p, s, n);
-                break;
-            default:
-                b ? shunt_pairs<D, R, true, 4>(&op, p, s, n) : shunt_pairs<D, R, false, 4>(&op, p, s, n);
-                break;
+            // With the delay the rescaling due after the last pair is done
+            // in the same pass (without it, a pass of its own is quicker).
+            const bool due = D && (since + 2 * pairs == rescale_every || k + 2 * pairs >= a.count);
+            run_pairs<D, R>(&op, pairs, b, due, p, s, n);
+            if (due) {
+                if (!b && g_moved)
+                    rescale_g<D>(s, n);
+                g_moved = false;
+                since = 0;
+                k += 2 * pairs - 1;
+                continue;
             }
             g_moved = g_moved || b;
             k += 2 * pairs - 1;
