@@ -503,6 +503,36 @@ int main(int argc, char** argv)
         std::printf("%-34s %7.1fms %7.1fms %7.2f\n", d.name.c_str(), with.ms, without.ms,
                     with.ms / without.ms);
     }
+    // The stock-value fit: every combination of the candidates (pairs on
+    // the 7-pole low-pass: 6^7 = 279936), on all CPUs and on one, beside
+    // the same check with the nearest values alone.
+    std::printf("\n%-34s %9s %9s %9s %7s\n", "check --values E12 --at 300 --fit", "all CPUs", "one",
+                "--values", "ratio");
+    const std::string lp150 = netfiles::ladder_file(tvx::LowPass, 7, 150, 0.1);
+    const std::string lp15 = netfiles::ladder_file(tvx::LowPass, 15, 10, 0.1);
+    const struct {
+        const char* name;
+        const std::string* bytes;
+        bool single;
+    } fits[] = {{"Chebychev low-pass, 7, pairs", &lp150, false},
+                {"Chebychev low-pass, 7, --single", &lp150, true},
+                {"Chebychev low-pass, 15, --single", &lp15, true}};
+    for (const auto& f : fits) {
+        const std::string ckt = dir + "/fit.ckt";
+        std::ofstream(ckt, std::ios::binary) << *f.bytes;
+        std::vector<std::string> fit = {trovex, "check", "--values", "E12", "--at", "300", "--fit"};
+        if (f.single)
+            fit.push_back("--single");
+        std::vector<std::string> one = fit;
+        one.insert(one.end(), {"--threads", "1", ckt});
+        fit.push_back(ckt);
+        const auto [all, nearest] = alternate(fit, {trovex, "check", "--values", "E12", "--at", "300", ckt},
+                                              out_path, 2 * runs, false);
+        const Timing single_cpu =
+            alternate(pinned(one), pinned({trovex, "--version"}), out_path, 2, false).first;
+        std::printf("%-34s %7.1fms %7.1fms %7.1fms %7.1f\n", f.name, all.ms, single_cpu.ms, nearest.ms,
+                    all.ms / nearest.ms);
+    }
     if (sink == 12345.678)
         std::printf(" ");
     std::filesystem::remove_all(dir);

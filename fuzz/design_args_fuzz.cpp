@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     case tvx::DesignWhat::Run: break;
     }
-    const int on_stdout = int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout());
-    if (on_stdout > 1 || !(a.netlist.wanted || a.table.wanted || a.json.wanted))
+    const int on_stdout = int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout()) +
+                          int(a.bom.to_stdout()) + int(a.check);
+    if (on_stdout > 1 || !(a.netlist.wanted || a.table.wanted || a.json.wanted || a.bom.wanted || a.check))
         fail("a command line taken with two outputs on standard output or none at all");
     const tvx::DesignOutcome o = tvx::design_from_args(a);
     if (o.status == 0) {

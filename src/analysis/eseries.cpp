@@ -7,6 +7,7 @@ namespace tvx {
 
 namespace {
 
+constexpr double e6[] = {1.0, 1.5, 2.2, 3.3, 4.7, 6.8};
 constexpr double e12[] = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7, 3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
 constexpr double e24[] = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
                           3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
@@ -25,6 +26,7 @@ constexpr double e96[] = {1.00, 1.02, 1.05, 1.07, 1.10, 1.13, 1.15, 1.18, 1.21, 
 std::span<const double> mantissas(ESeries s)
 {
     switch (s) {
+    case ESeries::E6: return e6;
     case ESeries::E12: return e12;
     case ESeries::E24: return e24;
     case ESeries::E48: return e48;
@@ -55,6 +57,8 @@ std::optional<ESeries> eseries_named(std::string_view name)
         if (ch == 'e')
             ch = 'E';
     }
+    if (u == "E6")
+        return ESeries::E6;
     if (u == "E12")
         return ESeries::E12;
     if (u == "E24")
@@ -69,6 +73,7 @@ std::optional<ESeries> eseries_named(std::string_view name)
 const char* eseries_name(ESeries s)
 {
     switch (s) {
+    case ESeries::E6: return "E6";
     case ESeries::E12: return "E12";
     case ESeries::E24: return "E24";
     case ESeries::E48: return "E48";
@@ -97,13 +102,27 @@ double round_to_series(double v, ESeries s)
     return v < 0 ? -best : best;
 }
 
+std::vector<double> series_mantissas(ESeries s)
+{
+    const std::span<const double> m = mantissas(s);
+    return {m.begin(), m.end()};
+}
+
 Network rounded_network(const Network& net, ESeries s, std::vector<ValueChange>& changes)
+{
+    return rounded_network(net, std::optional<ESeries>(s), std::optional<ESeries>(s), changes);
+}
+
+Network rounded_network(const Network& net, std::optional<ESeries> capacitors,
+                        std::optional<ESeries> inductors, std::vector<ValueChange>& changes)
 {
     Network out = net;
     changes.clear();
     for (NetElement& e : out.elements) {
-        round_part(e.l, true, e, s, changes);
-        round_part(e.c, false, e, s, changes);
+        if (inductors)
+            round_part(e.l, true, e, *inductors, changes);
+        if (capacitors)
+            round_part(e.c, false, e, *capacitors, changes);
     }
     return out;
 }

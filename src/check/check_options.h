@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/eseries.h"
+#include "parts/finite_q.h"
+#include "parts/windings.h"
 
 namespace tvx {
 
@@ -25,6 +27,24 @@ struct CheckOptions {
     std::optional<double> band_from_mhz;
     std::optional<double> band_to_mhz;
     bool table = false;
+
+    // From the exact values to parts (parts/): --values-c and --values-l
+    // override --values for the capacitors and the inductors; --fit chooses
+    // stock values (pairs unless --single) that keep the response.
+    std::optional<ESeries> values_c;
+    std::optional<ESeries> values_l;
+    bool fit = false;
+    bool single = false;
+    std::string fitted;    // --fitted FILE: the fitted (or, --as-wound, wound) netlist
+    bool as_wound = false; // also the network with the inductances the windings give
+    std::optional<StatedQ> q_l;
+    std::optional<StatedQ> q_c;
+    std::optional<double> q_at_mhz; // spice: where the Q resistances are taken (default the file's Fo)
+    CoilSpec coil;                  // --coil, with --wire for a toroid's wire
+    bool bom = false;               // --bom[=FILE]: the parts list as CSV
+    std::string bom_file;           // "" with bom: standard output
+    bool json = false;              // --json[=FILE]
+    std::string json_file;
     // Threads for large sweeps: 0 takes one a CPU this process may use, 1
     // none beside the main one.
     int threads = 0;

@@ -14,6 +14,9 @@
 #include "analysis/spice_deck.h"
 #include "analysis/summary.h"
 #include "analysis/touchstone_s2p.h"
+#include "check/check_json.h"
+#include "check/parts_run.h"
+#include "parts/finite_q.h"
 
 namespace tvx {
 
@@ -49,6 +52,8 @@ bool setup_check(const CheckOptions& args, std::string_view bytes, const char* c
         return false;
     }
     p.net = r.net;
+    // The Q of real parts, for every network the command analyses.
+    apply_q(p.net, args.q_l, args.q_c);
     if (args.source) {
         p.t.source = *args.source;
         p.source_note = args.ends_given_by.empty() ? "given by --source" : args.ends_given_by;
@@ -237,34 +242,48 @@ std::string rows_text(const Rows& rows)
     return out;
 }
 
-// Two summaries side by side under their headings.
-std::string two_columns(const Rows& a, const Rows& b, const std::string& head_a, const std::string& head_b)
+// Summaries side by side under their headings.
+std::string columns_text(const std::vector<Rows>& cols, const std::vector<std::string>& heads)
 {
     struct Line {
         std::string key;
-        std::string left;
-        std::string right;
+        std::vector<std::string> cells;
     };
     std::vector<Line> lines;
     bool marked = false;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        lines.push_back(
-            {a[i].key, a[i].value + (a[i].edge_mark ? " *" : ""), b[i].value + (b[i].edge_mark ? " *" : "")});
-        marked = marked || a[i].edge_mark || b[i].edge_mark;
-        if (!a[i].sub_key.empty())
-            lines.push_back({a[i].sub_key, a[i].sub_value, b[i].sub_value});
+    std::size_t n = cols.front().size();
+    for (const Rows& c : cols)
+        n = std::min(n, c.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        Line l{cols.front()[i].key, {}};
+        Line sub{cols.front()[i].sub_key, {}};
+        for (const Rows& c : cols) {
+            l.cells.push_back(c[i].value + (c[i].edge_mark ? " *" : ""));
+            sub.cells.push_back(c[i].sub_value);
+            marked = marked || c[i].edge_mark;
+        }
+        lines.push_back(l);
+        if (!sub.key.empty())
+            lines.push_back(sub);
     }
     std::size_t wk = 0;
-    std::size_t wa = head_a.size();
+    std::vector<std::size_t> w;
+    for (const std::string& h : heads)
+        w.push_back(h.size());
     for (const Line& l : lines) {
         wk = std::max(wk, l.key.size());
-        wa = std::max(wa, l.left.size());
+        for (std::size_t k = 0; k < l.cells.size(); ++k)
+            w[k] = std::max(w[k], l.cells[k].size());
     }
-    std::string out =
-        std::string(wk + 2, ' ') + head_a + std::string(wa + 3 - head_a.size(), ' ') + head_b + "\n";
+    auto line_of = [&](const std::string& key, const std::vector<std::string>& cells) {
+        std::string out = key + std::string(wk + 2 - key.size(), ' ');
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            out += k + 1 < cells.size() ? cells[k] + std::string(w[k] + 3 - cells[k].size(), ' ') : cells[k];
+        return out + "\n";
+    };
+    std::string out = line_of("", heads);
     for (const Line& l : lines)
-        out += l.key + std::string(wk + 2 - l.key.size(), ' ') + l.left +
-               std::string(wa + 3 - l.left.size(), ' ') + l.right + "\n";
+        out += line_of(l.key, l.cells);
     if (marked)
         out += std::string(edge_footnote) + "\n";
     return out;
@@ -278,7 +297,7 @@ std::string lines_text(const std::vector<std::string>& lines)
     return out;
 }
 
-// A table row's cells of one point written at `at` (room for 1600
+// A table row's cells of one point written at `at` (room for 4 x 401
 // characters); gives the end.
 char* write_csv_cells(char* at, const ResponsePoint& p)
 {
@@ -412,12 +431,30 @@ std::string crlf_text(const std::vector<std::string>& lines)
     return out;
 }
 
-std::string table_head(const CheckOptions& args, const std::string& series)
+// labels: the networks beside the exact one ("E12", "fitted", "wound").
+std::string table_head(const std::vector<std::string>& labels)
 {
     std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
-    if (args.values)
-        head += "," + series + " S21 dB," + series + " S21 deg," + series + " S11 dB," + series + " GD ns";
+    for (const std::string& l : labels)
+        head += "," + l + " S21 dB," + l + " S21 deg," + l + " S11 dB," + l + " GD ns";
     return head + "\n";
+}
+
+// Where a toroid's mix is checked: the file's Fo, else the network's own
+// frequency.
+double design_hz_of(const CheckSetup& p)
+{
+    return p.net.fo_hz > 0 ? p.net.fo_hz : natural_hz(p.net, p.t);
+}
+
+std::string q_line(const CheckOptions& args)
+{
+    auto one = [](const std::optional<StatedQ>& q, const char* what, const char* option) {
+        return q ? std::string(what) + " Q " + stated_q_text(*q) + " (" + option + ")"
+                 : std::string(what) + " as the file states them";
+    };
+    return "Q       " + one(args.q_l, "inductors", "--q-l") + "; " + one(args.q_c, "capacitors", "--q-c") +
+           "\n";
 }
 
 std::vector<std::string> s2p_comments(const CheckOptions& args, const CheckSetup& p)
@@ -496,22 +533,69 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     if (!setup_check(args, bytes, "check", p, out))
         return out;
 
-    Network rounded;
+    // The networks beside the exact one: rounded to the series, fitted to
+    // stock values, as wound.
+    struct Column {
+        std::string heading; // "E12 values", "Fitted", "As wound"
+        std::string label;   // in the plot's legend and the table's head
+        Network net;
+        std::shared_ptr<Engine> engine;
+        SweepCurves curves;
+    };
+    std::vector<Column> more;
     std::vector<ValueChange> changes;
     Engine& engine = *p.engine;
-    std::shared_ptr<Engine> rounded_engine;
-    if (args.values) {
-        rounded = rounded_network(p.net, *args.values, changes);
+    const std::optional<ESeries> cs = capacitor_series(args);
+    const std::optional<ESeries> ls = inductor_series(args);
+    const bool rounding = cs || ls;
+    const std::string series = rounding ? series_label(args) : "";
+    if (rounding)
+        more.push_back({series + " values", series, rounded_network(p.net, cs, ls, changes), {}, {}});
+    const StatedBand band = stated_band(args, p);
+    PartsRun parts;
+    const bool with_parts =
+        args.fit || args.coil.kind != CoilSpec::Kind::None || args.bom || args.json || !args.fitted.empty();
+    if (with_parts) {
+        parts = run_parts(args, p.net, p.t, p.range.from_hz, p.range.to_hz,
+                          {band.known, band.lo_hz, band.hi_hz, band.text}, design_hz_of(p), engine.threads);
+        for (const PartsColumn& c : parts.columns)
+            more.push_back({c.heading, c.heading == "As wound" ? "wound" : "fitted", c.net, {}, {}});
+        out.fitted_lines = parts.netlist_lines;
+        if (args.bom)
+            out.bom_lines = parts_list_csv(parts.list);
+    }
+    for (Column& c : more) {
         EngineOptions eo;
         eo.threads = engine.threads;
         eo.path = engine.path;
-        rounded_engine = std::make_shared<Engine>(make_engine(rounded, p.t, eo));
+        c.engine = std::make_shared<Engine>(make_engine(c.net, p.t, eo));
     }
-    const std::string series = args.values ? eseries_name(*args.values) : "";
     auto failed = [&out] {
         out.status = status_output_failed;
         return out;
     };
+    if (args.json) {
+        std::vector<JsonColumn> cols = {{"exact", p.net}};
+        for (const Column& c : more)
+            cols.push_back({c.label, c.net});
+        out.json_text = check_json(
+            args, p, cols,
+            band.known ? std::optional<std::pair<double, double>>({band.lo_hz, band.hi_hz}) : std::nullopt,
+            parts);
+    }
+    // A parts list or the JSON on standard output stands alone.
+    if (args.bom && args.bom_file.empty()) {
+        if (!sinks.out(lines_text(out.bom_lines)))
+            return failed();
+        out.bom_lines.clear();
+        return out;
+    }
+    if (args.json && args.json_file.empty()) {
+        if (!sinks.out(out.json_text))
+            return failed();
+        out.json_text.clear();
+        return out;
+    }
 
     // The sweep, a chunk at a time: each chunk's table rows and S2P lines
     // are written before the next is computed; the plots keep |S21| and
@@ -521,15 +605,17 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     if (s2p &&
         !sinks.s2p(crlf_text(s2p_head(ports, static_cast<std::size_t>(args.points), s2p_comments(args, p)))))
         return failed();
-    if (args.table && !sinks.out(table_head(args, series)))
+    std::vector<std::string> labels;
+    for (const Column& c : more)
+        labels.push_back(c.label);
+    if (args.table && !sinks.out(table_head(labels)))
         return failed();
     const bool keep_curves = !args.table || !args.svg.empty();
     SweepCurves exact_curves;
-    SweepCurves round_curves;
     if (keep_curves) {
         reserve_points(exact_curves, args.points);
-        if (args.values)
-            reserve_points(round_curves, args.points);
+        for (Column& c : more)
+            reserve_points(c.curves, args.points);
     }
     std::string lines; // a chunk's S2P lines, its room kept from chunk to chunk
     std::string rows;  // a chunk's table rows, the same
@@ -539,15 +625,15 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         if (!s2p && !args.table) {
             // The plots alone: the dB alone.
             add_db_points(exact_curves, engine, hz);
-            if (args.values)
-                add_db_points(round_curves, *rounded_engine, hz);
+            for (Column& c : more)
+                add_db_points(c.curves, *c.engine, hz);
             continue;
         }
         // The delay only for the table, S12 and S22 only for the S2P file.
         const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, args.table, s2p);
-        std::vector<ResponsePoint> round_pts;
-        if (args.values)
-            round_pts = engine_sweep(*rounded_engine, hz);
+        std::vector<std::vector<ResponsePoint>> more_pts;
+        for (Column& c : more)
+            more_pts.push_back(engine_sweep(*c.engine, hz));
         if (s2p) {
             lines.clear();
             if (args.reference) {
@@ -564,34 +650,37 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         }
         if (args.table) {
             rows.clear();
-            char row[4096];
+            // Room for a row: the MHz and four cells a column, each number at
+            // most 400 characters.
+            std::vector<char> row(400 + (1 + more.size()) * 4 * 401 + 1);
             for (std::size_t i = 0; i < exact.size(); ++i) {
-                char* end = write_mhz_column(row, exact[i].hz);
+                char* end = write_mhz_column(row.data(), exact[i].hz);
                 *end++ = ',';
                 end = write_csv_cells(end, exact[i]);
-                if (args.values) {
+                for (const std::vector<ResponsePoint>& m : more_pts) {
                     *end++ = ',';
-                    end = write_csv_cells(end, round_pts[i]);
+                    end = write_csv_cells(end, m[i]);
                 }
                 *end++ = '\n';
-                rows.append(row, end);
+                rows.append(row.data(), end);
             }
             if (!sinks.out(rows))
                 return failed();
         }
         if (keep_curves) {
             add_points(exact_curves, exact);
-            add_points(round_curves, round_pts);
+            for (std::size_t k = 0; k < more.size(); ++k)
+                add_points(more[k].curves, more_pts[k]);
         }
     }
     if (s2p && !sinks.s2p(crlf_text(s2p_tail(ports))))
         return failed();
 
     if (!args.svg.empty()) {
-        std::vector<PlotCurve> curves = curves_named(exact_curves, args.values ? " exact" : "", false);
-        if (args.values) {
-            const std::vector<PlotCurve> more = curves_named(round_curves, " " + series, true);
-            curves.insert(curves.end(), more.begin(), more.end());
+        std::vector<PlotCurve> curves = curves_named(exact_curves, more.empty() ? "" : " exact", false);
+        for (const Column& c : more) {
+            const std::vector<PlotCurve> next = curves_named(c.curves, " " + c.label, true);
+            curves.insert(curves.end(), next.begin(), next.end());
         }
         out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file);
     }
@@ -602,13 +691,15 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     o += describe_file(args, p.net) + "\n";
     o += "Source  " + ohms_text(p.t.source) + " (" + p.source_note + ")\n";
     o += "Load    " + ohms_text(p.t.load) + " (" + p.load_note + ")\n";
+    if (args.q_l || args.q_c)
+        o += q_line(args);
     o += "Range   " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to ") + ", " +
          std::to_string(args.points) + " points, logarithmic\n\n";
     const Summary exact_summary = summarise(engine, p.range.from_hz, p.range.to_hz);
-    const StatedBand band = stated_band(args, p);
     const Rows exact_rows = summary_rows(engine, exact_summary, args.at_mhz, band);
     const std::string hint = band.known ? "" : std::string(no_band_hint) + "\n";
-    if (!args.values) {
+    if (more.empty()) {
+        o += parts.text;
         o += rows_text(exact_rows) + hint + "\n";
         o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
                                   p.range.to_hz, look.width, look.glyphs));
@@ -632,24 +723,35 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         return out;
     }
 
-    o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") +
-         "\n";
-    for (const ValueChange& c : changes) {
-        const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
-        o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +
-             std::to_string(c.node2) + (c.inductor ? "  L " : "  C ") + part_value(c.old_value, c.inductor) +
-             " -> " + part_value(c.new_value, c.inductor) + "  " + printed("%+.2f", pct) + " %\n";
+    if (rounding) {
+        o += "Rounded to " + series + " values:" + (changes.empty() ? " every L and C already is one." : "") +
+             "\n";
+        for (const ValueChange& c : changes) {
+            const double pct = c.old_value != 0 ? (c.new_value - c.old_value) / c.old_value * 100 : 0.0;
+            o += "  line " + std::to_string(c.line) + "  " + c.keyword + " " + std::to_string(c.node1) + " " +
+                 std::to_string(c.node2) + (c.inductor ? "  L " : "  C ") +
+                 part_value(c.old_value, c.inductor) + " -> " + part_value(c.new_value, c.inductor) + "  " +
+                 printed("%+.2f", pct) + " %\n";
+        }
+        o += "\n";
     }
-    o += "\n";
-    const Rows round_rows = summary_rows(
-        *rounded_engine, summarise(*rounded_engine, p.range.from_hz, p.range.to_hz), args.at_mhz, band);
-    o += two_columns(exact_rows, round_rows, "Exact values", series + " values") + hint + "\n";
+    o += parts.text;
+    std::vector<Rows> cols = {exact_rows};
+    std::vector<std::string> heads = {"Exact values"};
+    for (Column& c : more) {
+        cols.push_back(
+            summary_rows(*c.engine, summarise(*c.engine, p.range.from_hz, p.range.to_hz), args.at_mhz, band));
+        heads.push_back(c.heading);
+    }
+    o += columns_text(cols, heads) + hint + "\n";
     o += "Exact values:\n";
     o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
                               p.range.to_hz, look.width, look.glyphs));
-    o += "\n" + series + " values:\n";
-    o += lines_text(text_plot(curves_named(std::move(round_curves), "", false), p.range.from_hz,
-                              p.range.to_hz, look.width, look.glyphs));
+    for (Column& c : more) {
+        o += "\n" + c.heading + ":\n";
+        o += lines_text(text_plot(curves_named(std::move(c.curves), "", false), p.range.from_hz,
+                                  p.range.to_hz, look.width, look.glyphs));
+    }
     if (!sinks.out(o))
         return failed();
     return out;
@@ -683,13 +785,20 @@ CommandOutput run_spice(const CheckOptions& args, std::string_view bytes)
     CheckSetup p;
     if (!setup_check(args, bytes, "spice", p, out))
         return out;
-    const std::vector<std::string> comments = {
+    std::vector<std::string> comments = {
         "trovex spice: " + args.file,
         describe_file(args, p.net),
         "source " + ohms_text(p.t.source) + " (" + p.source_note + "), load " + ohms_text(p.t.load) + " (" +
             p.load_note + ")",
         "AC analysis from " + frequencies_text({p.range.from_hz, p.range.to_hz}, " to "),
     };
+    if (args.q_l || args.q_c) {
+        // A deck's resistances are fixed: each Q as it is at --q-at, else at
+        // the file's Fo, else at the network's own frequency.
+        const double at = args.q_at_mhz ? *args.q_at_mhz * 1e6 : design_hz_of(p);
+        comments.push_back("the Q of --q-l and --q-c as series resistances at " + frequency_text(at));
+        p.net = resistances_at(p.net, at);
+    }
     out.out = lines_text(spice_deck(p.net, p.t, p.range.from_hz, p.range.to_hz, args.points, comments));
     return out;
 }

@@ -19,10 +19,13 @@ namespace tvx {
 
 struct CommandOutput {
     int status = 0;
-    std::string out;                    // for standard output
-    std::string err;                    // for standard error
-    std::vector<std::string> svg_lines; // to be written to args.svg when it is named
-    std::vector<std::string> s2p_lines; // to be written to args.s2p when it is named
+    std::string out;                       // for standard output
+    std::string err;                       // for standard error
+    std::vector<std::string> svg_lines;    // to be written to args.svg when it is named
+    std::vector<std::string> s2p_lines;    // to be written to args.s2p when it is named
+    std::vector<std::string> fitted_lines; // to be written to args.fitted when it is named
+    std::vector<std::string> bom_lines;    // to be written to args.bom_file when it is named
+    std::string json_text;                 // to be written to args.json_file when it is named
 };
 
 struct OutputLook {

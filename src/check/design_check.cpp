@@ -67,6 +67,28 @@ CommandOutput check_designed(const std::vector<std::string>& netlist, const Desi
     return run_check(args, joined(netlist), look);
 }
 
+std::vector<std::string> designed_parts_list(const std::vector<std::string>& netlist, const DesignEnds& ends,
+                                             const CheckOptions& parts)
+{
+    CheckOptions args = parts;
+    args.file = "the design";
+    args.source = ends.source;
+    args.load = ends.load;
+    args.ends_given_by = "the design's";
+    args.bom = true;
+    args.bom_file.clear();
+    args.json = false;
+    args.fitted.clear();
+    const CommandOutput out = run_check(args, joined(netlist), OutputLook{});
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < out.out.size();) {
+        const std::size_t end = out.out.find('\n', at);
+        lines.push_back(out.out.substr(at, end - at));
+        at = end == std::string::npos ? out.out.size() : end + 1;
+    }
+    return lines;
+}
+
 std::string check_command_for(const std::vector<std::string>& netlist, const DesignEnds& ends,
                               const std::string& file)
 {

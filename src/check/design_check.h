@@ -28,6 +28,12 @@ DesignEnds designed_ends(const Ladder& d, double zsrc, std::optional<double> zlo
 CommandOutput check_designed(const std::vector<std::string>& netlist, const DesignEnds& ends,
                              const OutputLook& look);
 
+// The parts list ("trovex check --bom") of the netlist lines between ends,
+// with the options of its stock values, Q and windings in parts: one CSV
+// line each, the first naming the columns.
+std::vector<std::string> designed_parts_list(const std::vector<std::string>& netlist, const DesignEnds& ends,
+                                             const CheckOptions& parts);
+
 // "trovex check --source R --load R FILE" with the options that the file
 // does not state itself; empty when check takes both from the file.
 std::string check_command_for(const std::vector<std::string>& netlist, const DesignEnds& ends,

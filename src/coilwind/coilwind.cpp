@@ -1,13 +1,15 @@
 #include "coilwind/coilwind.h"
 
 #include <charconv>
+#include <cstdio>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "coilwind/coil.h"
+#include "coils/air_coil.h"
+#include "coils/toroid.h"
 #include "coilwind/number_text.h"
 #include "platform/line_console.h"
 #include "version.h"
@@ -73,7 +75,7 @@ bool ask_gauge(std::istream& in, std::ostream& out, int& gauge)
             continue;
         }
         const bool odd = g.value % 2 != 0;
-        const bool out_of_range = g.value < min_gauge || g.value > max_gauge;
+        const bool out_of_range = g.value < coils::min_gauge || g.value > coils::max_gauge;
         if (odd) {
             platform::write_out_line(out, "EVEN gages only!");
         }
@@ -130,7 +132,7 @@ bool one_calculation(std::istream& in, std::ostream& out, bool is_terminal)
                       diameter)) {
             return false;
         }
-        turns = turns_required(gauge, inductance, diameter);
+        turns = coils::turns_required(gauge, inductance, diameter);
         if (!turns) {
             platform::write_out_line(out, no_turns_msg);
         }
@@ -175,6 +177,10 @@ Start start_from_arguments(const std::vector<std::string>& args)
         return Start::version;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))
         return Start::help;
+    for (const std::string& a : args) {
+        if (a == "--toroid")
+            return Start::toroid;
+    }
     return Start::usage;
 }
 
@@ -187,6 +193,11 @@ std::string help_text()
 {
     return "Usage: coilwind            asks the wire gauge, the inductance and the coil's\n"
            "                           inside diameter, and shows the number of turns\n"
+           "       coilwind --toroid CORE --nh L [--wire GAUGE] [--mhz F]\n"
+           "                           the whole turns for L nH on a toroid core (T37-2 ...\n"
+           "                           T200-6, FT37-43 ... FT240-61), the inductance they\n"
+           "                           give, and whether they fit in one layer of the wire\n"
+           "                           (AWG, default 26) and F MHz suits the core's mix\n"
            "       coilwind --version  the name and version number\n"
            "       coilwind --help     this text\n"
            "\n"
@@ -198,6 +209,81 @@ std::string usage_text(const std::vector<std::string>& args)
 {
     std::string why = args.size() == 1 ? "unknown argument " + args[0] : "one argument at most";
     return "coilwind: " + why + "\nusage: coilwind [--version | --help]\n";
+}
+
+namespace {
+
+std::string number_text(double v, const char* fmt)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+ToroidRun toroid_refused(const std::string& why)
+{
+    return {2, "", "coilwind: " + why + "\nusage: coilwind --toroid CORE --nh L [--wire GAUGE] [--mhz F]\n"};
+}
+
+} // namespace
+
+ToroidRun run_toroid(const std::vector<std::string>& args)
+{
+    std::string core_name;
+    std::optional<double> nh;
+    std::optional<double> mhz;
+    int gauge = 26;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::string& opt = args[i];
+        if (opt != "--toroid" && opt != "--nh" && opt != "--wire" && opt != "--mhz")
+            return toroid_refused("unknown argument " + opt);
+        if (i + 1 >= args.size())
+            return toroid_refused(opt + " needs a value");
+        const std::string& v = args[i + 1];
+        const std::optional<double> x = parse_leading_real(v);
+        const bool whole_text = x && v.find_first_not_of("0123456789") == std::string::npos;
+        if (opt == "--toroid") {
+            core_name = v;
+        } else if (opt == "--nh") {
+            if (!x || !(*x > 0) || *x > 1e12 || v.find(' ') != std::string::npos)
+                return toroid_refused("--nh takes an inductance above 0 and up to 1e12 nH, not \"" + v +
+                                      "\"");
+            nh = x;
+        } else if (opt == "--mhz") {
+            if (!x || !(*x > 0) || *x > 1e9 || v.find(' ') != std::string::npos)
+                return toroid_refused("--mhz takes a frequency above 0 and up to 1e9 MHz, not \"" + v + "\"");
+            mhz = x;
+        } else {
+            if (!whole_text || !coils::known_gauge(static_cast<int>(*x)))
+                return toroid_refused("--wire takes an even AWG gauge from 8 to 40, not \"" + v + "\"");
+            gauge = static_cast<int>(*x);
+        }
+    }
+    const coils::ToroidCore* core = coils::toroid_named(core_name);
+    if (!core)
+        return toroid_refused("unknown core \"" + core_name + "\"; the cores are " + coils::toroid_names());
+    if (!nh)
+        return toroid_refused("--toroid needs --nh, the inductance in nH");
+    const int turns = coils::toroid_turns(*nh * 1e-9, core->al_nh);
+    const double got_nh = coils::toroid_inductance_h(turns, core->al_nh) * 1e9;
+    const double wire_in = coils::wire_diameter_mils(gauge) / 1000.0;
+    ToroidRun r;
+    r.out = std::string(core->name) + ": " + std::string(core->material) + ", mix " +
+            std::to_string(core->mix) + ", AL " + number_text(core->al_nh, "%g") +
+            " nH/turn^2, inside diameter " + number_text(core->id_in, "%.3f") + " in, " +
+            number_text(core->f_min_hz / 1e6, "%g") + " to " + number_text(core->f_max_hz / 1e6, "%g") +
+            " MHz\n";
+    r.out += number_text(*nh, "%g") + " nH: " + std::to_string(turns) + (turns == 1 ? " turn" : " turns") +
+             ", giving " + number_text(got_nh, "%.6g") + " nH (" +
+             number_text((got_nh - *nh) / *nh * 100, "%+.2f") + " %)\n";
+    if (!coils::fits_one_layer(turns, wire_in, core->id_in))
+        r.out += "warning: " + std::to_string(turns) + " turns of " + std::to_string(gauge) +
+                 " AWG do not fit in one layer on " + std::string(core->name) + "\n";
+    if (mhz && !coils::in_mix_range(*core, *mhz * 1e6))
+        r.out += "warning: " + number_text(*mhz, "%g") + " MHz is outside mix " + std::to_string(core->mix) +
+                 "'s range, " + number_text(core->f_min_hz / 1e6, "%g") + " to " +
+                 number_text(core->f_max_hz / 1e6, "%g") + " MHz\n";
+    return r;
 }
 
 } // namespace coilwind

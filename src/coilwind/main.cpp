@@ -30,6 +30,14 @@ int main(int argc, char** argv)
     case coilwind::Start::dialogue: break;
     case coilwind::Start::version: return print(coilwind::version_line(), stdout);
     case coilwind::Start::help: return print(coilwind::help_text(), stdout);
+    case coilwind::Start::toroid: {
+        const coilwind::ToroidRun r = coilwind::run_toroid(args);
+        if (!r.err.empty())
+            print(r.err, stderr);
+        if (r.status != 0)
+            return r.status;
+        return print(r.out, stdout);
+    }
     case coilwind::Start::usage: print(coilwind::usage_text(args), stderr); return 2;
     }
     coilwind::run_coilwind(std::cin, std::cout, platform::stdout_is_terminal());

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "coils/air_coil.h"
+#include "coils/toroid.h"
 #include "version.h"
 
 namespace tvx {
@@ -25,15 +27,173 @@ bool to_count(const std::string& text, int& n)
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// A command line that is not of the command's form: the reason and the
+// short usage lines.
 CommandArgs usage(std::string why)
 {
     CommandArgs a;
     a.command = Command::Usage;
     a.error = std::move(why);
+    a.show_usage = true;
+    return a;
+}
+
+// A refused value or a conflict: the one line that says why.
+CommandArgs refused(std::string why)
+{
+    CommandArgs a = usage(std::move(why));
+    a.show_usage = false;
     return a;
 }
 
 } // namespace
+
+PartsArg parts_arg_kind(const std::string& name, bool check)
+{
+    if (name == "--q-l" || name == "--q-c")
+        return PartsArg::Value;
+    if (!check)
+        return name == "--q-at" ? PartsArg::Value : PartsArg::None;
+    if (name == "--fit" || name == "--single" || name == "--as-wound")
+        return PartsArg::Flag;
+    if (name == "--values-c" || name == "--values-l" || name == "--fitted" || name == "--coil" ||
+        name == "--wire")
+        return PartsArg::Value;
+    if (name == "--bom" || name == "--json")
+        return PartsArg::OptionalValue;
+    return PartsArg::None;
+}
+
+namespace {
+
+bool whole_gauge(const std::string& text, int& gauge)
+{
+    return to_count(text, gauge) && coils::known_gauge(gauge);
+}
+
+// An inside diameter in mils, or with a unit: "250", "6.35mm", "0.25in".
+bool diameter_mils(const std::string& text, double& mils)
+{
+    struct Unit {
+        const char* name;
+        double mils;
+    };
+    const Unit units[] = {{"mils", 1}, {"mil", 1}, {"mm", 1000 / 25.4}, {"in", 1000}};
+    for (const Unit& u : units) {
+        const std::string n = u.name;
+        if (text.size() > n.size() && text.compare(text.size() - n.size(), n.size(), n) == 0) {
+            double v = 0;
+            if (!argument_number(text.substr(0, text.size() - n.size()), v))
+                return false;
+            mils = v * u.mils;
+            return mils > 0 && mils <= 100000;
+        }
+    }
+    return argument_number(text, mils) && mils > 0 && mils <= 100000;
+}
+
+} // namespace
+
+std::string read_parts_option(const std::string& name, const std::string& value, CheckOptions& a, int& wire)
+{
+    if (name == "--fit") {
+        a.fit = true;
+    } else if (name == "--single") {
+        a.single = true;
+    } else if (name == "--as-wound") {
+        a.as_wound = true;
+    } else if (name == "--values-c" || name == "--values-l") {
+        const std::optional<ESeries> s = eseries_named(value);
+        if (!s)
+            return name + " takes E6, E12, E24, E48 or E96, not \"" + value + "\"";
+        (name == "--values-c" ? a.values_c : a.values_l) = s;
+    } else if (name == "--fitted") {
+        if (value.empty())
+            return "--fitted needs a file name";
+        a.fitted = value;
+    } else if (name == "--q-l" || name == "--q-c") {
+        const std::size_t at = value.find('@');
+        StatedQ q;
+        double mhz = 0;
+        const bool ok = argument_number(value.substr(0, at), q.q) && q.q > 0 && q.q <= 1e12 &&
+                        (at == std::string::npos ||
+                         (argument_number(value.substr(at + 1), mhz) && mhz >= 1e-6 && mhz <= 1e9));
+        if (!ok)
+            return name + " takes a Q above 0 and up to 1e12, or Q@MHZ for a Q stated at a frequency " +
+                   "(0.000001 to 1e9 MHz) and scaled as sqrt(f), not \"" + value + "\"";
+        q.at_hz = at == std::string::npos ? 0 : mhz * 1e6;
+        (name == "--q-l" ? a.q_l : a.q_c) = q;
+    } else if (name == "--q-at") {
+        double v = 0;
+        if (!argument_number(value, v) || v < 1e-6 || v > 1e9)
+            return "--q-at takes a frequency from 0.000001 to 1e9 MHz, not \"" + value + "\"";
+        a.q_at_mhz = v;
+    } else if (name == "--wire") {
+        if (!whole_gauge(value, wire))
+            return "--wire takes an even AWG gauge from 8 to 40, not \"" + value + "\"";
+    } else if (name == "--coil") {
+        const std::string bad = "--coil takes air:GAUGE:DIAMETER (an even AWG gauge from 8 to 40, the inside "
+                                "diameter above 0 in mils, or with mm or in) or toroid:CORE, not \"" +
+                                value + "\"";
+        if (value.rfind("air:", 0) == 0) {
+            const std::string rest = value.substr(4);
+            const std::size_t colon = rest.find(':');
+            if (colon == std::string::npos || !whole_gauge(rest.substr(0, colon), a.coil.gauge) ||
+                !diameter_mils(rest.substr(colon + 1), a.coil.diameter_mils))
+                return bad;
+            a.coil.kind = CoilSpec::Kind::Air;
+            a.coil.core = nullptr;
+        } else if (value.rfind("toroid:", 0) == 0) {
+            const std::string core = value.substr(7);
+            a.coil.core = coils::toroid_named(core);
+            if (!a.coil.core)
+                return "--coil toroid:" + core + ": no such core; the cores are " + coils::toroid_names();
+            a.coil.kind = CoilSpec::Kind::Toroid;
+        } else {
+            return bad;
+        }
+    } else if (name == "--bom") {
+        a.bom = true;
+        a.bom_file = value;
+    } else if (name == "--json") {
+        a.json = true;
+        a.json_file = value;
+    }
+    return "";
+}
+
+std::string check_parts_options(CheckOptions& a, int wire)
+{
+    if (a.single && !a.fit)
+        return "--single goes with --fit";
+    if (a.fit && !a.values && !a.values_c && !a.values_l)
+        return "--fit needs --values, --values-c or --values-l";
+    if (a.as_wound && a.coil.kind == CoilSpec::Kind::None)
+        return "--as-wound needs --coil";
+    if (!a.fitted.empty() && !a.fit && !a.as_wound)
+        return "--fitted needs --fit or --as-wound";
+    if (wire > 0) {
+        if (a.coil.kind != CoilSpec::Kind::Toroid)
+            return "--wire goes with --coil toroid:CORE (an air coil names its own gauge)";
+        a.coil.gauge = wire;
+    }
+    if (a.bom && a.json && a.bom_file.empty() && a.json_file.empty())
+        return "--bom and --json cannot both go to standard output: name a file for one (--bom=FILE)";
+    if (a.table && ((a.bom && a.bom_file.empty()) || (a.json && a.json_file.empty())))
+        return "--table and a --bom or --json on standard output exclude each other";
+    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &a.s2p},
+                                                                {"--svg", &a.svg},
+                                                                {"--fitted", &a.fitted},
+                                                                {"--bom", &a.bom_file},
+                                                                {"--json", &a.json_file}};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            if (!files[i].second->empty() && *files[i].second == *files[j].second)
+                return std::string(files[i].first) + " and " + files[j].first + " name the same file";
+        }
+    }
+    return "";
+}
 
 CommandArgs parse_command_args(const std::vector<std::string>& args)
 {
@@ -64,6 +224,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     }
     const bool check = first == "check";
     a.command = check ? Command::Check : Command::Spice;
+    int wire = 0; // --wire, applied once the coil is known
     bool options_end = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -88,6 +249,22 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             arg = arg.substr(0, eq);
             has_value = true;
         }
+        // Stock values, Q, windings and the parts list.
+        if (const PartsArg kind = parts_arg_kind(arg, check); kind != PartsArg::None) {
+            if (kind == PartsArg::Flag && has_value)
+                return refused(arg + " takes no value");
+            if (kind == PartsArg::Value && !has_value) {
+                if (i + 1 >= args.size())
+                    return usage(arg + " needs a value");
+                value = args[++i];
+            }
+            if (kind == PartsArg::OptionalValue && has_value && value.empty())
+                return usage(arg + "= needs a file name");
+            const std::string why = read_parts_option(arg, value, a, wire);
+            if (!why.empty())
+                return refused(why);
+            continue;
+        }
         const bool for_both =
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
@@ -97,7 +274,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
             if (has_value)
-                return usage("--table takes no value");
+                return refused("--table takes no value");
             a.table = true;
             continue;
         }
@@ -121,29 +298,29 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             if (colon == std::string::npos || !argument_number(value.substr(0, colon), lo) ||
                 !argument_number(value.substr(colon + 1), hi) || lo < 0 || lo > 1e9 || hi < 1e-9 ||
                 hi > 1e9 || !(lo < hi))
-                return usage("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" + value +
-                             "\"");
+                return refused("--band takes F1:F2 in MHz, 0 <= F1 < F2 <= 1e9 and F2 >= 1e-9, not \"" +
+                               value + "\"");
             a.band_from_mhz = lo;
             a.band_to_mhz = hi;
         } else if (arg == "--values") {
             a.values = eseries_named(value);
             if (!a.values)
-                return usage("--values takes E12, E24, E48 or E96, not \"" + value + "\"");
+                return refused("--values takes E6, E12, E24, E48 or E96, not \"" + value + "\"");
         } else if (arg == "--threads") {
             if (!to_count(value, a.threads) || a.threads < 1 || a.threads > 1024)
-                return usage("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
+                return refused("--threads takes a whole number from 1 to 1024, not \"" + value + "\"");
         } else if (arg == "--points") {
             if (!to_count(value, a.points) || a.points < 2 || a.points > max_points)
-                return usage("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
+                return refused("--points takes a whole number from 2 to 1000001, not \"" + value + "\"");
         } else {
             // Frequencies from 1 mHz up: the normalised design has its edge
             // at 0.16 Hz.
             const bool frequency = arg == "--from" || arg == "--to" || arg == "--at";
             double v = 0;
             if (frequency && (!argument_number(value, v) || v < 1e-9 || v > 1e9))
-                return usage(arg + " takes a frequency from 1e-9 to 1e9 MHz, not \"" + value + "\"");
+                return refused(arg + " takes a frequency from 1e-9 to 1e9 MHz, not \"" + value + "\"");
             if (!frequency && (!argument_number(value, v) || !(v > 0) || v > 1e9))
-                return usage(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
+                return refused(arg + " takes a resistance above 0 and up to 1e9 ohms, not \"" + value + "\"");
             if (arg == "--reference")
                 a.reference = v;
             else if (arg == "--source")
@@ -161,11 +338,11 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     if (a.file.empty())
         return usage("no netlist file named");
     if (a.reference && a.s2p.empty())
-        return usage("--reference is the reference of the --s2p file: give --s2p too");
-    if (!a.s2p.empty() && a.s2p == a.svg)
-        return usage("--s2p and --svg name the same file");
+        return refused("--reference is the reference of the --s2p file: give --s2p too");
+    if (const std::string why = check_parts_options(a, wire); !why.empty())
+        return refused(why);
     if (a.from_mhz && a.to_mhz && !(*a.from_mhz < *a.to_mhz))
-        return usage("--from must be below --to");
+        return refused("--from must be below --to");
     return a;
 }
 
@@ -216,8 +393,36 @@ std::string check_help_text()
            "                    401); the table and the --s2p file are written as they are\n"
            "                    computed\n"
            "  --at F            also the attenuation at F MHz (may be given again)\n"
-           "  --values SERIES   round every L and C to E12, E24, E48 or E96 values, list\n"
-           "                    the changes and show the rounded filter beside the exact one\n"
+           "  --values SERIES   round every L and C to E6, E12, E24, E48 or E96 values,\n"
+           "                    list the changes and show the rounded filter beside the\n"
+           "                    exact one\n"
+           "  --values-c SERIES, --values-l SERIES\n"
+           "                    the series of the capacitors, of the inductors (each\n"
+           "                    overrides --values; a kind with no series stays exact)\n"
+           "  --fit             choose for each L and C the stock value below or above, or\n"
+           "                    a pair (two C in parallel, two L in series) that keeps the\n"
+           "                    response best: no --at rejection more than 1 dB short of\n"
+           "                    the exact design's, then the pass band's worst return loss\n"
+           "                    as high as possible (with no pass band, the largest |S21|\n"
+           "                    deviation as small as possible); shown beside the others\n"
+           "  --single          --fit with single parts only, no pairs\n"
+           "  --fitted FILE     write the fitted (with --as-wound, the wound) network as a\n"
+           "                    .CKT netlist to FILE\n"
+           "  --q-l Q[@MHZ], --q-c Q[@MHZ]\n"
+           "                    the Q of every inductor, of every capacitor (above 0 up to\n"
+           "                    1e12): the same at every frequency, or stated at MHZ and\n"
+           "                    scaled as sqrt(f); it replaces a PLCQ's own Q of that part\n"
+           "  --coil air:GAUGE:DIAMETER | toroid:CORE\n"
+           "                    wind every inductor: an air coil of an even AWG gauge (8\n"
+           "                    to 40) on an inside diameter in mils (or with mm or in), as\n"
+           "                    coilwind works it out, or whole turns on a toroid core\n"
+           "                    (T37-2 ... T200-6, FT37-43 ... FT240-61)\n"
+           "  --wire GAUGE      the wire of a toroid winding, even AWG (default 26), for\n"
+           "                    the one-layer check\n"
+           "  --as-wound        also the network with the inductances the turns give\n"
+           "  --bom[=FILE]      the parts list as CSV (standard output alone without FILE)\n"
+           "  --json[=FILE]     the summaries and the parts as JSON (standard output alone\n"
+           "                    without FILE)\n"
            "  --band F1:F2      the pass band as stated, MHz (F1 may be 0): its worst\n"
            "                    return loss with the SWR and its largest loss (default: 0 to\n"
            "                    Fo of a low-pass file, Fo and up of a high-pass file)\n"
@@ -235,15 +440,15 @@ std::string check_help_text()
            "\n"
            "FILE \"-\" reads the netlist from standard input.\n"
            "\n"
-           "The SVG and S2P files are put in place together once both are whole: when\n"
-           "either fails, neither file changes.\n"
+           "The files (--svg, --s2p, --fitted, --bom, --json) are put in place together\n"
+           "once all are whole: when one fails, no file changes.\n"
            "\n"
            "Limits: resistances above 0 up to 1e9 ohms; frequencies (--from, --to, --at,\n"
            "--band) from 1e-9 MHz (1 mHz) to 1e9 MHz; the file's capacitors from 1e-6 pF\n"
            "to 10 F and inductors from 1e-6 nH to 1e10 H, which takes the normalised\n"
            "design (1 rad/s) from 1 to 1e9 ohms.\n"
            "\n"
-           "Exit status: 0 done; 1 the SVG or S2P file or standard output could not be\n"
+           "Exit status: 0 done; 1 an output file or standard output could not be\n"
            "written; "
            "2 a wrong command line, or a file that cannot be read as a netlist.\n";
 }
@@ -257,8 +462,11 @@ std::string spice_help_text()
            "|S21| and |S11| in dB and the phase of S21 in degrees.  Run it with\n"
            "\"ngspice -b deck.cir\".\n"
            "\n"
-           "  --source R, --load R, --from F, --to F, --points N\n"
-           "                    as for \"trovex check\"\n"
+           "  --source R, --load R, --from F, --to F, --points N, --q-l Q[@MHZ],\n"
+           "  --q-c Q[@MHZ]     as for \"trovex check\"\n"
+           "  --q-at F          the frequency, MHz, at which the Q of --q-l and --q-c\n"
+           "                    become fixed series resistances in the deck (default: the\n"
+           "                    file's Fo, else the network's own frequency)\n"
            "  --help            this text\n"
            "\n"
            "FILE \"-\" reads the netlist from standard input.  The limits of the values\n"

@@ -18,6 +18,16 @@ namespace {
 
 constexpr std::size_t largest_netlist = 16 * 1024 * 1024;
 
+// A status with what goes to standard output and standard error.
+CommandOutput said(int status, std::string out, std::string err)
+{
+    CommandOutput o;
+    o.status = status;
+    o.out = std::move(out);
+    o.err = std::move(err);
+    return o;
+}
+
 int finish(const CommandOutput& out)
 {
     if (!out.err.empty())
@@ -33,12 +43,13 @@ int run(CommandArgs args)
 {
     switch (args.command) {
     case Command::Interactive: return status_ok;
-    case Command::Help: return finish({status_ok, main_help_text(), "", {}, {}});
-    case Command::Version: return finish({status_ok, version_line(), "", {}, {}});
-    case Command::CheckHelp: return finish({status_ok, check_help_text(), "", {}, {}});
-    case Command::SpiceHelp: return finish({status_ok, spice_help_text(), "", {}, {}});
+    case Command::Help: return finish(said(status_ok, main_help_text(), ""));
+    case Command::Version: return finish(said(status_ok, version_line(), ""));
+    case Command::CheckHelp: return finish(said(status_ok, check_help_text(), ""));
+    case Command::SpiceHelp: return finish(said(status_ok, spice_help_text(), ""));
     case Command::Usage:
-        return finish({status_bad_input, "", "trovex: " + args.error + "\n" + usage_text(), {}, {}});
+        return finish(said(status_bad_input, "",
+                           "trovex: " + args.error + "\n" + (args.show_usage ? usage_text() : "")));
     case Command::Check:
     case Command::Spice: break;
     }
@@ -52,42 +63,49 @@ int run(CommandArgs args)
     if (from_stdin)
         args.file = "standard input";
     if (!read)
-        return finish({status_bad_input,
-                       "",
-                       std::string("trovex ") + name + ": " + args.file + ": " + why + "\n",
-                       {},
-                       {}});
+        return finish(
+            said(status_bad_input, "", std::string("trovex ") + name + ": " + args.file + ": " + why + "\n"));
     if (args.command == Command::Spice)
         return finish(run_spice(args, bytes));
     // The files written beside the report; neither may replace the netlist,
     // named or redirected into standard input.
-    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p}, {"--svg", &args.svg}};
+    const std::pair<const char*, const std::string*> files[] = {{"--s2p", &args.s2p},
+                                                                {"--svg", &args.svg},
+                                                                {"--fitted", &args.fitted},
+                                                                {"--bom", &args.bom_file},
+                                                                {"--json", &args.json_file}};
     for (const auto& [option, path] : files) {
         if (path->empty())
             continue;
         if (from_stdin ? platform::is_standard_input_file(*path) : platform::same_file(*path, args.file))
-            return finish({status_bad_input,
-                           "",
-                           std::string("trovex check: ") + option + " " + *path + " is the netlist " +
-                               args.file + " itself\n",
-                           {},
-                           {}});
+            return finish(said(status_bad_input, "",
+                               std::string("trovex check: ") + option + " " + *path + " is the netlist " +
+                                   args.file + " itself\n"));
     }
 
-    // Both files are staged before anything is written and put in place
-    // together at the end: a failure anywhere leaves both as they were.
+    // Every file is staged before anything is written and all are put in
+    // place together at the end: a failure anywhere leaves each as it was.
     platform::StagedFiles staged;
     platform::TextOut* s2p = nullptr;
     platform::TextOut* svg = nullptr;
+    platform::TextOut* fitted = nullptr;
+    platform::TextOut* bom = nullptr;
+    platform::TextOut* json = nullptr;
     std::string failure;
-    try {
-        if (!args.s2p.empty())
-            s2p = &platform::stage_file(staged, args.s2p);
-        if (!args.svg.empty())
-            svg = &platform::stage_file(staged, args.svg);
-    } catch (const platform::RuntimeFailure& f) {
-        const std::string& path = s2p == nullptr && !args.s2p.empty() ? args.s2p : args.svg;
-        return finish({status_output_failed, "", "trovex check: " + path + ": " + f.what() + "\n", {}, {}});
+    const std::pair<platform::TextOut**, const std::string*> targets[] = {{&s2p, &args.s2p},
+                                                                          {&svg, &args.svg},
+                                                                          {&fitted, &args.fitted},
+                                                                          {&bom, &args.bom_file},
+                                                                          {&json, &args.json_file}};
+    for (const auto& [target, path] : targets) {
+        if (path->empty())
+            continue;
+        try {
+            *target = &platform::stage_file(staged, *path);
+        } catch (const platform::RuntimeFailure& f) {
+            platform::discard_staged(staged);
+            return finish(said(status_output_failed, "", "trovex check: " + *path + ": " + f.what() + "\n"));
+        }
     }
     auto file_sink = [&failure](platform::TextOut* f, const std::string& path) {
         return [&failure, f, path](std::string_view text) {
@@ -113,14 +131,26 @@ int run(CommandArgs args)
     const OutputLook look{platform::utf8_locale() ? PlotGlyphs::Unicode : PlotGlyphs::Ascii,
                           platform::stdout_columns()};
     CommandOutput out = run_check(args, bytes, look, sinks);
-    if (out.status == status_ok && svg != nullptr) {
-        const TextSink to_svg = file_sink(svg, args.svg);
-        for (const std::string& line : out.svg_lines)
-            if (!to_svg(line + "\r\n"))
+    // The files that come back whole: the picture, the built netlist and
+    // the parts list (CR LF lines), the JSON as it is.
+    const std::pair<platform::TextOut*, const std::string*> whole[] = {
+        {svg, &args.svg}, {fitted, &args.fitted}, {bom, &args.bom_file}, {json, &args.json_file}};
+    const std::vector<std::string>* whole_lines[] = {&out.svg_lines, &out.fitted_lines, &out.bom_lines,
+                                                     nullptr};
+    for (std::size_t k = 0; k < std::size(whole) && out.status == status_ok && failure.empty(); ++k) {
+        if (whole[k].first == nullptr)
+            continue;
+        const TextSink to_file = file_sink(whole[k].first, *whole[k].second);
+        if (whole_lines[k] == nullptr) {
+            to_file(out.json_text);
+            continue;
+        }
+        for (const std::string& line : *whole_lines[k])
+            if (!to_file(line + "\r\n"))
                 break;
-        if (!failure.empty())
-            out.status = status_output_failed;
     }
+    if (!failure.empty())
+        out.status = status_output_failed;
     if (out.status == status_ok) {
         try {
             platform::commit_staged(staged);

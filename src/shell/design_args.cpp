@@ -376,6 +376,55 @@ bool take_option(Parse& p, const std::string& opt, const std::string& value)
     return false;
 }
 
+// --bom and the options of the parts it lists, as "trovex check" takes
+// them: 0 when arg is none of them, 1 when taken, -1 when refused (p.error).
+int take_parts_option(Parse& p, const std::vector<std::string>& args, std::size_t& i, const std::string& arg,
+                      std::string value, bool has_value, int& wire)
+{
+    DesignArgs& a = p.a;
+    if (arg == "--bom") {
+        if (has_value && value.empty()) {
+            p.error = "--bom= needs a file name (or - for standard output)";
+            return -1;
+        }
+        a.bom.wanted = true;
+        a.bom.path = has_value ? value : "-";
+        return 1;
+    }
+    const bool own = arg == "--values" || arg == "--at";
+    const PartsArg kind = own ? PartsArg::Value : parts_arg_kind(arg, true);
+    if (kind == PartsArg::None || kind == PartsArg::OptionalValue || arg == "--fitted" || arg == "--as-wound")
+        return 0;
+    if (kind == PartsArg::Flag && has_value) {
+        p.error = arg + " takes no value";
+        return -1;
+    }
+    if (kind == PartsArg::Value && !has_value) {
+        if (i + 1 >= args.size()) {
+            p.error = arg + " needs a value";
+            return -1;
+        }
+        value = args[++i];
+    }
+    double v = 0;
+    if (arg == "--values") {
+        a.parts.values = eseries_named(value);
+        if (!a.parts.values)
+            p.error = "--values takes E6, E12, E24, E48 or E96, not \"" + shown(value) + "\"";
+    } else if (arg == "--at") {
+        if (!argument_number(value, v) || v < 1e-9 || v > 1e9)
+            p.error = "--at takes a frequency from 1e-9 to 1e9 MHz, not \"" + shown(value) + "\"";
+        a.parts.at_mhz.push_back(v);
+    } else {
+        // check's message, its value made printable as design shows values.
+        for (char ch : read_parts_option(arg, value, a.parts, wire)) {
+            const auto u = static_cast<unsigned char>(ch);
+            p.error += u >= 32 && u < 127 ? ch : '?';
+        }
+    }
+    return p.error.empty() ? 1 : -1;
+}
+
 // The checks that need all options: what is missing, what conflicts.
 bool complete(Parse& p)
 {
@@ -454,25 +503,25 @@ bool complete(Parse& p)
     }
     if (!a.zsrc)
         return missing("--z");
-    if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted && !a.check) {
+    if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted && !a.check && !a.bom.wanted) {
         a.table.wanted = true;
         a.table.path = "-";
     }
-    const int on_stdout =
-        int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout()) + int(a.check);
+    const int on_stdout = int(a.netlist.to_stdout()) + int(a.table.to_stdout()) + int(a.json.to_stdout()) +
+                          int(a.check) + int(a.bom.to_stdout());
     if (on_stdout > 1) {
         std::string names;
         for (const auto& [t, name] :
-             {std::pair{&a.netlist, "-o -"}, {&a.table, "--table"}, {&a.json, "--json"}})
+             {std::pair{&a.netlist, "-o -"}, {&a.table, "--table"}, {&a.json, "--json"}, {&a.bom, "--bom"}})
             if (t->to_stdout())
                 names += names.empty() ? name : std::string(" and ") + name;
         if (a.check)
             names += " and --check";
         return conflict(names + ": only one output can go to standard output (give the others =FILE)");
     }
-    const DesignOutput* files[] = {&a.netlist, &a.table, &a.json};
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
+    const DesignOutput* files[] = {&a.netlist, &a.table, &a.json, &a.bom};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
             if (files[i]->wanted && files[j]->wanted && !files[i]->to_stdout() &&
                 files[i]->path == files[j]->path)
                 return conflict("two outputs into one file \"" + shown(files[i]->path) + "\"");
@@ -546,6 +595,7 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     a.type_name = type_title(a.ftype);
 
     std::vector<std::string> seen;
+    int parts_wire = 0; // --wire, applied once the coil is known
     for (; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -556,6 +606,11 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
                 arg = arg.substr(0, eq);
                 has_value = true;
             }
+        }
+        if (const int taken = take_parts_option(p, args, i, arg, value, has_value, parts_wire); taken != 0) {
+            if (taken < 0)
+                return refused(p.error);
+            continue;
         }
         const Option* o = find_option(arg);
         if (o == nullptr) {
@@ -591,6 +646,15 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     }
     if (!complete(p))
         return refused(p.error);
+    // The options of the parts list go with it.
+    const CheckOptions& parts = p.a.parts;
+    const bool for_parts = parts.values || parts.values_c || parts.values_l || parts.fit || parts.q_l ||
+                           parts.q_c || parts.coil.kind != CoilSpec::Kind::None || !parts.at_mhz.empty();
+    if (for_parts && !p.a.bom.wanted)
+        return refused(
+            "--values, --fit, --q-l, --q-c, --coil and --at are options of the parts list: give --bom");
+    if (const std::string why = check_parts_options(p.a.parts, parts_wire); !why.empty())
+        return refused(why);
     return p.a;
 }
 
@@ -617,6 +681,9 @@ std::string design_help_text()
            "  --json[=FILE]       the design as JSON: values in farads, henries, hertz, ohms\n"
            "  --check             \"trovex check\"'s summary of the design between its own\n"
            "                      terminations, on standard output\n"
+           "  --bom[=FILE]        the parts list as \"trovex check --bom\" writes it, with\n"
+           "                      its options: --values, --values-c, --values-l, --fit,\n"
+           "                      --single, --q-l, --q-c, --coil, --wire, --at\n"
            "At most one output goes to standard output.  The netlist holds no source and no\n"
            "load (but for the \"Load r\" comment of a Chebychev low- or high-pass): give\n"
            "them to \"trovex check\" with --source and --load; with -o - and terminations\n"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "check/check_options.h"
+
 namespace tvx {
 
 enum class DesignWhat { Run, Help, ClassHelp, Refused };
@@ -53,6 +55,10 @@ struct DesignArgs {
     std::optional<double> rejection_db;
 
     DesignOutput netlist, table, json;
+    // --bom[=FILE]: the parts list as "trovex check --bom" writes it, with
+    // the options of its stock values, Q and windings (parts.values ...).
+    DesignOutput bom;
+    CheckOptions parts;
     bool check = false; // --check: check's summary of the design on standard output
 };
 

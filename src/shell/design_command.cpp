@@ -247,8 +247,10 @@ int write_outputs(const DesignArgs& a, const DesignOutcome& o, const std::string
         const DesignOutput* target;
         std::string bytes;
     };
+    // --bom: the parts list of the design as check makes it.
+    const std::string bom = a.bom.wanted ? join_crlf(designed_parts_list(o.netlist, o.ends, a.parts)) : "";
     const std::vector<Pending> outputs{
-        {&a.netlist, join_crlf(o.netlist)}, {&a.table, join_crlf(o.table)}, {&a.json, o.json}};
+        {&a.netlist, join_crlf(o.netlist)}, {&a.table, join_crlf(o.table)}, {&a.json, o.json}, {&a.bom, bom}};
     std::vector<std::unique_ptr<platform::TextOut>> files;
     std::string to_stdout = check_summary;
     for (const Pending& p : outputs) {

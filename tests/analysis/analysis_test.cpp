@@ -250,11 +250,17 @@ TEST(ESeries, RoundsToTheNearestValueOfEachSeries)
         {1e-9, tvx::ESeries::E24, 1e-9},
         {-4.5e-12, tvx::ESeries::E12, -4.7e-12},
         {0, tvx::ESeries::E12, 0},
+        {318.31e-12, tvx::ESeries::E6, 330e-12},
+        {1591.549e-9, tvx::ESeries::E6, 1.5e-6},
+        {5.6e-9, tvx::ESeries::E6, 4.7e-9},
+        {5.8e-9, tvx::ESeries::E6, 6.8e-9},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(tvx::round_to_series(c.v, c.s), c.want, std::fabs(c.want) * 1e-9) << c.v;
     EXPECT_EQ(tvx::eseries_named("e96"), tvx::ESeries::E96);
-    EXPECT_FALSE(tvx::eseries_named("E6"));
+    EXPECT_EQ(tvx::eseries_named("e6"), tvx::ESeries::E6);
+    EXPECT_FALSE(tvx::eseries_named("E13"));
+    EXPECT_FALSE(tvx::eseries_named("E3"));
 }
 
 TEST(SpiceDeck, LadderTerminationsAndAnalysis)

@@ -104,11 +104,11 @@ TEST_F(CheckCli, MistakesGiveOneMessageStatusTwoAndNoOutput)
     struct Case {
         std::vector<std::string> args;
         std::string err;
-        int lines; // a command-line mistake adds the usage line
+        int lines; // an unknown option adds the usage line; a refused value is one line
     };
     const Case cases[] = {
         {{"--frobnicate"}, "trovex: unknown option --frobnicate\nusage: trovex [--no-title] | ", 2},
-        {{"check", "--points", "x", "bad.ckt"}, "trovex: --points takes a whole number", 2},
+        {{"check", "--points", "x", "bad.ckt"}, "trovex: --points takes a whole number", 1},
         {{"check", "missing.ckt"}, "trovex check: missing.ckt: No such file or directory\n", 1},
         {{"check", "--svg", "out.svg", "bad.ckt"}, "trovex check: bad.ckt:3: \"x\" is not a number\n", 1},
         {{"spice", "text.txt"}, "trovex spice: text.txt:1: not a netlist", 1},

@@ -121,7 +121,7 @@ TEST(ManPages, HoldEveryCommandAndOptionTheHelpLists)
 
     const std::string coilwind_page = page_words(read_text(page_path("coilwind")));
     const std::set<std::string> options = options_in(help_of(COILWIND_BIN, {"--help"}).out);
-    EXPECT_EQ(options, (std::set<std::string>{"--help", "--version"}));
+    EXPECT_EQ(options, (std::set<std::string>{"--help", "--version", "--toroid", "--nh", "--wire", "--mhz"}));
     for (const std::string& option : options)
         EXPECT_TRUE(has_word(coilwind_page, option)) << option << " is not in coilwind.1";
 }

@@ -1,9 +1,9 @@
-#include "coilwind/coil.h"
+#include "coils/air_coil.h"
 
 #include <array>
 #include <cmath>
 
-namespace coilwind {
+namespace coils {
 
 namespace {
 
@@ -65,4 +65,15 @@ std::optional<double> turns_required(int gauge, double inductance_uh, double ins
     return rounded;
 }
 
-} // namespace coilwind
+bool known_gauge(int gauge)
+{
+    return gauge >= min_gauge && gauge <= max_gauge && gauge % 2 == 0;
+}
+
+double solenoid_inductance_uh(double wire_in, double turns, double radius_in)
+{
+    const double r = radius_in;
+    return r * r * turns * turns / (9.0 * r + 10.0 * wire_in * (turns + 1.0));
+}
+
+} // namespace coils

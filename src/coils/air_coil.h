@@ -1,10 +1,11 @@
-// The coil arithmetic: bare copper wire diameters by AWG gauge, and the turns
-// of a single-layer close-wound air-core solenoid by Wheeler's formula.
+// The air-coil arithmetic that coilwind and trovex share: bare copper wire
+// diameters by AWG gauge, and the turns of a single-layer close-wound
+// air-core solenoid by Wheeler's formula.
 #pragma once
 
 #include <optional>
 
-namespace coilwind {
+namespace coils {
 
 constexpr int min_gauge = 8;
 constexpr int max_gauge = 40;
@@ -26,4 +27,12 @@ double round_hundredths(double n);
 // and inside diameter in mils in, turns rounded to hundredths out.
 std::optional<double> turns_required(int gauge, double inductance_uh, double inside_diameter_mils);
 
-} // namespace coilwind
+// True for the gauges the table holds: even, 8 to 40.
+bool known_gauge(int gauge);
+
+// The inductance in microhenries that n turns give on the same coil (the
+// formula solved for L): r^2 n^2 / (9 r + 10 w (n + 1)), with the wire
+// diameter w and the radius r in inches.
+double solenoid_inductance_uh(double wire_in, double turns, double radius_in);
+
+} // namespace coils
