@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
 seconds="${1:-60}"
 dir="$root/build-fuzz"
-targets=(key_decoder field_number netlist_reader check_netlist design_args)
+targets=(key_decoder field_number netlist_reader check_netlist design_args tolerance_grammar)
 
 cmake -S "$root" -B "$dir" -G Ninja -DTROVEX_FUZZ=ON -DTROVEX_TESTS=OFF -DTROVEX_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

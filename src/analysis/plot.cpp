@@ -143,13 +143,17 @@ void db_scale(const std::vector<PlotCurve>& curves, double& top_db, double& bott
                 lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
+        for (double v : c.low_db) {
+            if (!c.reflection)
+                lo = std::min(lo, v);
+        }
     }
     top_db = std::ceil(hi / 10 - 1e-9) * 10;
     bottom_db = std::clamp(std::floor(lo / 10) * 10, -120.0, -20.0);
 }
 
 std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
-                                   int width, PlotGlyphs glyphs)
+                                   int width, PlotGlyphs glyphs, const std::vector<PlotLimit>& limits)
 {
     const bool uni = glyphs == PlotGlyphs::Unicode;
     width = std::max(width, 40);
@@ -162,7 +166,46 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
     // one character per cell in ASCII.
     std::vector<unsigned> braille(static_cast<std::size_t>(cols * chart_rows), 0);
     std::vector<unsigned> quads(static_cast<std::size_t>(cols * chart_rows), 0);
+    // Cells of a spread and of a limit, drawn where no curve is.
+    std::vector<char> shade(static_cast<std::size_t>(cols * chart_rows), 0);
+    std::vector<char> limit(static_cast<std::size_t>(cols * chart_rows), 0);
+    auto row_of = [&](double db) {
+        return static_cast<int>(std::floor((top - db) / (top - bottom) * chart_rows));
+    };
     for (const PlotCurve& c : curves) {
+        if (c.low_db.size() != c.db.size() || c.low_db.empty())
+            continue;
+        PlotCurve low = c;
+        low.db = c.low_db;
+        for (int x = 0; x < cols; ++x) {
+            const double f = from_hz * std::pow(to_hz / from_hz, (x + 0.5) / cols);
+            double hi_db = 0;
+            double lo_db = 0;
+            if (!curve_at(c, f, hi_db) || !curve_at(low, f, lo_db))
+                continue;
+            const int r0 = std::max(0, row_of(hi_db));
+            const int r1 = std::min(chart_rows - 1, row_of(lo_db));
+            for (int r = r0; r <= r1; ++r)
+                shade[static_cast<std::size_t>(r * cols + x)] = 1;
+        }
+    }
+    for (const PlotLimit& l : limits) {
+        const int r = row_of(l.db);
+        if (r < 0 || r >= chart_rows || !(l.to_hz >= from_hz) || !(l.from_hz <= to_hz))
+            continue;
+        const double span = std::log(to_hz / from_hz);
+        const int x0 = std::clamp(
+            static_cast<int>(std::floor(std::log(std::max(l.from_hz, from_hz) / from_hz) / span * cols)), 0,
+            cols - 1);
+        const int x1 = std::clamp(
+            static_cast<int>(std::floor(std::log(std::min(l.to_hz, to_hz) / from_hz) / span * cols)), 0,
+            cols - 1);
+        for (int x = x0; x <= x1; ++x)
+            limit[static_cast<std::size_t>(r * cols + x)] = 1;
+    }
+    for (const PlotCurve& c : curves) {
+        if (!c.low_db.empty())
+            continue;
         const int sx = uni ? 2 : 1;
         const int sy = uni ? (c.reflection ? 2 : 4) : 1;
         const int px = cols * sx;
@@ -234,6 +277,10 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
                 line += uni ? utf8(0x2800 + braille[cell]) : std::string("*");
             else if (quads[cell])
                 line += uni ? utf8(quad_char[quads[cell] & 15]) : std::string("o");
+            else if (limit[cell])
+                line += uni ? "\u2504" : "=";
+            else if (shade[cell])
+                line += uni ? "\u2591" : ":";
             else
                 line += ' ';
         }
@@ -267,20 +314,28 @@ std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double 
     std::string legend(scale_width, ' ');
     bool have_s21 = false;
     bool have_s11 = false;
+    bool have_spread = false;
     for (const PlotCurve& c : curves) {
-        (c.reflection ? have_s11 : have_s21) = true;
+        if (!c.low_db.empty())
+            have_spread = true;
+        else
+            (c.reflection ? have_s11 : have_s21) = true;
     }
     if (have_s21)
         legend += (uni ? "\u28FF" : "*") + std::string(" |S21|  ");
     if (have_s11)
         legend += (uni ? "\u259E" : "o") + std::string(" |S11|  ");
+    if (have_spread)
+        legend += (uni ? "\u2591" : ":") + std::string(" 5-95 %  ");
+    if (!limits.empty())
+        legend += (uni ? "\u2504" : "=") + std::string(" limit  ");
     legend += unit_hz == 1e6 ? "dB against MHz" : unit_hz == 1e3 ? "dB against kHz" : "dB against Hz";
     out.push_back(legend);
     return out;
 }
 
 std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
-                                  const std::string& title)
+                                  const std::string& title, const std::vector<PlotLimit>& limits)
 {
     constexpr double w = 840;
     constexpr double h = 520;
@@ -342,8 +397,83 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
     const std::string mid = num(top_margin + ph / 2);
     out.push_back("<text x=\"20\" y=\"" + mid + "\" text-anchor=\"middle\" transform=\"rotate(-90 20 " + mid +
                   ")\">dB</text>");
-    double legend_x = left + 10;
+    // The legend: spreads first, then lines, as they are drawn; 190 px an
+    // entry where all fit so, else each as wide as its label (about 7 px a
+    // character), on a second row where one is not enough.
+    std::vector<std::string> labels;
+    for (int spreads = 1; spreads >= 0; --spreads) {
+        for (const PlotCurve& c : curves) {
+            if ((c.low_db.size() == c.db.size() && !c.low_db.empty()) == (spreads == 1))
+                labels.push_back(c.label);
+        }
+    }
+    struct Slot {
+        double x = 0;
+        double base = 0; // the text's baseline
+    };
+    std::vector<Slot> slots;
+    {
+        const double room = w - left - 10;
+        auto width_of = [&](const std::string& l) {
+            return static_cast<double>(labels.size()) * 190.0 <= room
+                       ? 190.0
+                       : 30 + 7.0 * static_cast<double>(l.size()) + 16;
+        };
+        double total = 0;
+        for (const std::string& l : labels)
+            total += width_of(l);
+        const bool two_rows = total > room;
+        double x = left + 10;
+        int row = 0;
+        for (const std::string& l : labels) {
+            if (two_rows && row == 0 && x + width_of(l) > left + 10 + room) {
+                row = 1;
+                x = left + 10;
+            }
+            slots.push_back({x, two_rows && row == 0 ? h - 17 : h - 3});
+            x += width_of(l);
+        }
+    }
+    std::size_t legend_at = 0;
+    // The spreads first, under the lines: a pale area from low_db up to db.
     for (const PlotCurve& c : curves) {
+        if (c.low_db.size() != c.db.size() || c.low_db.empty())
+            continue;
+        const std::string colour = c.reflection ? "#f0b8b0" : "#b8cdf0";
+        auto y_clamped = [&](double db) { return std::clamp(y_of(db), top_margin - 2, top_margin + ph + 2); };
+        std::string points;
+        for (std::size_t i = 0; i < c.hz.size(); ++i)
+            points += (i ? " " : "") + num(x_of(c.hz[i])) + "," + num(y_clamped(c.db[i]));
+        for (std::size_t i = c.hz.size(); i-- > 0;)
+            points += " " + num(x_of(c.hz[i])) + "," + num(y_clamped(c.low_db[i]));
+        out.push_back("<polygon fill=\"" + colour + R"(" fill-opacity="0.7" stroke="none" points=")" +
+                      points + R"("/>)");
+        const Slot at = slots[legend_at++];
+        out.push_back(R"(<rect x=")" + num(at.x) + R"(" y=")" + num(at.base - 10) +
+                      R"(" width="24" height="10" fill=")" + colour + R"("/>)");
+        out.push_back(R"(<text x=")" + num(at.x + 30) + R"(" y=")" + num(at.base) + R"(">)" +
+                      escaped(c.label) + "</text>");
+    }
+    for (const PlotLimit& l : limits) {
+        const double lo = std::max(l.from_hz, from_hz);
+        const double hi = std::min(l.to_hz, to_hz);
+        if (!(lo <= hi) || l.db > top || l.db < bottom)
+            continue;
+        double x1 = x_of(lo);
+        double x2 = x_of(hi);
+        if (x2 - x1 < 12) { // one frequency: a short bar about it
+            x1 -= 6;
+            x2 += 6;
+        }
+        const double y = y_of(l.db);
+        out.push_back(R"(<line x1=")" + num(x1) + R"(" y1=")" + num(y) + R"(" x2=")" + num(x2) + R"(" y2=")" +
+                      num(y) + R"(" stroke="#1e8449" stroke-width="2" stroke-dasharray="5 3"/>)");
+        out.push_back(R"(<text x=")" + num(std::min(x1, left + pw - 100)) + R"(" y=")" + num(y - 4) +
+                      R"(" font-size="11" fill="#1e8449">)" + escaped(l.label) + "</text>");
+    }
+    for (const PlotCurve& c : curves) {
+        if (!c.low_db.empty())
+            continue;
         const std::string colour = c.reflection ? "#c0392b" : "#1f5fbf";
         const std::string dash = c.dashed ? R"( stroke-dasharray="6 4")" : "";
         std::string points;
@@ -355,12 +485,12 @@ std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double f
         }
         out.push_back("<polyline fill=\"none\" stroke=\"" + colour + R"(" stroke-width="1.6")" + dash +
                       R"( points=")" + points + R"("/>)");
-        out.push_back(R"(<line x1=")" + num(legend_x) + R"(" y1=")" + num(h - 8) + R"(" x2=")" +
-                      num(legend_x + 24) + R"(" y2=")" + num(h - 8) + R"(" stroke=")" + colour +
+        const Slot at = slots[legend_at++];
+        out.push_back(R"(<line x1=")" + num(at.x) + R"(" y1=")" + num(at.base - 4) + R"(" x2=")" +
+                      num(at.x + 24) + R"(" y2=")" + num(at.base - 4) + R"(" stroke=")" + colour +
                       R"(" stroke-width="1.6")" + dash + "/>");
-        out.push_back(R"(<text x=")" + num(legend_x + 30) + R"(" y=")" + num(h - 4) + R"(">)" +
+        out.push_back(R"(<text x=")" + num(at.x + 30) + R"(" y=")" + num(at.base) + R"(">)" +
                       escaped(c.label) + "</text>");
-        legend_x += 190;
     }
     out.push_back("</svg>");
     return out;

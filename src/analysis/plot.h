@@ -13,6 +13,19 @@ struct PlotCurve {
     std::string label;       // for the legend
     bool reflection = false; // |S11|: quarter blocks or 'o' in text, red in SVG
     bool dashed = false;     // SVG: the rounded filter beside the exact one
+    // A spread: the band from low_db up to db (light shading in text, a
+    // pale area in SVG) rather than a line.
+    std::vector<double> low_db;
+};
+
+// A limit a requirement sets: a level in dB over a range of frequencies
+// (one frequency when from_hz is to_hz).
+struct PlotLimit {
+    double from_hz = 0;
+    double to_hz = 0;
+    double db = 0;
+    bool reflection = false; // a limit of |S11|
+    std::string label;
 };
 
 enum class PlotGlyphs { Unicode, Ascii };
@@ -21,12 +34,14 @@ enum class PlotGlyphs { Unicode, Ascii };
 // braille dots and |S11| in quarter blocks (Unicode), or '*' and 'o'
 // (ASCII); a dB scale on the left, the frequency below (in MHz, below
 // 1 MHz in kHz or Hz), a legend line.
+// limits are drawn as dashes where no curve is ('=' in ASCII).
 std::vector<std::string> text_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
-                                   int width, PlotGlyphs glyphs);
+                                   int width, PlotGlyphs glyphs, const std::vector<PlotLimit>& limits = {});
 
 // A whole SVG document: |S21| blue, |S11| red, a dB grid and MHz ticks.
+// limits are green dashed lines with their labels.
 std::vector<std::string> svg_plot(const std::vector<PlotCurve>& curves, double from_hz, double to_hz,
-                                  const std::string& title);
+                                  const std::string& title, const std::vector<PlotLimit>& limits = {});
 
 // Frequency ticks for a range: 1-2-5 steps per decade on a wide range,
 // evenly spaced ones on a narrow range.

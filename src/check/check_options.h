@@ -2,6 +2,7 @@
 // options their command line gave (the shell reads the command line).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "analysis/eseries.h"
 #include "parts/finite_q.h"
 #include "parts/windings.h"
+#include "tolerance/draws.h"
+#include "tolerance/grammar.h"
 
 namespace tvx {
 
@@ -27,6 +30,12 @@ struct CheckOptions {
     std::optional<double> band_from_mhz;
     std::optional<double> band_to_mhz;
     bool table = false;
+    // Tolerances, requirements and the Monte Carlo over them (check only).
+    std::optional<ToleranceSpec> tolerance;
+    std::vector<Requirement> require;
+    Distribution distribution = Distribution::Uniform;
+    long runs = 1000;
+    std::uint64_t seed = 1;
 
     // From the exact values to parts (parts/): --values-c and --values-l
     // override --values for the capacitors and the inductors; --fit chooses
@@ -45,7 +54,8 @@ struct CheckOptions {
     std::string bom_file;           // "" with bom: standard output
     bool json = false;              // --json[=FILE]
     std::string json_file;
-    // Threads for large sweeps: 0 takes one a CPU this process may use, 1
+    // Threads for large sweeps and the Monte Carlo: 0 takes one a CPU this
+    // process may use, 1
     // none beside the main one.
     int threads = 0;
     // --s2p referred to this many ohms at both ports, as version 1.

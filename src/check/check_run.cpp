@@ -16,6 +16,7 @@
 #include "analysis/touchstone_s2p.h"
 #include "check/check_json.h"
 #include "check/parts_run.h"
+#include "check/tolerance_report.h"
 #include "parts/finite_q.h"
 
 namespace tvx {
@@ -432,12 +433,13 @@ std::string crlf_text(const std::vector<std::string>& lines)
 }
 
 // labels: the networks beside the exact one ("E12", "fitted", "wound").
-std::string table_head(const std::vector<std::string>& labels)
+// more: the spread's columns, when there are any.
+std::string table_head(const std::vector<std::string>& labels, const std::string& more)
 {
     std::string head = "MHz,S21 dB,S21 deg,S11 dB,GD ns";
     for (const std::string& l : labels)
         head += "," + l + " S21 dB," + l + " S21 deg," + l + " S11 dB," + l + " GD ns";
-    return head + "\n";
+    return head + more + "\n";
 }
 
 // Where a toroid's mix is checked: the file's Fo, else the network's own
@@ -574,6 +576,45 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         out.status = status_output_failed;
         return out;
     };
+
+    // Tolerances and requirements: on the values to be built (the last of
+    // the networks beside the exact one, else the exact one), over a range
+    // that holds every place a requirement names.
+    widen_for_requirements(args, p.range);
+    ToleranceRun tol;
+    {
+        const StatedBand b = stated_band(args, p);
+        if (b.known && !args.require.empty()) {
+            if (!args.from_mhz && b.lo_hz > 0)
+                p.range.from_hz = std::min(p.range.from_hz, b.lo_hz);
+            if (!args.to_mhz)
+                p.range.to_hz = std::max(p.range.to_hz, b.hi_hz);
+        }
+        std::vector<double> sweep;
+        if (args.tolerance || !args.require.empty()) {
+            for (int i = 0; i < args.points; ++i)
+                sweep.push_back(sweep_point(p.range.from_hz, p.range.to_hz, args.points, i));
+        }
+        // A fitted or wound network's pairs: each part draws on its own.
+        std::vector<PartShare> split;
+        if (!more.empty() && (more.back().label == "fitted" || more.back().label == "wound")) {
+            for (const PartRow& r : parts.list.rows) {
+                if (r.designator != r.element_designator && r.realised > 0)
+                    split.push_back({r.designator, r.element, r.inductor, r.value / r.realised});
+            }
+        }
+        std::string why;
+        if (!run_tolerance(args, more.empty() ? p.net : more.back().net, p.t, sweep, b.known, b.lo_hz,
+                           b.hi_hz, tol, why, split)) {
+            out.status = status_bad_input;
+            out.err = "trovex check: " + why + "\n";
+            return out;
+        }
+    }
+    const std::string tol_name = more.empty() ? "nominal" : more.back().label;
+    const std::vector<PlotCurve> spread = spread_curves(tol);
+    const std::vector<PlotLimit> limits = requirement_limits(tol);
+
     if (args.json) {
         std::vector<JsonColumn> cols = {{"exact", p.net}};
         for (const Column& c : more)
@@ -582,6 +623,11 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
             args, p, cols,
             band.known ? std::optional<std::pair<double, double>>({band.lo_hz, band.hi_hz}) : std::nullopt,
             parts);
+        // The tolerance run as one more member of the document.
+        const std::size_t close = out.json_text.rfind('}');
+        if (tol.active && close != std::string::npos)
+            out.json_text =
+                out.json_text.substr(0, close) + ",\n  \"tolerance\": " + tolerance_json(args, tol) + "\n}\n";
     }
     // A parts list or the JSON on standard output stands alone.
     if (args.bom && args.bom_file.empty()) {
@@ -608,7 +654,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     std::vector<std::string> labels;
     for (const Column& c : more)
         labels.push_back(c.label);
-    if (args.table && !sinks.out(table_head(labels)))
+    if (args.table && !sinks.out(table_head(labels, spread_head(tol))))
         return failed();
     const bool keep_curves = !args.table || !args.svg.empty();
     SweepCurves exact_curves;
@@ -661,8 +707,9 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
                     *end++ = ',';
                     end = write_csv_cells(end, m[i]);
                 }
-                *end++ = '\n';
                 rows.append(row.data(), end);
+                rows += spread_cells(tol, static_cast<std::size_t>(first) + i);
+                rows += '\n';
             }
             if (!sinks.out(rows))
                 return failed();
@@ -682,7 +729,8 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
             const std::vector<PlotCurve> next = curves_named(c.curves, " " + c.label, true);
             curves.insert(curves.end(), next.begin(), next.end());
         }
-        out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file);
+        curves.insert(curves.end(), spread.begin(), spread.end());
+        out.svg_lines = svg_plot(curves, p.range.from_hz, p.range.to_hz, args.file, limits);
     }
     if (args.table)
         return out;
@@ -701,8 +749,10 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     if (more.empty()) {
         o += parts.text;
         o += rows_text(exact_rows) + hint + "\n";
-        o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
-                                  p.range.to_hz, look.width, look.glyphs));
+        o += tolerance_text(args, tol, tol_name);
+        std::vector<PlotCurve> curves = curves_named(std::move(exact_curves), "", false);
+        curves.insert(curves.end(), spread.begin(), spread.end());
+        o += lines_text(text_plot(curves, p.range.from_hz, p.range.to_hz, look.width, look.glyphs, limits));
         // A narrow pass band takes a few columns of the whole range: it is
         // drawn once more on its own, with half its width on either side.
         if (!exact_summary.bands_hz.empty()) {
@@ -744,13 +794,18 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         heads.push_back(c.heading);
     }
     o += columns_text(cols, heads) + hint + "\n";
+    o += tolerance_text(args, tol, tol_name);
     o += "Exact values:\n";
     o += lines_text(text_plot(curves_named(std::move(exact_curves), "", false), p.range.from_hz,
                               p.range.to_hz, look.width, look.glyphs));
-    for (Column& c : more) {
-        o += "\n" + c.heading + ":\n";
-        o += lines_text(text_plot(curves_named(std::move(c.curves), "", false), p.range.from_hz,
-                                  p.range.to_hz, look.width, look.glyphs));
+    for (std::size_t k = 0; k < more.size(); ++k) {
+        o += "\n" + more[k].heading + ":\n";
+        std::vector<PlotCurve> curves = curves_named(std::move(more[k].curves), "", false);
+        // The spread is that of the last: the values to be built.
+        if (k + 1 == more.size())
+            curves.insert(curves.end(), spread.begin(), spread.end());
+        o += lines_text(text_plot(curves, p.range.from_hz, p.range.to_hz, look.width, look.glyphs,
+                                  k + 1 == more.size() ? limits : std::vector<PlotLimit>{}));
     }
     if (!sinks.out(o))
         return failed();

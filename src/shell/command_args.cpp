@@ -27,6 +27,70 @@ bool to_count(const std::string& text, int& n)
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
+// The options of tolerances and yields, and which of them were given.
+bool tolerance_option(const std::string& arg)
+{
+    return arg == "--tolerance" || arg == "--require" || arg == "--distribution" || arg == "--runs" ||
+           arg == "--seed";
+}
+
+struct ToleranceGiven {
+    bool runs = false;
+    bool seed = false;
+    bool distribution = false;
+};
+
+bool parse_tolerance_option(const std::string& arg, const std::string& value, CheckOptions& a,
+                            ToleranceGiven& given, std::string& why)
+{
+    if (arg == "--tolerance") {
+        ToleranceSpec spec;
+        if (!parse_tolerance(value, spec, why)) {
+            why = "--tolerance: " + why;
+            return false;
+        }
+        a.tolerance = spec;
+    } else if (arg == "--require") {
+        // Frequencies as --from and --to take them.
+        std::vector<Requirement> reqs;
+        if (!parse_requirements(value, 1e-9, 1e9, reqs, why)) {
+            why = "--require: " + why;
+            return false;
+        }
+        a.require.insert(a.require.end(), reqs.begin(), reqs.end());
+    } else if (arg == "--distribution") {
+        given.distribution = true;
+        if (value == "uniform")
+            a.distribution = Distribution::Uniform;
+        else if (value == "normal")
+            a.distribution = Distribution::Normal;
+        else {
+            why = "--distribution takes uniform or normal, not \"" + value + "\"";
+            return false;
+        }
+    } else if (arg == "--runs") {
+        given.runs = true;
+        long n = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || ptr != value.data() + value.size() || value.empty() || n < 1 ||
+            n > 10000000) {
+            why = "--runs takes a whole number from 1 to 10000000, not \"" + value + "\"";
+            return false;
+        }
+        a.runs = n;
+    } else { // --seed
+        given.seed = true;
+        std::uint64_t s = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+        if (ec != std::errc() || ptr != value.data() + value.size() || value.empty()) {
+            why = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + value + "\"";
+            return false;
+        }
+        a.seed = s;
+    }
+    return true;
+}
+
 // A command line that is not of the command's form: the reason and the
 // short usage lines.
 CommandArgs usage(std::string why)
@@ -198,6 +262,7 @@ std::string check_parts_options(CheckOptions& a, int wire)
 CommandArgs parse_command_args(const std::vector<std::string>& args)
 {
     CommandArgs a;
+    ToleranceGiven given;
     if (args.empty())
         return a;
     const std::string& first = args[0];
@@ -269,7 +334,7 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
             arg == "--source" || arg == "--load" || arg == "--from" || arg == "--to" || arg == "--points";
         const bool for_check = arg == "--at" || arg == "--values" || arg == "--svg" || arg == "--table" ||
                                arg == "--band" || arg == "--s2p" || arg == "--reference" ||
-                               arg == "--threads";
+                               arg == "--threads" || tolerance_option(arg);
         if (!for_both && !(check && for_check))
             return usage("unknown option " + args[i]);
         if (arg == "--table") {
@@ -283,7 +348,11 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
                 return usage(arg + " needs a value");
             value = args[++i];
         }
-        if (arg == "--svg") {
+        if (tolerance_option(arg)) {
+            std::string why;
+            if (!parse_tolerance_option(arg, value, a, given, why))
+                return refused(why);
+        } else if (arg == "--svg") {
             if (value.empty())
                 return usage("--svg needs a file name");
             a.svg = value;
@@ -337,6 +406,11 @@ CommandArgs parse_command_args(const std::vector<std::string>& args)
     }
     if (a.file.empty())
         return usage("no netlist file named");
+    if (!a.tolerance && (given.runs || given.seed || given.distribution))
+        return refused(std::string(given.runs   ? "--runs"
+                                   : given.seed ? "--seed"
+                                                : "--distribution") +
+                       " needs --tolerance (the parts' tolerances to draw from)");
     if (a.reference && a.s2p.empty())
         return refused("--reference is the reference of the --s2p file: give --s2p too");
     if (const std::string why = check_parts_options(a, wire); !why.empty())
@@ -433,9 +507,19 @@ std::string check_help_text()
            "  --reference R     the --s2p file's S-parameters referred to R ohms at both\n"
            "                    ports, written as version 1, which every reader takes\n"
            "  --table           print the points as CSV instead: MHz, S21 dB, S21 degrees,\n"
-           "                    S11 dB, group delay ns\n"
-           "  --threads N       threads for a large sweep, 1 to 1024 (default: one a CPU;\n"
-           "                    the output is the same for any number)\n"
+           "                    S11 dB, group delay ns (with --tolerance, the 5 % and 95 %\n"
+           "                    points of |S21| and |S11| over the runs after them)\n"
+           "  --tolerance T     the parts' tolerances: 5% for all, or C=5%,L=2% per kind,\n"
+           "                    L2=1% per part (over its kind); above 0 and below 100 %\n"
+           "  --distribution D  uniform (default) or normal (the tolerance is 3 sigma,\n"
+           "                    draws beyond it drawn again)\n"
+           "  --runs N          Monte Carlo runs, 1 to 10000000 (default 1000)\n"
+           "  --seed S          the draws' seed, 0 to 18446744073709551615 (default 1)\n"
+           "  --require LIST    FIG OP NUMBER@PLACE,...: FIG rl, swr, loss or s21 (dB), OP\n"
+           "                    <= or >=, PLACE band, F or F1:F2 (MHz); its figure is the\n"
+           "                    worst over the place, and with --tolerance its yield\n"
+           "  --threads N       threads for a large sweep and the Monte Carlo, 1 to 1024\n"
+           "                    (default: one a CPU; the output is the same for any number)\n"
            "  --help            this text\n"
            "\n"
            "FILE \"-\" reads the netlist from standard input.\n"
