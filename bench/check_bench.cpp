@@ -263,6 +263,15 @@ double sweep_ms(tvx::Engine& e, const std::vector<double>& hz, std::vector<tvx::
     return ms_since(t0);
 }
 
+// |S21| and |S11| dB alone (what the plots ask).
+double sweep_db_ms(tvx::Engine& e, const std::vector<double>& hz, std::vector<double>& s21,
+                   std::vector<double>& s11)
+{
+    const auto t0 = clock_type::now();
+    tvx::engine_sweep_db(e, hz.data(), hz.size(), s21.data(), s11.data());
+    return ms_since(t0);
+}
+
 // Least-squares slope of log t over log n.
 double slope(const std::vector<double>& n, const std::vector<double>& t)
 {
@@ -344,11 +353,12 @@ int main(int argc, char** argv)
         {"chain 63", chain_file(63), 1e6, 200e6},
         {"chain 198", chain_file(198), 1e6, 200e6},
     };
-    std::printf("%-13s %5s %8s | %8s %8s %5s | %6s %6s | %8s %6s | %5s %5s %5s %5s\n", "network", "elems",
-                "points", "ns/el/pt", "+delay", "x", "bound", "x", "numpy", "x", "2 thr", "4 thr", "8 thr",
-                "all");
-    std::printf("%-13s %5s %8s | %8s %8s %5s | %6s %6s | %8s %6s | %5s %5s %5s %5s\n", "", "", "", "no delay",
-                "delay", "delay", "ns", "bound", "ns/el/pt", "faster", "", "", "", "");
+    std::printf("%-13s %5s %8s | %8s %8s %5s | %6s %6s | %7s %5s | %8s %6s | %5s %5s %5s %5s\n", "network",
+                "elems", "points", "ns/el/pt", "+delay", "x", "bound", "x", "dB only", "x", "numpy", "x",
+                "2 thr", "4 thr", "8 thr", "all");
+    std::printf("%-13s %5s %8s | %8s %8s %5s | %6s %6s | %7s %5s | %8s %6s | %5s %5s %5s %5s\n", "", "", "",
+                "no delay", "delay", "delay", "ns", "bound", "ns/el/pt", "bound", "ns/el/pt", "faster", "",
+                "", "", "");
     double sink = 0;
     for (const Design& d : nets) {
         if (d.name.find(only) == std::string::npos)
@@ -373,15 +383,20 @@ int main(int argc, char** argv)
             const int n = std::clamp(static_cast<int>(4e8 / work), 3, 4 * runs);
             std::vector<double> plain;
             std::vector<double> delay;
+            std::vector<double> db_only;
+            std::vector<double> s21(hz.size());
+            std::vector<double> s11(hz.size());
             pin_first(all_cpus);
             sweep_ms(one, hz, out, false); // warm
             for (int i = 0; i < n; ++i) {
                 plain.push_back(sweep_ms(one, hz, out, false));
                 delay.push_back(sweep_ms(one, hz, out, true));
-                sink += out[hz.size() / 2].s21_db;
+                db_only.push_back(sweep_db_ms(one, hz, s21, s11));
+                sink += out[hz.size() / 2].s21_db + s21[hz.size() / 2];
             }
             const double ns_plain = median(plain) * 1e6 / work;
             const double ns_delay = median(delay) * 1e6 / work;
+            const double ns_db = median(db_only) * 1e6 / work;
             // Threads: all CPUs again.
             sched_setaffinity(0, sizeof all_cpus, &all_cpus);
             std::vector<double> speedup;
@@ -410,10 +425,11 @@ int main(int argc, char** argv)
                 std::snprintf(numpy_ratio, sizeof numpy_ratio, "%.1f", numpy_ns / ns_plain);
             }
             std::printf(
-                "%-13s %5d %8d | %8.3f %8.3f %5.2f | %6.3f %6.2f | %8s %6s | %5.2f %5.2f %5.2f %5.2f\n",
+                "%-13s %5d %8d | %8.3f %8.3f %5.2f | %6.3f %6.2f | %7.3f %5.2f | %8s %6s | %5.2f %5.2f "
+                "%5.2f %5.2f\n",
                 d.name.c_str(), static_cast<int>(elems), points, ns_plain, ns_delay, ns_delay / ns_plain,
-                bound, ns_plain / bound, numpy_text, numpy_ratio, speedup[0], speedup[1], speedup[2],
-                speedup[3]);
+                bound, ns_plain / bound, ns_db, ns_db / bound, numpy_text, numpy_ratio, speedup[0],
+                speedup[1], speedup[2], speedup[3]);
             std::fflush(stdout);
         }
     }

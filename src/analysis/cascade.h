@@ -80,7 +80,8 @@ struct Args {
     double source = 50;
     bool with_delay = true;
     bool with_reverse = false;
-    bool lossy = false; // any General step
+    bool with_phase = true; // false: no phase, no delay, no S22 (|S21| and |S11| alone)
+    bool lossy = false;     // any General step
 };
 
 // One kernel per instruction set: the same code, compiled for each.

@@ -85,6 +85,25 @@ inline void scale_of(double m, double& s, std::uint64_t& k)
     std::memcpy(&s, &sb, sizeof s);
 }
 
+// g (and its derivative) brought back to about 1, as rescale does it.
+template <bool D>
+void rescale_g(State& s, int n)
+{
+    for (int l = 0; l < n; ++l) {
+        const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
+        double f = 1;
+        std::uint64_t k = 0;
+        scale_of(m, f, k);
+        s.gr[l] *= f;
+        s.gi[l] *= f;
+        if (D) {
+            s.dgr[l] *= f;
+            s.dgi[l] *= f;
+        }
+        s.e_g[l] += k;
+    }
+}
+
 template <bool D, bool R>
 void rescale(State& s, bool g_too, int n)
 {
@@ -115,21 +134,8 @@ void rescale(State& s, bool g_too, int n)
         }
         s.e_vi[l] += k;
     }
-    if (!g_too)
-        return;
-    for (int l = 0; l < n; ++l) {
-        const double m = larger(std::fabs(s.gr[l]), std::fabs(s.gi[l]));
-        double f = 1;
-        std::uint64_t k = 0;
-        scale_of(m, f, k);
-        s.gr[l] *= f;
-        s.gi[l] *= f;
-        if (D) {
-            s.dgr[l] *= f;
-            s.dgi[l] *= f;
-        }
-        s.e_g[l] += k;
-    }
+    if (g_too)
+        rescale_g<D>(s, n);
 }
 
 // I += j B V
@@ -276,101 +282,174 @@ void series_b(const Op& op, const Powers& p, State& s, int n)
     }
 }
 
-// A shunt arm and the series arm after it in one pass over the lanes (the
-// commonest pair of a ladder), so that the state is loaded and stored once
-// for both: the same operations in the same order as the two steps apart.
-template <bool D, bool R>
-void shunt_b_series_x(const Op& shunt, const Op& series, const Powers& p, State& s, int n)
+// N pairs of a shunt arm and the series arm after it (the commonest pairs
+// of a ladder: a lossless arm in the line, SeriesX, or a parallel LC in it,
+// SeriesB, an elliptic section), ops[0..2N), in one pass over the lanes:
+// the state is loaded and stored once for all of them and stays in
+// registers from one step to the next.  The operations are those of the
+// steps apart (shunt_b, then series_x or series_b), in their order: the
+// same numbers.
+template <bool D, bool R, bool SeriesB, int N, bool Rescale>
+void shunt_pairs(const Op* ops, const Powers& p, State& s, int n)
 {
-    const double a1 = shunt.a;
-    const double b1 = shunt.b;
-    const double a2 = series.a;
-    const double b2 = series.b;
+    double a1[N], b1[N], a2[N], b2[N];
+    for (int j = 0; j < N; ++j) {
+        a1[j] = ops[2 * j].a;
+        b1[j] = ops[2 * j].b;
+        a2[j] = ops[2 * j + 1].a;
+        b2[j] = ops[2 * j + 1].b;
+    }
     for (int l = 0; l < n; ++l) {
-        const double bb = p.w[l] * a1 - p.iw[l] * b1;
-        const double x = p.w[l] * a2 - p.iw[l] * b2;
-        const double vr = s.vr[l];
-        const double vi = s.vi[l];
-        const double ir = s.ir[l] - bb * vi;
-        const double ii = s.ii[l] + bb * vr;
+        const double w = p.w[l];
+        const double iw = p.iw[l];
+        const double iw2 = D ? p.iw2[l] : 0.0;
+        double vr = s.vr[l], vi = s.vi[l], ir = s.ir[l], ii = s.ii[l];
+        double gr = SeriesB ? s.gr[l] : 0.0, gi = SeriesB ? s.gi[l] : 0.0;
+        double dvr = 0, dvi = 0, dir = 0, dii = 0, dgr = 0, dgi = 0;
         if (D) {
-            const double db = a1 + p.iw2[l] * b1;
-            const double dx = a2 + p.iw2[l] * b2;
-            const double dvr = s.dvr[l];
-            const double dvi = s.dvi[l];
-            const double dir = s.dir[l] - db * vi - bb * dvi;
-            const double dii = s.dii[l] + db * vr + bb * dvr;
-            s.dir[l] = dir;
-            s.dii[l] = dii;
-            s.dvr[l] = dvr - dx * ii - x * dii;
-            s.dvi[l] = dvi + dx * ir + x * dir;
+            dvr = s.dvr[l];
+            dvi = s.dvi[l];
+            dir = s.dir[l];
+            dii = s.dii[l];
+            if (SeriesB) {
+                dgr = s.dgr[l];
+                dgi = s.dgi[l];
+            }
         }
+        double v2r = 0, v2i = 0, i2r = 0, i2i = 0;
+        if (R) {
+            v2r = s.v2r[l];
+            v2i = s.v2i[l];
+            i2r = s.i2r[l];
+            i2i = s.i2i[l];
+        }
+        for (int j = 0; j < N; ++j) {
+            const double bs = w * a1[j] - iw * b1[j];
+            const double x = w * a2[j] - iw * b2[j]; // X, or B of a SeriesB
+            const double nir = ir - bs * vi;
+            const double nii = ii + bs * vr;
+            if (D) {
+                const double dbs = a1[j] + iw2 * b1[j];
+                const double dx = a2[j] + iw2 * b2[j];
+                const double ndir = dir - dbs * vi - bs * dvi;
+                const double ndii = dii + dbs * vr + bs * dvr;
+                if (SeriesB) {
+                    const double ndvr = -x * dvi - dx * vi + ndir;
+                    const double ndvi = x * dvr + dx * vr + ndii;
+                    dir = -x * ndii - dx * nii;
+                    dii = x * ndir + dx * nir;
+                    dvr = ndvr;
+                    dvi = ndvi;
+                    const double ndgr = -x * dgi - dx * gi;
+                    const double ndgi = x * dgr + dx * gr;
+                    dgr = ndgr;
+                    dgi = ndgi;
+                } else {
+                    dir = ndir;
+                    dii = ndii;
+                    dvr = dvr - dx * nii - x * ndii;
+                    dvi = dvi + dx * nir + x * ndir;
+                }
+            }
+            if (SeriesB) {
+                const double nvr = -x * vi + nir;
+                const double nvi = x * vr + nii;
+                vr = nvr;
+                vi = nvi;
+                ir = -x * nii;
+                ii = x * nir;
+                const double ngr = -x * gi;
+                const double ngi = x * gr;
+                gr = ngr;
+                gi = ngi;
+            } else {
+                ir = nir;
+                ii = nii;
+                vr = vr - x * nii;
+                vi = vi + x * nir;
+            }
+            if (R) {
+                const double ni2r = i2r - bs * v2i;
+                const double ni2i = i2i + bs * v2r;
+                if (SeriesB) {
+                    const double nv2r = -x * v2i + ni2r;
+                    const double nv2i = x * v2r + ni2i;
+                    v2r = nv2r;
+                    v2i = nv2i;
+                    i2r = -x * ni2i;
+                    i2i = x * ni2r;
+                } else {
+                    i2r = ni2r;
+                    i2i = ni2i;
+                    v2r = v2r - x * ni2i;
+                    v2i = v2i + x * ni2r;
+                }
+            }
+        }
+        if (Rescale) {
+            // The rescaling after the last pair (as rescale does it), while
+            // the state is in registers.
+            double m = larger(larger(std::fabs(vr), std::fabs(vi)), larger(std::fabs(ir), std::fabs(ii)));
+            if (R)
+                m = larger(m, larger(larger(std::fabs(v2r), std::fabs(v2i)),
+                                     larger(std::fabs(i2r), std::fabs(i2i))));
+            double f = 1;
+            std::uint64_t k = 0;
+            scale_of(m, f, k);
+            vr *= f;
+            vi *= f;
+            ir *= f;
+            ii *= f;
+            if (D) {
+                dvr *= f;
+                dvi *= f;
+                dir *= f;
+                dii *= f;
+            }
+            if (R) {
+                v2r *= f;
+                v2i *= f;
+                i2r *= f;
+                i2i *= f;
+            }
+            s.e_vi[l] += k;
+            if (SeriesB) {
+                const double mg = larger(std::fabs(gr), std::fabs(gi));
+                double fg = 1;
+                std::uint64_t kg = 0;
+                scale_of(mg, fg, kg);
+                gr *= fg;
+                gi *= fg;
+                if (D) {
+                    dgr *= fg;
+                    dgi *= fg;
+                }
+                s.e_g[l] += kg;
+            }
+        }
+        s.vr[l] = vr;
+        s.vi[l] = vi;
         s.ir[l] = ir;
         s.ii[l] = ii;
-        s.vr[l] = vr - x * ii;
-        s.vi[l] = vi + x * ir;
+        if (SeriesB) {
+            s.gr[l] = gr;
+            s.gi[l] = gi;
+        }
+        if (D) {
+            s.dvr[l] = dvr;
+            s.dvi[l] = dvi;
+            s.dir[l] = dir;
+            s.dii[l] = dii;
+            if (SeriesB) {
+                s.dgr[l] = dgr;
+                s.dgi[l] = dgi;
+            }
+        }
         if (R) {
-            const double v2r = s.v2r[l];
-            const double v2i = s.v2i[l];
-            const double i2r = s.i2r[l] - bb * v2i;
-            const double i2i = s.i2i[l] + bb * v2r;
+            s.v2r[l] = v2r;
+            s.v2i[l] = v2i;
             s.i2r[l] = i2r;
             s.i2i[l] = i2i;
-            s.v2r[l] = v2r - x * i2i;
-            s.v2i[l] = v2i + x * i2r;
-        }
-    }
-}
-
-// A shunt arm and a parallel LC in the line after it (an elliptic
-// section), in one pass.
-template <bool D, bool R>
-void shunt_b_series_b(const Op& shunt, const Op& series, const Powers& p, State& s, int n)
-{
-    const double a1 = shunt.a;
-    const double b1 = shunt.b;
-    const double a2 = series.a;
-    const double b2 = series.b;
-    for (int l = 0; l < n; ++l) {
-        const double bs = p.w[l] * a1 - p.iw[l] * b1;
-        const double bb = p.w[l] * a2 - p.iw[l] * b2;
-        const double vr = s.vr[l];
-        const double vi = s.vi[l];
-        const double ir = s.ir[l] - bs * vi;
-        const double ii = s.ii[l] + bs * vr;
-        const double gr = s.gr[l];
-        const double gi = s.gi[l];
-        if (D) {
-            const double dbs = a1 + p.iw2[l] * b1;
-            const double db = a2 + p.iw2[l] * b2;
-            const double dvr = s.dvr[l];
-            const double dvi = s.dvi[l];
-            const double dir = s.dir[l] - dbs * vi - bs * dvi;
-            const double dii = s.dii[l] + dbs * vr + bs * dvr;
-            s.dvr[l] = -bb * dvi - db * vi + dir;
-            s.dvi[l] = bb * dvr + db * vr + dii;
-            s.dir[l] = -bb * dii - db * ii;
-            s.dii[l] = bb * dir + db * ir;
-            const double dgr = s.dgr[l];
-            const double dgi = s.dgi[l];
-            s.dgr[l] = -bb * dgi - db * gi;
-            s.dgi[l] = bb * dgr + db * gr;
-        }
-        s.vr[l] = -bb * vi + ir;
-        s.vi[l] = bb * vr + ii;
-        s.ir[l] = -bb * ii;
-        s.ii[l] = bb * ir;
-        s.gr[l] = -bb * gi;
-        s.gi[l] = bb * gr;
-        if (R) {
-            const double v2r = s.v2r[l];
-            const double v2i = s.v2i[l];
-            const double i2r = s.i2r[l] - bs * v2i;
-            const double i2i = s.i2i[l] + bs * v2r;
-            s.v2r[l] = -bb * v2i + i2r;
-            s.v2i[l] = bb * v2r + i2i;
-            s.i2r[l] = -bb * i2i;
-            s.i2i[l] = bb * i2r;
         }
     }
 }
@@ -615,7 +694,7 @@ inline double db_lane(double m, double one)
 // where a scale, a division or a value leaves the range this takes.  ok is
 // a double and each test a select of doubles, so that the loop has no
 // branch and the vectoriser takes it.
-template <bool D, bool R>
+template <bool D, bool R, bool P>
 void finish(const Args& a, State& s)
 {
     const int n = a.lanes;
@@ -674,8 +753,6 @@ void finish(const Args& a, State& s)
         ok = finite_lane(delay) ? ok : 0.0;
         ok = finite_lane(ratio.r) ? ok : 0.0;
         ok = finite_lane(ratio.i) ? ok : 0.0;
-        double d = atan2_of(ratio.i, ratio.r, one) * deg;
-        d = d <= -180 ? d + 360 : d;
         s.s21r[l] = s21.r;
         s.s21i[l] = s21.i;
         s.s11r[l] = s11.r;
@@ -684,12 +761,41 @@ void finish(const Args& a, State& s)
             s.delay[l] = delay; // else not read
         s.s21_db[l] = db_lane(ok > 0 ? m21 : one, one);
         s.s11_db[l] = db_lane(ok > 0 ? m11 : one, one);
-        s.s21_deg[l] = d;
+        if (P) {
+            double d = atan2_of(ratio.i, ratio.r, one) * deg;
+            d = d <= -180 ? d + 360 : d;
+            s.s21_deg[l] = d; // else not read
+        }
         s.ok[l] = ok;
     }
 }
 
+// shunt_pairs for `pairs` pairs (1 to 4) of SeriesB or SeriesX arms, with
+// the rescaling after them or not.
+template <bool D, bool R, bool SeriesB, bool Rescale>
+void pairs_of(const Op* ops, std::size_t pairs, const Powers& p, State& s, int n)
+{
+    switch (pairs) {
+    case 1: shunt_pairs<D, R, SeriesB, 1, Rescale>(ops, p, s, n); break;
+    case 2: shunt_pairs<D, R, SeriesB, 2, Rescale>(ops, p, s, n); break;
+    case 3: shunt_pairs<D, R, SeriesB, 3, Rescale>(ops, p, s, n); break;
+    default: shunt_pairs<D, R, SeriesB, 4, Rescale>(ops, p, s, n); break;
+    }
+}
+
 template <bool D, bool R>
+void run_pairs(const Op* ops, std::size_t pairs, bool series_b, bool rescale_too, const Powers& p, State& s,
+               int n)
+{
+    if (series_b)
+        rescale_too ? pairs_of<D, R, true, true>(ops, pairs, p, s, n)
+                    : pairs_of<D, R, true, false>(ops, pairs, p, s, n);
+    else
+        rescale_too ? pairs_of<D, R, false, true>(ops, pairs, p, s, n)
+                    : pairs_of<D, R, false, false>(ops, pairs, p, s, n);
+}
+
+template <bool D, bool R, bool P>
 void run_with(const Args& a, State& s)
 {
     const int n = a.lanes;
@@ -726,15 +832,31 @@ void run_with(const Args& a, State& s)
     for (std::size_t k = 0; k < a.count; ++k) {
         const Op& op = a.ops[k];
         const Op* next = k + 1 < a.count && since + 1 < rescale_every ? &a.ops[k + 1] : nullptr;
-        if (op.step == Step::ShuntB && next && next->step == Step::SeriesX) {
-            shunt_b_series_x<D, R>(op, *next, p, s, n);
-            ++k;
-            ++since;
-        } else if (op.step == Step::ShuntB && next && next->step == Step::SeriesB) {
-            shunt_b_series_b<D, R>(op, *next, p, s, n);
-            g_moved = true;
-            ++k;
-            ++since;
+        if (op.step == Step::ShuntB && next && (next->step == Step::SeriesX || next->step == Step::SeriesB)) {
+            // As many pairs of the same kind as follow, up to 4, while the
+            // last ends before the next rescaling: the steps and the
+            // rescalings are those of one pair at a time.
+            const Step kind = next->step;
+            std::size_t pairs = 1;
+            while (pairs < 4 && k + 2 * pairs + 1 < a.count && since + 2 * pairs + 1 < rescale_every &&
+                   a.ops[k + 2 * pairs].step == Step::ShuntB && a.ops[k + 2 * pairs + 1].step == kind)
+                ++pairs;
+            const bool b = kind == Step::SeriesB;
+            // With the delay the rescaling due after the last pair is done
+            // in the same pass (without it, a pass of its own is quicker).
+            const bool due = D && (since + 2 * pairs == rescale_every || k + 2 * pairs >= a.count);
+            run_pairs<D, R>(&op, pairs, b, due, p, s, n);
+            if (due) {
+                if (!b && g_moved)
+                    rescale_g<D>(s, n);
+                g_moved = false;
+                since = 0;
+                k += 2 * pairs - 1;
+                continue;
+            }
+            g_moved = g_moved || b;
+            k += 2 * pairs - 1;
+            since += 2 * pairs - 1;
         } else {
             switch (op.step) {
             case Step::ShuntB: shunt_b<D, R>(op, p, s, n); break;
@@ -759,17 +881,19 @@ void run_with(const Args& a, State& s)
             since = 0;
         }
     }
-    finish<D, R>(a, s);
+    finish<D, R, P>(a, s);
 }
 
 } // namespace
 
 void CASCADE_RUN(const Args& a, State& s)
 {
-    if (a.with_delay)
-        a.with_reverse ? run_with<true, true>(a, s) : run_with<true, false>(a, s);
+    if (!a.with_phase)
+        run_with<false, false, false>(a, s);
+    else if (a.with_delay)
+        a.with_reverse ? run_with<true, true, true>(a, s) : run_with<true, false, true>(a, s);
     else
-        a.with_reverse ? run_with<false, true>(a, s) : run_with<false, false>(a, s);
+        a.with_reverse ? run_with<false, true, true>(a, s) : run_with<false, false, true>(a, s);
 }
 
 } // namespace tvx::cascade

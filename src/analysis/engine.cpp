@@ -296,6 +296,66 @@ void nodal_range(const double* hz, std::size_t begin, std::size_t end, ResponseP
     }
 }
 
+// The dB of |S21| and |S11| over [begin, end), as cascade_range gives
+// them, with no phase: a point the lanes cannot finish is finished alone,
+// or by the nodal path, as there.
+void cascade_range_db(const Engine& e, const double* hz, std::size_t begin, std::size_t end, double* s21_db,
+                      double* s11_db, cascade::State& state, std::unique_ptr<NodalSolver>& solver)
+{
+    constexpr std::size_t lanes = cascade::block;
+    double w[lanes];
+    cascade::Args a;
+    a.ops = e.ops.data();
+    a.count = e.ops.size();
+    a.w = w;
+    a.load = e.t.load;
+    a.source = e.t.source;
+    a.with_delay = false;
+    a.with_reverse = false;
+    a.with_phase = false;
+    a.lossy = e.lossy;
+    const Kernel run = kernel_of(e.path);
+    for (std::size_t i = begin; i < end; i += lanes) {
+        const std::size_t m = std::min(lanes, end - i);
+        const std::size_t used = (m + 7) / 8 * 8;
+        for (std::size_t j = 0; j < used; ++j)
+            w[j] = two_pi * hz[i + std::min(j, m - 1)];
+        a.lanes = static_cast<int>(used);
+        run(a, state);
+        for (std::size_t j = 0; j < m; ++j) {
+            if (state.ok[j] != 0.0) {
+                s21_db[i + j] = state.s21_db[j];
+                s11_db[i + j] = state.s11_db[j];
+                continue;
+            }
+            ResponsePoint p;
+            if (!finish(state, static_cast<int>(j), hz[i + j], e.t, false, false, p)) {
+                if (!solver)
+                    solver = std::make_unique<NodalSolver>(*e.net, e.t);
+                p = solver->at(hz[i + j], false, false);
+            }
+            s21_db[i + j] = p.s21_db;
+            s11_db[i + j] = p.s11_db;
+        }
+    }
+}
+
+// The same on the nodal path, in pieces of a few lanes.
+void nodal_range_db(const double* hz, std::size_t begin, std::size_t end, double* s21_db, double* s11_db,
+                    NodalSolver& s)
+{
+    constexpr std::size_t piece = 16 * NodalSolver::lanes;
+    ResponsePoint p[piece];
+    for (std::size_t i = begin; i < end; i += piece) {
+        const std::size_t m = std::min(piece, end - i);
+        nodal_range(hz + i, 0, m, p, false, false, s);
+        for (std::size_t j = 0; j < m; ++j) {
+            s21_db[i + j] = p[j].s21_db;
+            s11_db[i + j] = p[j].s11_db;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<KernelPath> available_paths()
@@ -368,6 +428,38 @@ void engine_sweep(Engine& e, const double* hz, std::size_t n, ResponsePoint* out
             } else {
                 solver = std::make_unique<NodalSolver>(*ce.net, ce.t);
                 nodal_range(hz, begin, end, out, with_delay, with_reverse, *solver);
+            }
+        },
+        points_per_thread);
+}
+
+void engine_sweep_db(Engine& e, const double* hz, std::size_t n, double* s21_db, double* s11_db)
+{
+    const std::size_t pieces = std::min<std::size_t>(static_cast<std::size_t>(e.threads),
+                                                     std::max<std::size_t>(1, n / points_per_thread));
+    if (pieces <= 1) {
+        if (e.cascade) {
+            if (!e.scratch)
+                e.scratch = std::make_unique<cascade::State>();
+            cascade_range_db(e, hz, 0, n, s21_db, s11_db, *e.scratch, e.solver);
+        } else {
+            if (!e.solver)
+                e.solver = std::make_unique<NodalSolver>(*e.net, e.t);
+            nodal_range_db(hz, 0, n, s21_db, s11_db, *e.solver);
+        }
+        return;
+    }
+    const Engine& ce = e;
+    parallel_for(
+        n, e.threads,
+        [&](std::size_t begin, std::size_t end) {
+            std::unique_ptr<NodalSolver> solver;
+            if (ce.cascade) {
+                const auto state = std::make_unique<cascade::State>();
+                cascade_range_db(ce, hz, begin, end, s21_db, s11_db, *state, solver);
+            } else {
+                solver = std::make_unique<NodalSolver>(*ce.net, ce.t);
+                nodal_range_db(hz, begin, end, s21_db, s11_db, *solver);
             }
         },
         points_per_thread);

@@ -54,6 +54,10 @@ void engine_sweep(Engine& e, const double* hz, std::size_t n, ResponsePoint* out
 std::vector<ResponsePoint> engine_sweep(Engine& e, const std::vector<double>& hz, bool with_delay = true,
                                         bool with_reverse = false);
 ResponsePoint engine_at(Engine& e, double hz, bool with_delay = true);
+// |S21| and |S11| in dB at hz[0..n) into s21_db[0..n) and s11_db[0..n):
+// the values engine_sweep gives, in fewer cycles (no phase, no delay, 16
+// bytes a point), for the questions that need no more (the plots).
+void engine_sweep_db(Engine& e, const double* hz, std::size_t n, double* s21_db, double* s11_db);
 
 // The L and C values of every element of a network, in the order of its
 // elements (0 where the element has none); Q, Q model and nodes stay.

@@ -1,8 +1,11 @@
 #include "analysis/touchstone_s2p.h"
 #include "analysis/printed.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 
 namespace tvx {
@@ -15,10 +18,121 @@ double degrees(std::complex<double> s)
     return deg <= -180 ? deg + 360 : deg;
 }
 
-// dB and degrees with the digits of "check --table": 0.0001 dB, 0.001 degree.
-std::string db_angle(std::complex<double> s)
+// log10 of a positive normal m: its binary exponent, and the natural
+// logarithm of the rest (within a factor sqrt 2 of 1) as 2 atanh s; 7
+// terms leave 2e-13.  No branch: a loop of them is vectorised.
+[[gnu::always_inline]] inline double quick_log10(double m)
 {
-    return " " + fixed(db_of(s), 4) + " " + fixed(degrees(s), 3);
+    constexpr double ln2 = 0.693147180559945309417232121458;
+    constexpr double inv_ln10 = 0.434294481903251827651128918917;
+    constexpr double root2 = 1.41421356237309504880168872421;
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(m);
+    const double f1 = std::bit_cast<double>((b & 0xfffffffffffffULL) | 0x3ff0000000000000ULL); // [1, 2)
+    // The exponent field as a double, exactly: its bits laid into 2^52.
+    const double field =
+        std::bit_cast<double>(((b >> 52) & 0x7ff) | 0x4330000000000000ULL) - 4503599627370496.0;
+    const bool high = f1 > root2;
+    const double f = high ? f1 * 0.5 : f1;
+    const double e = field - (high ? 1022 : 1023);
+    const double s = (f - 1) / (f + 1);
+    const double z = s * s; // at most 0.0295
+    double p = 1.0 / 13;
+    p = p * z + 1.0 / 11;
+    p = p * z + 1.0 / 9;
+    p = p * z + 1.0 / 7;
+    p = p * z + 1.0 / 5;
+    p = p * z + 1.0 / 3;
+    p = p * z + 1.0;
+    return (e * ln2 + 2 * s * p) * inv_ln10;
+}
+
+// atan2(y, x) in degrees, x and y not both 0: the ratio of the smaller to
+// the larger part, brought below tan(pi / 12) by the sum formula, then the
+// series; 10 terms leave 3e-14 radians.  No branch, as above.
+[[gnu::always_inline]] inline double quick_degrees(double y, double x)
+{
+    constexpr double pi = std::numbers::pi;
+    constexpr double root3 = 1.73205080756887729352744634151;
+    constexpr double tan_pi_12 = 0.267949192431122706472553658494;
+    const double ax = std::fabs(x);
+    const double ay = std::fabs(y);
+    const double big = ax > ay ? ax : ay;
+    const double t = (ax < ay ? ax : ay) / big;
+    const bool high = t > tan_pi_12;
+    const double tr = (high ? t * root3 - 1 : t) / (high ? t + root3 : 1.0);
+    const double z = tr * tr; // at most 0.072
+    double p = 1.0 / 19;
+    p = p * z - 1.0 / 17;
+    p = p * z + 1.0 / 15;
+    p = p * z - 1.0 / 13;
+    p = p * z + 1.0 / 11;
+    p = p * z - 1.0 / 9;
+    p = p * z + 1.0 / 7;
+    p = p * z - 1.0 / 5;
+    p = p * z + 1.0 / 3;
+    p = p * z - 1.0;
+    double r = (high ? pi / 6 : 0.0) - tr * p;
+    r = ay > ax ? pi / 2 - r : r;
+    r = x < 0 ? pi - r : r;
+    return (y < 0 ? -r : r) * (180 / pi);
+}
+
+// True when every value within 1e-9 of v has the digits of v with the
+// decimals of scale (1e4: 4): no rounding boundary lies that near.
+bool clear_of_boundary(double v, double scale)
+{
+    const double t = std::fabs(v) * scale;
+    const double r = t - std::floor(t);
+    return std::fabs(r - 0.5) > 1e-9 * scale + 1e-6;
+}
+
+// The dB and degrees of the four parameters of up to quick_block points,
+// the quick way: parameter k of point l at [k][l].  Loops of one operation
+// over the points, which the compiler vectorises.
+constexpr std::size_t quick_block = 64;
+struct QuickParts {
+    double db[4][quick_block];
+    double deg[4][quick_block];
+};
+
+void quick_parts(const ResponsePoint* p, std::size_t n, QuickParts& q)
+{
+    double re[quick_block];
+    double im[quick_block];
+    for (int k = 0; k < 4; ++k) {
+        for (std::size_t l = 0; l < n; ++l) {
+            const std::complex<double>& s = k == 0   ? p[l].s11
+                                            : k == 1 ? p[l].s21
+                                            : k == 2 ? p[l].s12
+                                                     : p[l].s22;
+            re[l] = s.real();
+            im[l] = s.imag();
+        }
+        for (std::size_t l = 0; l < n; ++l) {
+            const double m2 = re[l] * re[l] + im[l] * im[l];
+            q.db[k][l] = 10 * quick_log10(m2 > 1e-40 ? m2 : 1.0);
+            q.deg[k][l] = quick_degrees(im[l], m2 > 1e-300 ? re[l] : 1.0);
+        }
+    }
+}
+
+// dB and degrees with the digits of "check --table": 0.0001 dB, 0.001
+// degree, as db_of and degrees give them.  The quick values are within
+// 1e-11 of those; where one lies farther than 1e-9 from a rounding
+// boundary its digits are the same, elsewhere (about one value in 10^4)
+// and out of the quick functions' range the library's functions give them.
+char* write_db_angle(char* at, std::complex<double> s, double quick_db, double quick_deg)
+{
+    const double re = s.real();
+    const double im = s.imag();
+    const double m2 = re * re + im * im;
+    *at++ = ' ';
+    const bool db_ok = m2 > 1e-40 && m2 < 1e300 && clear_of_boundary(quick_db, 1e4);
+    at = write_fixed(at, db_ok ? quick_db : db_of(s), 4);
+    *at++ = ' ';
+    const bool deg_ok =
+        m2 > 1e-300 && m2 < 1e300 && std::fabs(quick_deg) < 179.99 && clear_of_boundary(quick_deg, 1e3);
+    return write_fixed(at, deg_ok ? quick_deg : degrees(s), 3);
 }
 
 // A resistance as the option and [Reference] lines take it.
@@ -63,9 +177,45 @@ std::vector<std::string> s2p_head(const Terminations& ports, std::size_t points,
     return out;
 }
 
+namespace {
+
+// Room for a data line: 9 numbers of at most 400 characters.
+constexpr std::size_t s2p_row_room = 4096;
+
+// A data line of p with its quick values at [k][l] of q.
+char* write_s2p_row(char* at, const ResponsePoint& p, const QuickParts& q, std::size_t l)
+{
+    at = write_mhz_column(at, p.hz);
+    const std::complex<double> s[4] = {p.s11, p.s21, p.s12, p.s22};
+    for (int k = 0; k < 4; ++k)
+        at = write_db_angle(at, s[k], q.db[k][l], q.deg[k][l]);
+    return at;
+}
+
+} // namespace
+
 std::string s2p_row(const ResponsePoint& p)
 {
-    return mhz_column(p.hz) + db_angle(p.s11) + db_angle(p.s21) + db_angle(p.s12) + db_angle(p.s22);
+    QuickParts q;
+    quick_parts(&p, 1, q);
+    char buf[s2p_row_room];
+    return std::string(buf, write_s2p_row(buf, p, q, 0));
+}
+
+void append_s2p_rows(std::string& out, const ResponsePoint* p, std::size_t n)
+{
+    QuickParts q;
+    char row[s2p_row_room + 2];
+    for (std::size_t first = 0; first < n; first += quick_block) {
+        const std::size_t count = std::min(quick_block, n - first);
+        quick_parts(p + first, count, q);
+        for (std::size_t l = 0; l < count; ++l) {
+            char* end = write_s2p_row(row, p[first + l], q, l);
+            *end++ = '\r';
+            *end++ = '\n';
+            out.append(row, end);
+        }
+    }
 }
 
 std::vector<std::string> s2p_tail(const Terminations& ports)

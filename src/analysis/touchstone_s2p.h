@@ -21,6 +21,8 @@ std::vector<std::string> s2p_head(const Terminations& ports, std::size_t points,
 // The data line of one point: MHz, then S11 S21 S12 S22 as dB and degrees
 // (p must hold S12 and S22: analyse with_reverse).
 std::string s2p_row(const ResponsePoint& p);
+// The data lines of p[0..n) appended to out, each ended by CR LF.
+void append_s2p_rows(std::string& out, const ResponsePoint* p, std::size_t n);
 // The lines after the data ("[End]" for version 2.0).
 std::vector<std::string> s2p_tail(const Terminations& ports);
 

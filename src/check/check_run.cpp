@@ -298,10 +298,17 @@ std::string lines_text(const std::vector<std::string>& lines)
     return out;
 }
 
-std::string csv_cells(const ResponsePoint& p)
+// A table row's cells of one point written at `at` (room for 4 x 401
+// characters); gives the end.
+char* write_csv_cells(char* at, const ResponsePoint& p)
 {
-    return fixed(p.s21_db, 4) + "," + fixed(p.s21_deg, 3) + "," + fixed(p.s11_db, 4) + "," +
-           fixed(p.delay_s * 1e9, 5);
+    at = write_fixed(at, p.s21_db, 4);
+    *at++ = ',';
+    at = write_fixed(at, p.s21_deg, 3);
+    *at++ = ',';
+    at = write_fixed(at, p.s11_db, 4);
+    *at++ = ',';
+    return write_fixed(at, p.delay_s * 1e9, 5);
 }
 
 } // namespace
@@ -342,8 +349,13 @@ double sweep_point(double f1, double f2, int n, int i)
 namespace {
 
 // Points analysed at a time: the table and the S2P file are written a
-// chunk at a time, so a sweep of any length holds only this many.
-constexpr int sweep_chunk = 32768;
+// chunk at a time, so a sweep of any length holds only this many.  4096 for
+// each of the engine's threads: a chunk's results (128 bytes a point) stay
+// in each core's cache from the sweep to their text.
+int sweep_chunk(const Engine& e)
+{
+    return 4096 * std::clamp(e.threads, 1, 256);
+}
 
 // |S21| and |S11| of a sweep, point by point as the chunks come, for the
 // plots.
@@ -369,6 +381,18 @@ void add_points(SweepCurves& c, const std::vector<ResponsePoint>& pts)
     }
 }
 
+// The curves of the points hz of e from their dB alone.
+void add_db_points(SweepCurves& c, Engine& e, const std::vector<double>& hz)
+{
+    std::vector<double> s21(hz.size());
+    std::vector<double> s11(hz.size());
+    engine_sweep_db(e, hz.data(), hz.size(), s21.data(), s11.data());
+    c.s21.hz.insert(c.s21.hz.end(), hz.begin(), hz.end());
+    c.s21.db.insert(c.s21.db.end(), s21.begin(), s21.end());
+    c.s11.hz.insert(c.s11.hz.end(), hz.begin(), hz.end());
+    c.s11.db.insert(c.s11.db.end(), s11.begin(), s11.end());
+}
+
 std::vector<PlotCurve> curves_named(SweepCurves c, const std::string& suffix, bool dashed)
 {
     c.s21.label = "|S21|" + suffix;
@@ -378,11 +402,11 @@ std::vector<PlotCurve> curves_named(SweepCurves c, const std::string& suffix, bo
     return {std::move(c.s21), std::move(c.s11)};
 }
 
-// The sweep's frequencies from point `first`, at most sweep_chunk of them.
-std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first)
+// The sweep's frequencies from point `first`, at most `chunk` of them.
+std::vector<double> sweep_slice(const FrequencyRange& r, int n, int first, int chunk)
 {
     std::vector<double> hz;
-    const int last = std::min(n, first + sweep_chunk);
+    const int last = std::min(n, first + chunk);
     hz.reserve(static_cast<std::size_t>(last - first));
     for (int i = first; i < last; ++i)
         hz.push_back(sweep_point(r.from_hz, r.to_hz, n, i));
@@ -394,8 +418,9 @@ SweepCurves sweep_curves(Engine& e, const FrequencyRange& r, int n)
 {
     SweepCurves c;
     reserve_points(c, n);
-    for (int first = 0; first < n; first += sweep_chunk)
-        add_points(c, engine_sweep(e, sweep_slice(r, n, first)));
+    const int chunk = sweep_chunk(e);
+    for (int first = 0; first < n; first += chunk)
+        add_db_points(c, e, sweep_slice(r, n, first, chunk));
     return c;
 }
 
@@ -638,26 +663,53 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
         for (Column& c : more)
             reserve_points(c.curves, args.points);
     }
-    for (int first = 0; first < args.points; first += sweep_chunk) {
-        const std::vector<double> hz = sweep_slice(p.range, args.points, first);
-        const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, true, s2p);
+    std::string lines; // a chunk's S2P lines, its room kept from chunk to chunk
+    std::string rows;  // a chunk's table rows, the same
+    const int chunk = sweep_chunk(engine);
+    for (int first = 0; first < args.points; first += chunk) {
+        const std::vector<double> hz = sweep_slice(p.range, args.points, first, chunk);
+        if (!s2p && !args.table) {
+            // The plots alone: the dB alone.
+            add_db_points(exact_curves, engine, hz);
+            for (Column& c : more)
+                add_db_points(c.curves, *c.engine, hz);
+            continue;
+        }
+        // The delay only for the table, S12 and S22 only for the S2P file.
+        const std::vector<ResponsePoint> exact = engine_sweep(engine, hz, args.table, s2p);
         std::vector<std::vector<ResponsePoint>> more_pts;
         for (Column& c : more)
             more_pts.push_back(engine_sweep(*c.engine, hz));
         if (s2p) {
-            std::string lines;
-            for (const ResponsePoint& e : exact)
-                lines += s2p_row(args.reference ? renormalised(e, p.t, *args.reference) : e) + "\r\n";
+            lines.clear();
+            if (args.reference) {
+                std::vector<ResponsePoint> referred;
+                referred.reserve(exact.size());
+                for (const ResponsePoint& e : exact)
+                    referred.push_back(renormalised(e, p.t, *args.reference));
+                append_s2p_rows(lines, referred.data(), referred.size());
+            } else {
+                append_s2p_rows(lines, exact.data(), exact.size());
+            }
             if (!sinks.s2p(lines))
                 return failed();
         }
         if (args.table) {
-            std::string rows;
+            rows.clear();
+            // Room for a row: the MHz and four cells a column, each number at
+            // most 400 characters.
+            std::vector<char> row(400 + (1 + more.size()) * 4 * 401 + 1);
             for (std::size_t i = 0; i < exact.size(); ++i) {
-                rows += mhz_column(exact[i].hz) + "," + csv_cells(exact[i]);
-                for (const std::vector<ResponsePoint>& m : more_pts)
-                    rows += "," + csv_cells(m[i]);
-                rows += spread_cells(tol, static_cast<std::size_t>(first) + i) + "\n";
+                char* end = write_mhz_column(row.data(), exact[i].hz);
+                *end++ = ',';
+                end = write_csv_cells(end, exact[i]);
+                for (const std::vector<ResponsePoint>& m : more_pts) {
+                    *end++ = ',';
+                    end = write_csv_cells(end, m[i]);
+                }
+                rows.append(row.data(), end);
+                rows += spread_cells(tol, static_cast<std::size_t>(first) + i);
+                rows += '\n';
             }
             if (!sinks.out(rows))
                 return failed();

@@ -422,6 +422,15 @@ void write_text_bytes(TextOut& f, std::string_view bytes)
 {
     if (f.fd < 0)
         throw RuntimeFailure(fail_file_not_open, "file not open");
+    if (!f.in_place && f.pending.empty() && bytes.size() >= write_piece) {
+        // A large piece goes out as it is, not copied first.
+        if (!write_all(f.fd, bytes)) {
+            const int err = errno;
+            abandon_replace(f);
+            fail(fail_disk_write, "cannot write " + f.name, err);
+        }
+        return;
+    }
     f.pending += bytes;
     if (f.pending.size() >= (f.in_place ? in_place_kept : write_piece))
         write_pending(f);

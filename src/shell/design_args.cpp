@@ -1,86 +1,25 @@
 #include "shell/design_args.h"
 
 #include "shell/command_args.h"
+#include "shell/design_classes.h"
 
-#include "butterworth_chebychev/ladder_design.h"
 #include "design/design_state.h"
-#include "elliptic/elliptic_design.h"
-#include "time_domain/time_domain_design.h"
 #include "ui/field.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <utility>
 
 namespace tvx {
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-
-// What a class takes, as bits of an option's mask.
-enum Family : unsigned { LadderF = 1, Narrow = 2, TimeDomain = 4, EllipticF = 8, All = 15 };
-
-enum class Kind { Class, Type };
-
 struct Name {
     const char* key; // lower case, letters and digits only
     int value;
 };
-
-// Class names: class 1 is named by the prototype, and its narrow band-pass
-// type also as a class of its own.
-enum ClassName { Butterworth = 101, Chebychev = 102, NarrowBand = 103 };
-
-// One row per class of the command: the value it parses to, the name the
-// help and the JSON give it, the options it takes (a family of the option
-// table), and the names users type for it.
-struct CommandClass {
-    int value;
-    const char* title;
-    unsigned family;
-    std::initializer_list<const char*> keys; // lower case, letters and digits only
-};
-
-const CommandClass command_classes[] = {
-    {Butterworth, "butterworth", LadderF, {"butterworth", "butter"}},
-    {Chebychev,
-     "chebychev",
-     LadderF,
-     {"chebychev", "chebyshev", "chebyschev", "tchebychev", "tschebyscheff", "cheby"}},
-    {NarrowBand, "narrowband", Narrow, {"narrowband", "narrowbandpass", "narrow", "nbp", "coupledresonator"}},
-    {Bessel, "bessel", TimeDomain, {"bessel", "thomson", "besselthomson"}},
-    {LinearPhase005,
-     "linear-phase-0.05",
-     TimeDomain,
-     {"linearphase005", "linearphase005deg", "linearphase005degree", "linphase005"}},
-    {LinearPhase05,
-     "linear-phase-0.5",
-     TimeDomain,
-     {"linearphase05", "linearphase05deg", "linearphase05degree", "linphase05"}},
-    {Gaussian6,
-     "gaussian-6db",
-     TimeDomain,
-     {"gaussian6", "gaussian6db", "gaussianto6db", "transitionalgaussian6", "transitionalgaussian6db",
-      "transitionalgaussianto6db", "gauss6"}},
-    {Gaussian12,
-     "gaussian-12db",
-     TimeDomain,
-     {"gaussian12", "gaussian12db", "gaussianto12db", "transitionalgaussian12", "transitionalgaussian12db",
-      "transitionalgaussianto12db", "gauss12"}},
-    {Elliptic, "elliptic", EllipticF, {"elliptic", "elliptical", "ellip", "cauer"}},
-};
-
-const CommandClass* command_class(int value)
-{
-    for (const CommandClass& c : command_classes)
-        if (c.value == value)
-            return &c;
-    return nullptr;
-}
 
 constexpr Name type_names[] = {
     {"lowpass", LowPass},       {"lp", LowPass},
@@ -110,28 +49,27 @@ std::string folded(const std::string& s)
     return out;
 }
 
-int look_up(const std::string& word, Kind kind)
+const DesignClass* class_named(const std::string& word)
+{
+    const std::string key = folded(word);
+    if (key.empty())
+        return nullptr;
+    for (const DesignClass& c : design_classes())
+        for (const char* k : c.keys)
+            if (key == k)
+                return &c;
+    return nullptr;
+}
+
+int type_named(const std::string& word)
 {
     const std::string key = folded(word);
     if (key.empty())
         return 0;
-    if (kind == Kind::Class) {
-        for (const CommandClass& c : command_classes)
-            for (const char* k : c.keys)
-                if (key == k)
-                    return c.value;
-    } else {
-        for (const Name& n : type_names)
-            if (key == n.key)
-                return n.value;
-    }
+    for (const Name& n : type_names)
+        if (key == n.key)
+            return n.value;
     return 0;
-}
-
-const char* class_title(int name)
-{
-    const CommandClass* c = command_class(name);
-    return c != nullptr ? c->title : "";
 }
 
 const char* type_title(int ftype)
@@ -176,37 +114,15 @@ DesignArgs refused(std::string why)
     return a;
 }
 
+// The outputs, which every class takes.
 struct Option {
     const char* name;
     std::initializer_list<const char*> aliases;
-    unsigned families;
 };
 
 const Option options[] = {
-    {"--freq", {"--frequency", "--cutoff", "--centre", "--center", "-f"}, LadderF | Narrow | TimeDomain},
-    {"--poles", {"--order", "-n"}, LadderF | Narrow | TimeDomain},
-    {"--ripple", {}, LadderF | Narrow | EllipticF},
-    {"--edge", {}, LadderF | Narrow},
-    {"--bandwidth", {"--bw"}, LadderF | Narrow | TimeDomain},
-    {"--z", {"--zsrc", "--source", "--impedance", "--ohms", "-z"}, All},
-    {"--zload", {"--load"}, LadderF | Narrow},
-    {"--rejection", {"--reject"}, LadderF | Narrow | EllipticF},
-    {"--attenuation", {"--atten"}, LadderF | Narrow | EllipticF},
-    {"--odd", {}, LadderF | Narrow},
-    {"--inductor", {"--inductance", "--lr"}, Narrow},
-    {"--match", {}, Narrow},
-    {"--rs", {}, Narrow},
-    {"--rl", {}, Narrow},
-    {"--q", {"-q", "--unloaded-q"}, Narrow},
-    {"--pass", {"--fp", "--passband"}, EllipticF},
-    {"--stop", {"--fs", "--stopband"}, EllipticF},
-    {"--zeros", {"-m"}, EllipticF},
-    {"--output", {"-o"}, All},
-    {"--table", {}, All},
-    {"--json", {}, All},
-    {"--check", {}, All},
-    {"--schematic", {}, All},
-    {"--sheet", {}, All},
+    {"--output", {"-o"}}, {"--table", {}},     {"--json", {}},
+    {"--check", {}},      {"--schematic", {}}, {"--sheet", {}},
 };
 
 const Option* find_option(const std::string& name)
@@ -223,20 +139,43 @@ const Option* find_option(const std::string& name)
 
 bool is_flag(const std::string& name)
 {
-    return name == "--odd" || name == "--match" || name == "--table" || name == "--json" || name == "--check";
+    return name == "--table" || name == "--json" || name == "--check";
 }
 
-unsigned family_of(int class_name)
+bool is_named(const ClassOption& o, const std::string& name)
 {
-    const CommandClass* c = command_class(class_name);
-    return c != nullptr ? c->family : 0;
+    if (name == o.name)
+        return true;
+    for (const char* alias : o.aliases)
+        if (name == alias)
+            return true;
+    return false;
+}
+
+// The name of an option of any class that name stands for; nullptr for none.
+const char* class_option_name(const std::string& name)
+{
+    for (const DesignClass& c : design_classes())
+        for (const ClassOption& o : c.options)
+            if (is_named(o, name))
+                return o.name;
+    return nullptr;
+}
+
+// The class's option of that name for the type parsed; nullptr for none.
+const ClassOption* own_option(const DesignClass& c, int ftype, const std::string& name)
+{
+    for (const ClassOption& o : c.options)
+        if (name == o.name && (o.types == 0 || (o.types & type_bit(ftype)) != 0))
+            return &o;
+    return nullptr;
 }
 
 // What the parse of one class's options needs to know.
 struct Parse {
     DesignArgs a;
-    int class_name = 0;
-    unsigned family = 0;
+    const DesignClass* cls = nullptr;
+    std::vector<std::string> seen; // the options given, by their names
     std::string error;
 };
 
@@ -278,93 +217,11 @@ bool output_to(Parse& p, const std::string& opt, const std::string& value, Desig
     return true;
 }
 
-const char* frequency_range(unsigned family)
-{
-    return family == TimeDomain ? "a frequency above 0 and up to 1e12 MHz"
-                                : "a frequency above 0 and up to 1e12 MHz, or -1 (the normalised design)";
-}
-
-// One option with its value (empty for a flag, "-" standing for stdout for
-// --table and --json without one).
-bool take_option(Parse& p, const std::string& opt, const std::string& value)
+// One output option with its value ("-" standing for stdout for --table
+// and --json without one).
+bool take_output(Parse& p, const std::string& opt, const std::string& value)
 {
     DesignArgs& a = p.a;
-    const bool ladder = p.family == LadderF || p.family == Narrow;
-    const bool elliptic = p.family == EllipticF;
-    if (opt == "--freq") {
-        Limits lim = mhz_limits;
-        if (ladder)
-            lim.also = normalised_freq_mhz;
-        return real_in(p, opt, value, lim, frequency_range(p.family), a.freq_mhz);
-    }
-    if (opt == "--poles") {
-        if (p.family == TimeDomain)
-            return whole_in(p, opt, value, min_time_domain_poles(a.fclass), max_time_domain_poles, a.poles);
-        return whole_in(p, opt, value, 1, max_poles, a.poles);
-    }
-    if (opt == "--ripple") {
-        if (elliptic)
-            return real_in(p, opt, value, Limits{0, inf, true}, "an acceptable ripple above 0 dB",
-                           a.ripple_db);
-        if (p.class_name == Chebychev)
-            return real_in(p, opt, value, Limits{0, 3, true}, "a ripple above 0 and up to 3 dB", a.ripple_db);
-        return real_in(p, opt, value, ripple_limits, "a ripple from 0 to 3 dB", a.ripple_db);
-    }
-    if (opt == "--edge") {
-        const std::string v = folded(value);
-        a.edge_given = true;
-        if (v == "ripple" || v == "r") {
-            a.ripple_edge = true;
-            return true;
-        }
-        if (v == "3db" || v == "3") {
-            a.ripple_edge = false;
-            return true;
-        }
-        return refuse_value(p, opt, "ripple or 3db", value);
-    }
-    if (opt == "--bandwidth")
-        return real_in(p, opt, value, mhz_limits, "a bandwidth above 0 and up to 1e12 MHz", a.bandwidth_mhz);
-    if (opt == "--z") {
-        if (elliptic)
-            return real_in(p, opt, value, Limits{0, inf, true}, "an impedance above 0 ohms", a.zsrc);
-        return real_in(p, opt, value, ohm_limits, "an impedance of at least 1 ohm", a.zsrc);
-    }
-    if (opt == "--zload")
-        return real_in(p, opt, value, ohm_limits, "an impedance of at least 1 ohm", a.zload);
-    if (opt == "--rejection") {
-        if (elliptic)
-            return real_in(p, opt, value, Limits{0, inf, true}, "a rejection above 0 dB", a.rejection_db);
-        return real_in(p, opt, value, mhz_limits, "a frequency or bandwidth above 0 and up to 1e12 MHz",
-                       a.rejection_mhz);
-    }
-    if (opt == "--attenuation") {
-        if (elliptic)
-            return real_in(p, opt, value, Limits{0, inf}, "an attenuation of 0 dB or more", a.attenuation_db);
-        return real_in(p, opt, value, Limits{}, "an attenuation in dB", a.attenuation_db);
-    }
-    if (opt == "--odd") {
-        a.odd = true;
-        return true;
-    }
-    if (opt == "--inductor")
-        return real_in(p, opt, value, Limits{0, inf, true}, "an inductance above 0 nH", a.inductor_nh);
-    if (opt == "--match") {
-        a.match = true;
-        return true;
-    }
-    if (opt == "--rs")
-        return real_in(p, opt, value, Limits{0, inf, true}, "an impedance above 0 ohms", a.rs);
-    if (opt == "--rl")
-        return real_in(p, opt, value, Limits{0, inf, true}, "an impedance above 0 ohms", a.rl);
-    if (opt == "--q")
-        return real_in(p, opt, value, Limits{}, "an unloaded Q (0 for 500)", a.unloaded_q);
-    if (opt == "--pass")
-        return real_in(p, opt, value, mhz_limits, "a frequency above 0 and up to 1e12 MHz", a.pass_mhz);
-    if (opt == "--stop")
-        return real_in(p, opt, value, mhz_limits, "a frequency above 0 and up to 1e12 MHz", a.stop_mhz);
-    if (opt == "--zeros")
-        return whole_in(p, opt, value, 1, max_zeros, a.zeros);
     if (opt == "--output")
         return output_to(p, opt, value, a.netlist);
     if (opt == "--table")
@@ -381,6 +238,31 @@ bool take_option(Parse& p, const std::string& opt, const std::string& value)
             return false;
         }
         return output_to(p, opt, value, opt == "--sheet" ? a.sheet : a.schematic);
+    }
+    return false;
+}
+
+// One option of the class with its value (empty for a flag).
+bool take_option(Parse& p, const ClassOption& o, const std::string& value)
+{
+    DesignArgs& a = p.a;
+    switch (o.kind) {
+    case OptionKind::Real: return real_in(p, o.name, value, o.limits, o.takes, a.*o.real);
+    case OptionKind::Whole: return whole_in(p, o.name, value, o.lo, o.hi, a.*o.whole);
+    case OptionKind::Flag: a.*o.flag = true; return true;
+    case OptionKind::Edge: {
+        const std::string v = folded(value);
+        a.edge_given = true;
+        if (v == "ripple" || v == "r") {
+            a.*o.flag = true;
+            return true;
+        }
+        if (v == "3db" || v == "3") {
+            a.*o.flag = false;
+            return true;
+        }
+        return refuse_value(p, o.name, o.takes, value);
+    }
     }
     return false;
 }
@@ -439,79 +321,57 @@ bool complete(Parse& p)
 {
     DesignArgs& a = p.a;
     auto missing = [&](const std::string& what) {
-        p.error =
-            "missing " + what + " (trovex design " + std::string(class_title(p.class_name)) + " --help)";
+        p.error = "missing " + what + " (trovex design " + std::string(p.cls->title) + " --help)";
         return false;
     };
     auto conflict = [&](const std::string& what) {
         p.error = what;
         return false;
     };
-    const bool band = a.ftype == BandPass || a.ftype == NarrowBP;
-    if (p.family == LadderF || p.family == Narrow) {
-        if (!a.freq_mhz)
-            return missing("--freq");
-        const bool order_calc = a.rejection_mhz || a.attenuation_db || a.odd;
-        if (a.poles && order_calc)
-            return conflict("--poles and the order calculation (--rejection, --attenuation, --odd) conflict: "
-                            "give one of them");
-        if (!a.poles) {
-            if (!a.rejection_mhz && !a.attenuation_db)
-                return missing("--poles, or --rejection and --attenuation for the order calculation");
-            if (!a.rejection_mhz)
-                return missing("--rejection");
-            if (!a.attenuation_db)
-                return missing("--attenuation");
+    auto given = [&](const std::string& name) {
+        for (const std::string& s : p.seen)
+            if (s == name)
+                return true;
+        return false;
+    };
+    for (const ClassRule& r : p.cls->rules) {
+        if (r.types != 0 && (r.types & type_bit(a.ftype)) == 0)
+            continue;
+        switch (r.kind) {
+        case RuleKind::Required:
+            if (!given(r.option))
+                return missing(r.option);
+            break;
+        case RuleKind::Choice:
+            if (given(r.option)) {
+                for (const char* c : r.conflicting)
+                    if (given(c))
+                        return conflict(r.text);
+                break;
+            }
+            if (std::none_of(r.together.begin(), r.together.end(), given)) {
+                if (r.needed)
+                    return missing(r.alternative);
+                break;
+            }
+            for (const char* t : r.together)
+                if (!given(t))
+                    return missing(t);
+            break;
+        case RuleKind::BandOnly: {
+            const bool band = a.ftype == BandPass || a.ftype == NarrowBP;
+            if (band && !given(r.option))
+                return missing(r.option);
+            if (!band && given(r.option))
+                return conflict(std::string(r.option) + ": a " + a.type_name + r.text);
+            break;
         }
-        if (p.class_name == Chebychev && !a.ripple_db)
-            return missing("--ripple");
-        if (band && !a.bandwidth_mhz)
-            return missing("--bandwidth");
-        if (!band && a.bandwidth_mhz)
-            return conflict(std::string("--bandwidth: a ") + type_title(a.ftype) +
-                            " design takes no bandwidth");
-        if (a.edge_given && p.class_name == Butterworth)
-            return conflict("--edge: a Butterworth ladder has no ripple edge");
-        if (p.family == Narrow) {
-            if (!a.inductor_nh)
-                return missing("--inductor");
-            if (a.match && (a.rs || a.rl))
-                return conflict("--match (to --z at both ends) and --rs/--rl conflict: give one of them");
-            if (a.rs && !a.rl)
-                return missing("--rl");
-            if (a.rl && !a.rs)
-                return missing("--rs");
-        }
-    } else if (p.family == TimeDomain) {
-        if (!a.freq_mhz)
-            return missing("--freq");
-        if (!a.poles)
-            return missing("--poles");
-        if (a.ftype == BandPass && !a.bandwidth_mhz)
-            return missing("--bandwidth");
-        if (a.ftype != BandPass && a.bandwidth_mhz)
-            return conflict(std::string("--bandwidth: a ") + type_title(a.ftype) +
-                            " design takes no bandwidth");
-    } else {
-        if (!a.pass_mhz)
-            return missing("--pass");
-        if (!a.stop_mhz)
-            return missing("--stop");
-        const bool estimate = a.attenuation_db || a.ripple_db;
-        if (a.zeros && estimate)
-            return conflict(
-                "--zeros and the order estimate (--attenuation, --ripple) conflict: give one of them");
-        if (!a.zeros) {
-            if (!estimate)
-                return missing("--zeros, or --attenuation and --ripple for the order estimate");
-            if (!a.attenuation_db)
-                return missing("--attenuation");
-            if (!a.ripple_db)
-                return missing("--ripple");
+        case RuleKind::Forbidden:
+            if (given(r.option))
+                return conflict(r.text);
+            break;
         }
     }
-    if (!a.zsrc)
-        return missing("--z");
     if (!a.netlist.wanted && !a.table.wanted && !a.json.wanted && !a.check && !a.bom.wanted &&
         !a.schematic.wanted && !a.sheet.wanted) {
         a.table.wanted = true;
@@ -551,60 +411,49 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
         DesignArgs h;
         h.what = DesignWhat::Help;
         if (i > 0) {
-            if (const int c = look_up(args[0], Kind::Class)) {
+            if (const DesignClass* c = class_named(args[0])) {
                 h.what = DesignWhat::ClassHelp;
-                h.fclass = c > 100 ? ButterworthChebychev : c;
-                h.butterworth = c == Butterworth;
-                h.chebychev = c == Chebychev;
-                h.ftype = c == NarrowBand ? NarrowBP : 0;
-                h.class_name = class_title(c);
+                h.fclass = c->fclass;
+                h.butterworth = c->butterworth;
+                h.chebychev = c->chebychev;
+                h.ftype = c->fixed_type;
+                h.class_name = c->title;
             }
         }
         return h;
     }
-    if (args.empty())
-        return refused("no filter class: give one of butterworth, chebychev, narrowband, bessel, "
-                       "linear-phase-0.05, linear-phase-0.5, gaussian-6db, gaussian-12db, elliptic "
-                       "(trovex design --help)");
+    if (args.empty()) {
+        std::string names;
+        for (const DesignClass& c : design_classes())
+            names += (names.empty() ? "" : ", ") + std::string(c.title);
+        return refused("no filter class: give one of " + names + " (trovex design --help)");
+    }
     Parse p;
-    p.class_name = look_up(args[0], Kind::Class);
-    if (p.class_name == 0)
+    p.cls = class_named(args[0]);
+    if (p.cls == nullptr)
         return refused("unknown filter class \"" + shown(args[0]) + "\" (trovex design --help)");
-    p.family = family_of(p.class_name);
+    const DesignClass& c = *p.cls;
     DesignArgs& a = p.a;
-    a.class_name = class_title(p.class_name);
-    a.fclass = p.class_name > 100 ? ButterworthChebychev : p.class_name;
-    a.butterworth = p.class_name == Butterworth;
-    a.chebychev = p.class_name == Chebychev;
-    if (p.class_name == NarrowBand)
-        a.ftype = NarrowBP;
+    a.class_name = c.title;
+    a.fclass = c.fclass;
+    a.butterworth = c.butterworth;
+    a.chebychev = c.chebychev;
+    a.ftype = c.fixed_type;
 
     std::size_t i = 1;
     // The response type, where the class has a choice.
-    if (i < args.size() && !args[i].empty() && args[i][0] != '-' && p.class_name != NarrowBand) {
-        const int t = look_up(args[i], Kind::Type);
-        const bool allowed = p.family == LadderF     ? t != 0
-                             : p.family == EllipticF ? t == LowPass || t == HighPass
-                                                     : t == LowPass || t == HighPass || t == BandPass;
-        if (!allowed)
+    if (i < args.size() && !args[i].empty() && args[i][0] != '-' && c.fixed_type == 0) {
+        const int t = type_named(args[i]);
+        if (t == 0 || (c.types & type_bit(t)) == 0)
             return refused(std::string("a ") + a.class_name + " filter is not of type \"" + shown(args[i]) +
-                           "\"; " +
-                           (p.family == LadderF     ? "lowpass, highpass, bandpass, bandreject or narrowband"
-                            : p.family == EllipticF ? "lowpass or highpass (the edges decide)"
-                                                    : "lowpass, highpass or bandpass") +
-                           " are");
+                           "\"; " + c.type_list + " are");
         a.ftype = t;
-        if (t == NarrowBP)
-            p.family = Narrow;
         ++i;
     }
-    if (a.ftype == 0 && p.family != EllipticF)
-        return refused(std::string("no response type for ") + a.class_name + ": give " +
-                       (p.family == LadderF ? "lowpass, highpass, bandpass, bandreject or narrowband"
-                                            : "lowpass, highpass or bandpass"));
+    if (a.ftype == 0 && c.type_needed)
+        return refused(std::string("no response type for ") + a.class_name + ": give " + c.type_list);
     a.type_name = type_title(a.ftype);
 
-    std::vector<std::string> seen;
     int parts_wire = 0; // --wire, applied once the coil is known
     for (; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -623,23 +472,26 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
             continue;
         }
         const Option* o = find_option(arg);
-        if (o == nullptr) {
+        const char* class_name = o != nullptr ? nullptr : class_option_name(arg);
+        if (o == nullptr && class_name == nullptr) {
             if (arg.empty() || arg[0] != '-')
                 return refused("unexpected argument \"" + shown(arg) + "\" (trovex design " + a.class_name +
                                " --help)");
             return refused("unknown option " + shown(arg) + " (trovex design " + a.class_name + " --help)");
         }
-        const std::string name = o->name;
-        if ((o->families & p.family) == 0)
+        const std::string name = o != nullptr ? o->name : class_name;
+        const ClassOption* own = o != nullptr ? nullptr : own_option(c, a.ftype, name);
+        if (o == nullptr && own == nullptr)
             return refused(name + " is not an option of " + a.class_name + " " + a.type_name +
                            " designs (trovex design " + a.class_name + " --help)");
-        if (p.class_name == Butterworth && name == "--ripple")
-            return refused("--ripple: a Butterworth ladder has no ripple (a chebychev has)");
-        for (const std::string& s : seen)
+        if (own != nullptr && *own->refusal != '\0')
+            return refused(own->refusal);
+        for (const std::string& s : p.seen)
             if (s == name)
                 return refused(name + " is given twice");
-        seen.push_back(name);
-        if (is_flag(name)) {
+        p.seen.push_back(name);
+        const bool flag = own != nullptr ? own->kind == OptionKind::Flag : is_flag(name);
+        if (flag) {
             if (name == "--table" || name == "--json") {
                 if (!has_value)
                     value = "-";
@@ -651,7 +503,7 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
                 return refused(name + " needs a value");
             value = args[++i];
         }
-        if (!take_option(p, name, value))
+        if (!(own != nullptr ? take_option(p, *own, value) : take_output(p, name, value)))
             return refused(p.error);
     }
     if (!complete(p))
@@ -709,73 +561,18 @@ std::string design_help_text()
 
 std::string design_class_help_text(const DesignArgs& a)
 {
-    const std::string outputs = "Outputs: -o FILE (- for standard output), --table[=FILE], --json[=FILE],\n"
-                                "         --schematic FILE, --sheet FILE.\n";
-    if (a.fclass == ButterworthChebychev && a.ftype == NarrowBP)
-        return "Usage: trovex design narrowband --freq MHz --bandwidth MHz (--poles N | --rejection MHz\n"
-               "       --attenuation dB [--odd]) [--ripple dB [--edge ripple|3db]] --z OHMS [--zload OHMS]\n"
-               "       --inductor NH [--match | --rs OHMS --rl OHMS] [--q Q] [outputs]\n"
-               "A narrow band-pass of coupled parallel resonators (also: butterworth narrowband,\n"
-               "chebychev narrowband).\n"
-               "  --freq MHz         centre frequency, above 0 up to 1e12 (-1: the normalised design)\n"
-               "  --bandwidth MHz    pass bandwidth, above 0 up to 1e12\n"
-               "  --poles N          resonators, 1 to 15\n"
-               "  --rejection MHz    order calculation: the rejection bandwidth, with --attenuation dB\n"
-               "  --odd              order calculation: raise an even order found by one\n"
-               "  --ripple dB        0 to 3 (0: Butterworth); --edge ripple or 3db (default 3db)\n"
-               "  --z OHMS           source impedance, at least 1; --zload for odd orders (default --z)\n"
-               "  --inductor NH      the one resonator inductance, above 0\n"
-               "  --match            match both ends to --z; --rs and --rl: to these impedances,\n"
-               "                     each above 0 and below the filter's impedance\n"
-               "  --q Q              unloaded Q of the resonators for the loss estimate and the\n"
-               "                     matched netlist (0 or none: 500)\n" +
-               outputs;
-    if (a.fclass == ButterworthChebychev) {
-        const std::string name = a.chebychev ? "chebychev" : "butterworth";
-        std::string s =
-            "Usage: trovex design " + name +
-            " TYPE --freq MHz (--poles N | --rejection MHz --attenuation dB [--odd])\n"
-            "       " +
-            (a.chebychev ? "--ripple dB [--edge ripple|3db] " : "") +
-            "[--bandwidth MHz] --z OHMS [--zload OHMS] [outputs]\n"
-            "TYPE: lowpass, highpass, bandpass, bandreject, narrowband (trovex design narrowband --help)\n"
-            "  --freq MHz         cut-off or centre, above 0 up to 1e12 (-1: the normalised design)\n"
-            "  --poles N          1 to 15\n"
-            "  --rejection MHz    order calculation: rejection frequency (lowpass, highpass) or\n"
-            "                     bandwidth (bandpass, bandreject), with --attenuation dB\n"
-            "  --odd              order calculation: raise an even order found by one\n";
-        if (a.chebychev)
-            s += "  --ripple dB        above 0 up to 3\n"
-                 "  --edge ripple|3db  the frequency given is the ripple edge or the 3 dB point (3db)\n";
-        s += "  --bandwidth MHz    bandpass only: the pass bandwidth, above 0 up to 1e12\n"
-             "  --z OHMS           source impedance, at least 1\n"
-             "  --zload OHMS       load of an odd order, at least 1 (default --z)\n" +
-             outputs;
-        return s;
+    const DesignClass* c = design_class_titled(a.class_name);
+    if (c == nullptr)
+        return design_help_text();
+    std::string s = "Usage: trovex design " + std::string(c->title) + c->usage;
+    for (const ClassOption& o : c->options) {
+        std::string line = o.help;
+        if (const std::size_t at = line.find("{range}"); at != std::string::npos)
+            line.replace(at, 7, std::to_string(o.lo) + " to " + std::to_string(o.hi));
+        s += line;
     }
-    if (a.fclass == Elliptic)
-        return "Usage: trovex design elliptic [lowpass|highpass] --pass MHz --stop MHz\n"
-               "       (--zeros N | --attenuation dB --ripple dB) [--rejection dB] --z OHMS [outputs]\n"
-               "A low-pass when the stop-band edge is above the pass-band edge, else a high-pass.\n"
-               "  --pass MHz, --stop MHz   the band edges, above 0 up to 1e12, not equal\n"
-               "  --zeros N          transmission zeros, 1 to 15 (order 2N + 1)\n"
-               "  --attenuation dB   order estimate: the attenuation (0 or more) and the acceptable\n"
-               "  --ripple dB        ripple (above 0); the zeros are the smallest number it suggests\n"
-               "  --rejection dB     ultimate rejection, above 0; with an estimate attenuation above\n"
-               "                     0 that attenuation is the rejection\n"
-               "  --z OHMS           source and load impedance, above 0\n" +
-               outputs;
-    const int lo = min_time_domain_poles(a.fclass);
-    return "Usage: trovex design " + a.class_name +
-           " TYPE --freq MHz --poles N [--bandwidth MHz] --z OHMS [outputs]\n"
-           "TYPE: lowpass, highpass, bandpass\n"
-           "  --freq MHz         cut-off or centre, above 0 up to 1e12\n"
-           "  --poles N          " +
-           std::to_string(lo) + " to " + std::to_string(max_time_domain_poles) +
-           "\n"
-           "  --bandwidth MHz    bandpass only: above 0 up to 1e12\n"
-           "  --z OHMS           source and load impedance, at least 1\n" +
-           outputs;
+    return s + "Outputs: -o FILE (- for standard output), --table[=FILE], --json[=FILE],\n"
+               "         --schematic FILE, --sheet FILE.\n";
 }
 
 } // namespace tvx

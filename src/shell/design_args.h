@@ -1,8 +1,9 @@
 // The command line of "trovex design CLASS [TYPE] [options]": a filter of
 // any class of the Filter Design menu from arguments, with no terminal.
-// Parsing only: each option's own limits are those of the field that asks it
-// on the screens; what depends on the design (matching below the filter's
-// impedance, an odd order for a load) is checked when it is designed.
+// Parsing only, by the class table (shell/design_classes.h): each option's
+// own limits are those of the field that asks it on the screens; what
+// depends on the design (matching below the filter's impedance, an odd
+// order for a load) is checked when it is designed.
 #pragma once
 
 #include <optional>

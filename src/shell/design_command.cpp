@@ -1,16 +1,13 @@
 #include "shell/design_command.h"
 #include "shell/design_sheet.h"
 
-#include "butterworth_chebychev/ladder_design.h"
-#include "design/fixed_format.h"
-#include "elliptic/elliptic_design.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "report/ladder_text.h"
 #include "report/netlist_text.h"
 #include "report/written_values.h"
-#include "time_domain/time_domain_design.h"
+#include "shell/design_classes.h"
 
 #include <charconv>
 #include <cmath>
@@ -76,113 +73,25 @@ std::vector<JsonField> json_fields(const std::vector<DesignValue>& values)
     return out;
 }
 
-std::string impedance_text(double v)
-{
-    return fixed_format(v, 1, 2);
-}
-
-// The one line of a refusal, by the option it concerns.
-DesignOutcome refusal_of(const DesignArgs& a, const DesignResult& r)
-{
-    const std::string below =
-        "an impedance above 0 and below " + impedance_text(r.design_ohms) + " ohms (the filter's)";
-    switch (r.refusal) {
-    case Refusal::None:
-    case Refusal::CannotCompute: break;
-    case Refusal::LoadOnEvenOrder:
-        return refusal("--zload: an even order (" + std::to_string(r.poles) +
-                       " poles) has the same load as source; only odd orders take --zload");
-    case Refusal::InductorUnusable:
-        return refusal("--inductor takes an inductance above 0 nH that gives finite values, not \"" +
-                       number(*a.inductor_nh) + "\"");
-    case Refusal::DefaultNotMatchable:
-        return refusal("--match takes " + below + " in --z, not \"" + number(*a.zsrc) + "\"");
-    case Refusal::SourceUnusable: return refusal("--rs takes " + below + ", not \"" + number(*a.rs) + "\"");
-    case Refusal::LoadUnusable: return refusal("--rl takes " + below + ", not \"" + number(*a.rl) + "\"");
-    case Refusal::QUnusable:
-        return refusal("--q takes an unloaded Q that gives a finite loss, not \"" + number(*a.unloaded_q) +
-                       "\"");
-    case Refusal::EstimateImpossible:
-        return refusal("--ripple and --attenuation: no estimate is possible for these entries (" +
-                       number(*a.ripple_db) + " dB, " + number(*a.attenuation_db) + " dB); give --zeros");
-    case Refusal::TooManyZeros:
-        return refusal("--attenuation and --ripple: the estimate asks " + std::to_string(r.zeros) +
-                       " zeros, more than the 15 a design takes");
-    case Refusal::TypeAgainstEdges:
-        return refusal(std::string("a ") + a.type_name + " needs the stop-band edge " +
-                       (a.ftype == LowPass ? "above" : "below") + " the pass-band edge");
-    case Refusal::NoRejection: return refusal("missing --rejection (trovex design elliptic --help)");
-    case Refusal::RejectionTwice:
-        return refusal(
-            "--rejection and the estimate's --attenuation conflict: the attenuation is the rejection");
-    case Refusal::EqualEdges:
-        return refusal("--stop takes a stop-band edge other than the pass-band edge --pass, not \"" +
-                       number(*a.stop_mhz) + "\" (no filter has equal edges)");
-    }
-    return not_computable();
-}
-
 // The outputs of a design done, or its refusal.
-DesignOutcome outcome_of(const DesignArgs& a, const std::string& type_name, const DesignResult& r)
+DesignOutcome outcome_of(const DesignArgs& a, const DesignClass& c, const std::string& type_name,
+                         const DesignResult& r)
 {
-    if (r.refusal != Refusal::None)
-        return refusal_of(a, r);
+    if (r.refusal != Refusal::None) {
+        // The one line of a refusal, by the option it concerns.
+        const std::string why = c.refusal_line != nullptr ? c.refusal_line(a, r) : "";
+        return why.empty() ? not_computable() : refusal(why);
+    }
     DesignOutcome o;
     o.netlist = r.netlist;
     o.table = printed_table(r.ladder);
     o.json =
         design_json(a.class_name, type_name, json_fields(r.requirements), json_fields(r.results), r.ladder);
     o.ends = designed_ends(r.ladder, *a.zsrc, a.zload, a.rs, a.rl);
-    if (r.fifteen_fall_short)
-        o.notes.push_back("trovex design: 15 poles, the most there are, do not reach " +
-                          fixed_format(*a.attenuation_db, 1, 2) + " dB; designed with 15");
-    if (r.exact_zeros > r.estimated_zeros)
-        o.notes.push_back("trovex design: the estimate suggests " + std::to_string(r.estimated_zeros) +
-                          " zeroes; the exact minimum for these entries is " + std::to_string(r.exact_zeros) +
-                          " zeroes, designed with " + std::to_string(r.exact_zeros));
+    if (c.note != nullptr)
+        if (const std::string note = c.note(a, r); !note.empty())
+            o.notes.push_back("trovex design: " + note);
     return o;
-}
-
-LadderRequirements ladder_requirements(const DesignArgs& a)
-{
-    LadderRequirements q;
-    q.ftype = a.ftype;
-    q.freq_mhz = *a.freq_mhz;
-    q.poles = a.poles;
-    q.ripple_db = a.ripple_db.value_or(0);
-    q.ripple_edge = a.ripple_edge;
-    q.bandwidth_mhz = a.bandwidth_mhz.value_or(0);
-    q.zsrc = *a.zsrc;
-    q.zload = a.zload;
-    q.rejection_mhz = a.rejection_mhz.value_or(0);
-    q.attenuation_db = a.attenuation_db.value_or(0);
-    q.raise_even = a.odd;
-    q.narrow.inductor_nh = a.inductor_nh.value_or(0);
-    q.narrow.matching = a.match ? Matching::ToSource : a.rs ? Matching::Own : Matching::None;
-    q.narrow.rs = a.rs.value_or(0);
-    q.narrow.rl = a.rl.value_or(0);
-    q.narrow.unloaded_q = a.unloaded_q.value_or(0);
-    return q;
-}
-
-TimeDomainRequirements time_domain_requirements(const DesignArgs& a)
-{
-    return TimeDomainRequirements{a.fclass, a.ftype, *a.freq_mhz, *a.poles, a.bandwidth_mhz.value_or(0),
-                                  *a.zsrc};
-}
-
-EllipticEntries elliptic_entries(const DesignArgs& a)
-{
-    EllipticEntries e;
-    e.ftype = a.ftype;
-    e.pass_mhz = *a.pass_mhz;
-    e.stop_mhz = *a.stop_mhz;
-    e.zeros = a.zeros;
-    e.attenuation_db = a.attenuation_db.value_or(0);
-    e.ripple_db = a.ripple_db.value_or(0);
-    e.rejection_db = a.rejection_db;
-    e.ohms = *a.zsrc;
-    return e;
 }
 
 const char* kind_name(ElementKind p)
@@ -311,6 +220,11 @@ std::string design_check_summary(const DesignArgs& a, const DesignOutcome& o)
 
 } // namespace
 
+std::string number_text(double v)
+{
+    return number(v);
+}
+
 std::string design_json(const std::string& class_name, const std::string& type_name,
                         const std::vector<JsonField>& requirements, const std::vector<JsonField>& results,
                         const Ladder& d)
@@ -326,13 +240,11 @@ std::string design_json(const std::string& class_name, const std::string& type_n
 
 DesignOutcome design_from_args(const DesignArgs& a)
 {
-    if (a.fclass == Elliptic) {
-        const DesignResult r = design_elliptic(elliptic_entries(a));
-        return outcome_of(a, r.low_pass ? "lowpass" : "highpass", r);
-    }
-    if (a.fclass == ButterworthChebychev)
-        return outcome_of(a, a.type_name, design_ladder(ladder_requirements(a)));
-    return outcome_of(a, a.type_name, design_time_domain(time_domain_requirements(a)));
+    const DesignClass* c = design_class_titled(a.class_name);
+    if (c == nullptr)
+        return not_computable();
+    const DesignResult r = c->design(a);
+    return outcome_of(a, *c, c->type_from_design ? (r.low_pass ? "lowpass" : "highpass") : a.type_name, r);
 }
 
 int run_design_command(const std::vector<std::string>& args)

@@ -40,6 +40,10 @@ std::string design_json(const std::string& class_name, const std::string& type_n
                         const std::vector<JsonField>& requirements, const std::vector<JsonField>& results,
                         const Ladder& d);
 
+// The shortest text that reads back as v, as the JSON and the refusals
+// write a number.
+std::string number_text(double v);
+
 // The whole command: args are those after "design"; writes the outputs and
 // messages and returns the exit status.
 int run_design_command(const std::vector<std::string>& args);

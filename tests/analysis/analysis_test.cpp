@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "analysis/printed.h"
 #include "analysis/response.h"
 #include "analysis/summary.h"
+#include "analysis/touchstone_s2p.h"
 #include "check/check_run.h"
 #include "shell/command_args.h"
 #include "support/netlist_files.h"
@@ -329,3 +333,47 @@ TEST(Plot, TicksAndLabels)
 }
 
 } // namespace
+
+namespace {
+
+// A data line as printf writes it from the C library's log10 and atan2.
+std::string s2p_row_by_printf(const tvx::ResponsePoint& p)
+{
+    std::string out = tvx::printed("%.6f", p.hz / 1e6);
+    for (const std::complex<double>& s : {p.s11, p.s21, p.s12, p.s22}) {
+        const double m2 = s.real() * s.real() + s.imag() * s.imag();
+        const double db = m2 > 1e-40 ? 10 * std::log10(m2) : -400.0;
+        double deg = std::atan2(s.imag(), s.real()) * 180 / std::numbers::pi;
+        deg = deg <= -180 ? deg + 360 : deg;
+        out += " " + tvx::printed("%.4f", db) + " " + tvx::printed("%.3f", deg);
+    }
+    return out;
+}
+
+} // namespace
+
+// The S-parameter file's digits are printf's of the library's dB and
+// degrees: at every size from the -400 dB floor up, every angle (on the
+// axes, near +-180 degrees) and values on a rounding boundary of either.
+TEST(Touchstone, DataLineDigitsAreThoseOfTheLibraryFunctions)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::complex<double>> cases = {{0, 0},     {1, 0},         {-1, 0},    {0, 1},
+                                               {0, -1},    {-1, -0.0},     {-1, 1e-9}, {-1, -1e-9},
+                                               {1e-21, 0}, {3e-20, -2e-20}};
+    // |s| whose dB and angles lie on a boundary of the printed digits.
+    cases.push_back(std::polar(std::pow(10.0, -3.00005 / 20), 0.3));
+    cases.push_back(std::polar(0.5, 12.3455 * std::numbers::pi / 180));
+    for (int i = 0; i < 100000; ++i)
+        cases.push_back(std::polar(std::pow(10.0, -22 * unit(rng)), (2 * unit(rng) - 1) * std::numbers::pi));
+    for (std::size_t i = 0; i + 3 < cases.size(); i += 4) {
+        tvx::ResponsePoint p;
+        p.hz = 1e6 + static_cast<double>(i) * 37.5;
+        p.s11 = cases[i];
+        p.s21 = cases[i + 1];
+        p.s12 = cases[i + 2];
+        p.s22 = cases[i + 3];
+        ASSERT_EQ(tvx::s2p_row(p), s2p_row_by_printf(p)) << i;
+    }
+}

@@ -245,6 +245,43 @@ TEST(Engine, ThePointsAreTheSameOnAnyNumberOfThreads)
     }
 }
 
+// The plots' sweep of the dB alone gives the full sweep's dB bit for bit:
+// on every path, on the nodal path, where a lane is finished alone (the
+// long chain deep in its stop band, the trap met exactly) and on threads.
+TEST(Engine, TheDbAloneAreTheFullSweepsDb)
+{
+    std::vector<Case> all = cases();
+    tvx::Network bridged = network_of(ladder_file(tvx::LowPass, 5, 150, 0.1));
+    tvx::NetElement bridge = bridged.elements.front();
+    bridge.kind = tvx::ElementKind::Capacitor;
+    bridge.node1 = bridged.port1;
+    bridge.node2 = bridged.port2;
+    bridge.c = {1e-12, 0, 0, tvx::QModel::FixedResistance, true};
+    bridged.elements.push_back(bridge);
+    all.push_back({"bridged", bridged, {}, 1e6, 1e9});
+    all.push_back({"198-section chain", chain(198), {}, 1e6, 3e9});
+    for (const Case& c : all) {
+        const std::vector<double> hz = tvx::log_sweep(c.from_hz, c.to_hz, 20011);
+        for (tvx::KernelPath path : tvx::available_paths()) {
+            for (int threads : {1, 3}) {
+                tvx::Engine e = tvx::make_engine(c.net, c.t, {threads, path});
+                const std::vector<tvx::ResponsePoint> want = tvx::engine_sweep(e, hz, false);
+                std::vector<double> s21(hz.size());
+                std::vector<double> s11(hz.size());
+                tvx::engine_sweep_db(e, hz.data(), hz.size(), s21.data(), s11.data());
+                std::size_t differ = 0;
+                for (std::size_t i = 0; i < hz.size(); ++i)
+                    differ += std::memcmp(&s21[i], &want[i].s21_db, sizeof(double)) == 0 &&
+                                      std::memcmp(&s11[i], &want[i].s11_db, sizeof(double)) == 0
+                                  ? 0
+                                  : 1;
+                EXPECT_EQ(differ, 0u)
+                    << c.name << " " << tvx::path_name(path) << " " << threads << " threads";
+            }
+        }
+    }
+}
+
 TEST(Engine, ManyValueSetsGiveWhatEachNetworkGivesAlone)
 {
     const tvx::Network net =

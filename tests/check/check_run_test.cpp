@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,20 @@ TEST(CheckRun, TableDigitsAreThoseOfPrintf)
                           tvx::fixed(v, decimals).find_first_not_of("-0.") == std::string::npos,
                       true);
         }
+    }
+    // Many values of every size the integer path takes and beyond it, and
+    // exact ties (odd multiples of half a last place that binary holds).
+    std::mt19937_64 rng(25);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> decade(-14, 12);
+    std::uniform_int_distribution<int> places(0, 9);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = places(rng);
+        double v = unit(rng) * std::pow(10.0, decade(rng));
+        if (i % 4 == 0)
+            v = std::ldexp(std::round(unit(rng) * 4096) + 0.5, -(i / 4) % 12); // k + 1/2 over 2^j
+        const std::string fmt = "%." + std::to_string(decimals) + "f";
+        ASSERT_EQ(tvx::fixed(v, decimals), tvx::printed(fmt.c_str(), v)) << v << " with " << decimals;
     }
 }
 
