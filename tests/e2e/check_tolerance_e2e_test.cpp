@@ -127,3 +127,46 @@ TEST_F(CheckTolerance, TheReadmePictureIsWhatTheCommandWrites)
 }
 
 } // namespace
+
+namespace {
+
+// The number after label in text ("largest loss     1.392 dB" gives 1.392);
+// -1 when label is not there.
+double figure_after(const std::string& text, const std::string& label, std::size_t from = 0)
+{
+    const std::size_t at = text.find(label, from);
+    return at == std::string::npos ? -1 : std::stod(text.substr(at + label.size()));
+}
+
+// The runs analyse the network check shows, with the finite Q of --q-l and
+// --q-c: at a tolerance too small to matter, every run's pass-band loss is
+// the summary's, and without the Q options it is the lossless one.
+TEST_F(CheckTolerance, TheQOptionsApplyToEveryRun)
+{
+    for (bool with_q : {true, false}) {
+        std::vector<std::string> q = {"--q-l", "50", "--q-c", "500"};
+        if (!with_q)
+            q.clear();
+        std::vector<std::string> plain = {"check"};
+        plain.insert(plain.end(), q.begin(), q.end());
+        plain.push_back("lp150.ckt");
+        std::vector<std::string> runs = plain;
+        runs.insert(runs.begin() + 1, {"--tolerance", "0.001%", "--runs", "20", "--require", "loss<=3@band"});
+        const ProgramRun summary = run(plain);
+        const ProgramRun mc = run(runs);
+        ASSERT_EQ(summary.status, 0) << summary.err;
+        ASSERT_EQ(mc.status, 0) << mc.err;
+        const double loss = figure_after(summary.out, "  largest loss     ");
+        SCOPED_TRACE(with_q ? "with Q" : "lossless");
+        EXPECT_NEAR(figure_after(mc.out, "\nloss<=3@band"), loss, 0.002) << mc.out; // the nominal
+        const std::size_t medians = mc.out.find("\nRequirement   Median");
+        ASSERT_NE(medians, std::string::npos) << mc.out;
+        EXPECT_NEAR(figure_after(mc.out, "\nloss<=3@band", medians), loss, 0.002) << mc.out;
+        if (with_q)
+            EXPECT_GT(loss, 1.0); // the coils' Q of 50 costs more than a dB at 150 MHz
+        else
+            EXPECT_NEAR(loss, 0.1, 0.002); // the 0.1 dB ripple alone
+    }
+}
+
+} // namespace
