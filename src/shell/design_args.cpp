@@ -508,13 +508,13 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     }
     if (!complete(p))
         return refused(p.error);
-    // The options of the parts list go with it.
+    // The options of the parts go with an output that shows the parts.
     const CheckOptions& parts = p.a.parts;
     const bool for_parts = parts.values || parts.values_c || parts.values_l || parts.fit || parts.q_l ||
                            parts.q_c || parts.coil.kind != CoilSpec::Kind::None || !parts.at_mhz.empty();
-    if (for_parts && !p.a.bom.wanted)
-        return refused(
-            "--values, --fit, --q-l, --q-c, --coil and --at are options of the parts list: give --bom");
+    if (for_parts && !p.a.bom.wanted && !p.a.schematic.wanted && !p.a.sheet.wanted)
+        return refused("--values, --fit, --q-l, --q-c, --coil and --at are options of the parts: give --bom, "
+                       "--schematic or --sheet");
     if (const std::string why = check_parts_options(p.a.parts, parts_wire); !why.empty())
         return refused(why);
     return p.a;
@@ -547,7 +547,8 @@ std::string design_help_text()
            "                      terminations, on standard output\n"
            "  --bom[=FILE]        the parts list as \"trovex check --bom\" writes it, with\n"
            "                      its options: --values, --values-c, --values-l, --fit,\n"
-           "                      --single, --q-l, --q-c, --coil, --wire, --at\n"
+           "                      --single, --q-l, --q-c, --coil, --wire, --at, which\n"
+           "                      also build the parts --schematic and --sheet show\n"
            "At most one output goes to standard output.  The netlist holds no source and no\n"
            "load (but for the \"Load r\" comment of a Chebychev low- or high-pass): give\n"
            "them to \"trovex check\" with --source and --load; with -o - and terminations\n"

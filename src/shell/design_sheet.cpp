@@ -13,7 +13,8 @@ namespace tvx {
 bool design_sheet_files(const DesignArgs& a, const std::vector<std::string>& words,
                         const std::vector<std::string>& netlist, SheetFiles& out, std::string& why)
 {
-    CheckOptions opts;
+    // The parts as the parts list has them: stock values, fit, Q, windings.
+    CheckOptions opts = a.parts;
     opts.file = a.netlist.wanted && !a.netlist.to_stdout() ? a.netlist.path : "the designed netlist";
     opts.schematic = a.schematic.path;
     opts.sheet = a.sheet.path;

@@ -462,8 +462,8 @@ TEST_F(PartsE2e, DesignWritesThePartsListCheckWrites)
     const ProgramRun refused = trovex(no_bom);
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,
-              "trovex design: --values, --fit, --q-l, --q-c, --coil and --at are options of the parts "
-              "list: give --bom\n");
+              "trovex design: --values, --fit, --q-l, --q-c, --coil and --at are options of the parts: "
+              "give --bom, --schematic or --sheet\n");
     EXPECT_FALSE(std::filesystem::exists("x.ckt"));
 }
 

@@ -126,4 +126,23 @@ TEST_F(SheetCli, DesignDrawsWhatCheckDrawsOfItsNetlistDatedTheSameEachTime)
     EXPECT_EQ(bytes("d.html"), sheet);
 }
 
+// With the options of the parts, design draws the stock parts and the
+// windings as check draws them from the saved netlist with the same options.
+TEST_F(SheetCli, DesignDrawsTheStockPartsAndWindingsCheckDraws)
+{
+    const std::vector<std::string> parts = {"--values", "E12", "--coil", "toroid:T37-2"};
+    std::vector<std::string> args = {"design",  "chebychev", "lowpass",  "--freq",      "14",
+                                     "--poles", "7",         "--ripple", "0.1",         "--z",
+                                     "50",      "-o",        "lp.ckt",   "--schematic", "d.svg"};
+    args.insert(args.end(), parts.begin(), parts.end());
+    const ProgramRun d = run(args);
+    ASSERT_EQ(d.status, 0) << d.err;
+    std::vector<std::string> check = {"check", "--schematic", "c.svg", "lp.ckt"};
+    check.insert(check.begin() + 1, parts.begin(), parts.end());
+    const ProgramRun c = run(check);
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(bytes("d.svg"), bytes("c.svg"));
+    EXPECT_NE(bytes("d.svg").find(" t T37-2"), std::string::npos) << bytes("d.svg");
+}
+
 } // namespace
