@@ -132,11 +132,11 @@ int main(int argc, char** argv)
     const double f2 = 400e6;
     const int points = 1000;
     const std::vector<double> hz = tvx::log_sweep(f1, f2, points);
-    tvx::ToleranceSpec spec;
-    spec.all = 0.05;
+    tvx::ToleranceAsked asked;
+    asked.all = 0.05;
     std::vector<tvx::TolerancePart> parts;
     std::string why;
-    if (!tvx::tolerance_parts(net, spec, parts, why))
+    if (!tvx::tolerance_parts(net, asked, parts, why))
         return 1;
     std::vector<tvx::Requirement> reqs;
     if (!tvx::parse_requirements("swr<=1.5@0:100,s21<=-60@200", 1e-9, 1e9, reqs, why))

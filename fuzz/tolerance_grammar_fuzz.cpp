@@ -43,14 +43,14 @@ void check_message(const std::string& why, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    tvx::ToleranceSpec spec;
+    tvx::ToleranceAsked asked;
     std::string why;
-    if (tvx::parse_tolerance(text, spec, why)) {
+    if (tvx::parse_tolerance(text, asked, why)) {
         auto in_range = [](double t) { return t > 0 && t < 1; };
-        if ((spec.all && !in_range(*spec.all)) || (spec.c && !in_range(*spec.c)) ||
-            (spec.l && !in_range(*spec.l)))
+        if ((asked.all && !in_range(*asked.all)) || (asked.c && !in_range(*asked.c)) ||
+            (asked.l && !in_range(*asked.l)))
             fail("a tolerance out of range");
-        for (const tvx::ToleranceSpec::Named& p : spec.parts) {
+        for (const tvx::ToleranceAsked::Named& p : asked.parts) {
             if (!in_range(p.tolerance) || p.name.size() < 2)
                 fail("a part's tolerance or name out of range");
         }

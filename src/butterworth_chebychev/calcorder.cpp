@@ -16,8 +16,8 @@ constexpr int entry_width = 8;
 double ask_mhz(Ui& ui, std::string_view topic, const char* prompt)
 {
     platform::write_line(ui.con, prompt);
-    FieldSpec f{1,          platform::where_y(ui.con), entry_width,    topic,
-                mhz_limits, Refuse::beep_blank,        entry_width + 1};
+    FieldPlace f{1,          platform::where_y(ui.con), entry_width,    topic,
+                 mhz_limits, Refuse::beep_blank,        entry_width + 1};
     const double v = ask_real(ui, f);
     platform::write_line(ui.con);
     return v;

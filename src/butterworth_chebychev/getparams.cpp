@@ -48,7 +48,7 @@ void zload_label_when_odd(Ui& ui, double n)
 // takes -1, the normalised design.
 double read_mhz_field(Ui& ui, int x, int y, int w, bool allow_normalised)
 {
-    FieldSpec f = mhz_field(ui.help_key, x, y, w);
+    FieldPlace f = mhz_field(ui.help_key, x, y, w);
     if (allow_normalised)
         f.limits.also = normalised_freq_mhz;
     return ask_real(ui, f);
@@ -112,7 +112,7 @@ void getparams(Ui& ui, DesignState& ds, LadderRequirements& req)
                 write_at(ui, 12, 8, fixed_format(ds.bw / 1e6, 4, 2));
         } else {
             req.poles = ds.poles;
-            ds.ripple = ask_real(ui, FieldSpec{57, 7, 6, ui.help_key, ripple_limits, Refuse::beep_blank});
+            ds.ripple = ask_real(ui, FieldPlace{57, 7, 6, ui.help_key, ripple_limits, Refuse::beep_blank});
             ds.ripple_bw = false;
             if (asks_edge(ds.ripple)) {
                 write_at(ui, 5, 14, "Do you specify 3 dB or ripple width? (r/3)  ");

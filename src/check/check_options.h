@@ -37,7 +37,7 @@ struct CheckOptions {
     std::string program;     // "trovex 1.4.0"
     std::int64_t date_s = 0; // seconds since 1970
     // Tolerances, requirements and the Monte Carlo over them (check only).
-    std::optional<ToleranceSpec> tolerance;
+    std::optional<ToleranceAsked> tolerance;
     std::vector<Requirement> require;
     Distribution distribution = Distribution::Uniform;
     long runs = 1000;
@@ -55,7 +55,7 @@ struct CheckOptions {
     std::optional<StatedQ> q_l;
     std::optional<StatedQ> q_c;
     std::optional<double> q_at_mhz; // spice: where the Q resistances are taken (default the file's Fo)
-    CoilSpec coil;                  // --coil, with --wire for a toroid's wire
+    CoilChoice coil;                // --coil, with --wire for a toroid's wire
     bool bom = false;               // --bom[=FILE]: the parts list as CSV
     std::string bom_file;           // "" with bom: standard output
     bool json = false;              // --json[=FILE]

@@ -556,7 +556,7 @@ CommandOutput run_check(const CheckOptions& args, std::string_view bytes, const 
     const StatedBand band = stated_band(args, p);
     PartsRun parts;
     const bool with_parts =
-        args.fit || args.coil.kind != CoilSpec::Kind::None || args.bom || args.json || !args.fitted.empty();
+        args.fit || args.coil.kind != CoilChoice::Kind::None || args.bom || args.json || !args.fitted.empty();
     if (with_parts) {
         parts = run_parts(args, p.net, p.t, p.range.from_hz, p.range.to_hz,
                           {band.known, band.lo_hz, band.hi_hz, band.text}, design_hz_of(p), engine.threads);

@@ -109,16 +109,16 @@ BandOfCheck band_of(const CheckOptions& args, const CheckSetup& p)
 }
 
 // A winding as a schematic labels it: "15 t T37-2", "4.17 t air".
-std::string winding_label(const Winding& w, const CoilSpec& spec)
+std::string winding_label(const Winding& w, const CoilChoice& asked)
 {
-    if (spec.kind == CoilSpec::Kind::Toroid && spec.core != nullptr)
-        return std::to_string(w.turns) + " t " + std::string(spec.core->name);
+    if (asked.kind == CoilChoice::Kind::Toroid && asked.core != nullptr)
+        return std::to_string(w.turns) + " t " + std::string(asked.core->name);
     return decimals(w.turns_exact, 2) + " t air";
 }
 
 // Each element's label lines: every part with its own value (a pair's two
 // parts each on a line, a coil with its winding below).
-SchematicLabels part_labels(const Network& net, const PartsList& list, const CoilSpec& coil)
+SchematicLabels part_labels(const Network& net, const PartsList& list, const CoilChoice& coil)
 {
     SchematicLabels out;
     out.lines.resize(net.elements.size());
@@ -319,8 +319,8 @@ SheetFiles sheet_files(const CheckOptions& args, std::string_view bytes, const S
     else
         s.requirements.push_back("Source " + si_text(p.t.source, "Ω") + ", load " + si_text(p.t.load, "Ω") +
                                  " (" + request.terminations + ")");
-    if (args.coil.kind != CoilSpec::Kind::None)
-        s.requirements.push_back("Coils: " + coil_spec_text(args.coil));
+    if (args.coil.kind != CoilChoice::Kind::None)
+        s.requirements.push_back("Coils: " + coil_choice_text(args.coil));
     s.schematic = pic.lines;
     for (const PartRow& r : parts.list.rows)
         s.parts.push_back(part_row(p.net, r));

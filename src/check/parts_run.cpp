@@ -107,7 +107,7 @@ std::string fit_text(const CheckOptions& args, const PartsRun& r, const BandOfCh
 
 std::string windings_text(const CheckOptions& args, const PartsRun& r, double design_hz)
 {
-    std::string o = "Windings (" + coil_spec_text(args.coil) + ", each to the exact inductance):\n";
+    std::string o = "Windings (" + coil_choice_text(args.coil) + ", each to the exact inductance):\n";
     std::vector<std::vector<std::string>> rows = {{"Part", "Inductance", "Winding", "As wound", "Deviation"}};
     std::string warnings;
     bool off_range = false;
@@ -186,7 +186,7 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
             r.built.push_back(b);
         }
     }
-    if (args.coil.kind != CoilSpec::Kind::None) {
+    if (args.coil.kind != CoilChoice::Kind::None) {
         for (BuiltPart& b : r.built) {
             if (b.inductor)
                 b.winding =
@@ -195,7 +195,7 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
     }
     // Coils wound to their exact values with no series of their own: the
     // fit chooses the capacitors around the inductances the windings give.
-    r.fit_to_windings = args.fit && args.coil.kind != CoilSpec::Kind::None && !ls;
+    r.fit_to_windings = args.fit && args.coil.kind != CoilChoice::Kind::None && !ls;
     Network base = net;
     if (r.fit_to_windings) {
         for (const BuiltPart& b : r.built) {
@@ -236,7 +236,7 @@ PartsRun run_parts(const CheckOptions& args, const Network& net, const Terminati
     r.list = parts_list(net, r.columns.empty() ? base : r.columns.back().net, r.built, args.coil);
     if (args.fit)
         r.text += fit_text(args, r, band, net);
-    if (args.coil.kind != CoilSpec::Kind::None)
+    if (args.coil.kind != CoilChoice::Kind::None)
         r.text += windings_text(args, r, design_hz);
     if (!args.fitted.empty()) {
         std::vector<BuiltPart> written = r.built;

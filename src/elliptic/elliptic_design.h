@@ -34,6 +34,6 @@ bool rejection_from_estimate(double attenuation_db);
 
 // The design of the requirements, or why not; state is the design state
 // its netlist leaves (ftype, freq, ripple as Ap / 10).
-DesignResult design_elliptic(const EllipticEntries& spec, DesignState* state = nullptr);
+DesignResult design_elliptic(const EllipticEntries& asked, DesignState* state = nullptr);
 
 } // namespace tvx

@@ -27,7 +27,7 @@ NarrowBand ask_inductor(Ui& ui, const DesignState& ds, NarrowBandEntries& e)
     const int x = platform::where_x(ui.con), y = platform::where_y(ui.con);
     for (;;) {
         const double nh =
-            ask_real(ui, FieldSpec{x, y, 6, "nbpfil", Limits{0, infinity, true}, Refuse::beep_blank});
+            ask_real(ui, FieldPlace{x, y, 6, "nbpfil", Limits{0, infinity, true}, Refuse::beep_blank});
         NarrowBand d = narrow_band_design(ds.gval, ds.poles, ds.omega, ds.bw, nh * 1e-9);
         if (narrow_band_finite(d)) {
             e.inductor_nh = nh;
@@ -64,7 +64,7 @@ double ask_match_ohms(Ui& ui, const NarrowBand& d, double omega, std::string_vie
     const int x = platform::where_x(ui.con), y = platform::where_y(ui.con);
     for (;;) {
         const double ohms =
-            ask_real(ui, FieldSpec{x, y, 6, "nbpfil", Limits{0, d.r, true, true}, Refuse::beep_blank});
+            ask_real(ui, FieldPlace{x, y, 6, "nbpfil", Limits{0, d.r, true, true}, Refuse::beep_blank});
         if (matching_usable(d, omega, ohms)) {
             platform::write_line(ui.con);
             return ohms;

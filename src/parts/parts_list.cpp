@@ -49,7 +49,7 @@ const char* q_model_name(const PartRow& row)
 }
 
 PartsList parts_list(const Network& exact, const Network& analysed, const std::vector<BuiltPart>& parts,
-                     const CoilSpec& coil)
+                     const CoilChoice& coil)
 {
     PartsList list;
     const std::vector<ElementRefs> refs = designators(exact);

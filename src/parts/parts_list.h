@@ -61,7 +61,7 @@ struct PartsList {
 // a part that has none is taken as its exact value), with the Q each part of
 // analysed has.  coil describes the windings.
 PartsList parts_list(const Network& exact, const Network& analysed, const std::vector<BuiltPart>& parts,
-                     const CoilSpec& coil);
+                     const CoilChoice& coil);
 
 // The list as CSV lines (the first names the columns): designator, element
 // (1-based, the file's order), netlist line, position, part (capacitor or

@@ -10,7 +10,7 @@
 namespace tvx {
 
 // What --coil asks for.
-struct CoilSpec {
+struct CoilChoice {
     enum class Kind { None, Air, Toroid };
     Kind kind = Kind::None;
     int gauge = 26;                          // air: the coil's wire; toroid: the wire (--wire)
@@ -30,13 +30,13 @@ struct Winding {
 // The winding of an inductor of l henries; design_hz is the frequency the
 // mix's range is checked against (0: not checked).  Not wound when the
 // formula gives no finite turns (or l is 0 or below).
-Winding wind(double l, const CoilSpec& spec, double design_hz);
+Winding wind(double l, const CoilChoice& asked, double design_hz);
 
 // "air coil, 18 AWG, 250 mils inside diameter", "T50-6 (iron powder, mix 6), 26 AWG".
-std::string coil_spec_text(const CoilSpec& spec);
+std::string coil_choice_text(const CoilChoice& asked);
 
 // The winding for a parts list: "4.17 turns (4 wound) 18 AWG on 250 mils",
 // "12 turns 26 AWG on T50-6".
-std::string winding_text(const Winding& w, const CoilSpec& spec);
+std::string winding_text(const Winding& w, const CoilChoice& asked);
 
 } // namespace tvx

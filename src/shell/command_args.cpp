@@ -44,12 +44,12 @@ bool parse_tolerance_option(const std::string& arg, const std::string& value, Ch
                             ToleranceGiven& given, std::string& why)
 {
     if (arg == "--tolerance") {
-        ToleranceSpec spec;
-        if (!parse_tolerance(value, spec, why)) {
+        ToleranceAsked asked;
+        if (!parse_tolerance(value, asked, why)) {
             why = "--tolerance: " + why;
             return false;
         }
-        a.tolerance = spec;
+        a.tolerance = asked;
     } else if (arg == "--require") {
         // Frequencies as --from and --to take them.
         std::vector<Requirement> reqs;
@@ -205,14 +205,14 @@ std::string read_parts_option(const std::string& name, const std::string& value,
             if (colon == std::string::npos || !whole_gauge(rest.substr(0, colon), a.coil.gauge) ||
                 !diameter_mils(rest.substr(colon + 1), a.coil.diameter_mils))
                 return bad;
-            a.coil.kind = CoilSpec::Kind::Air;
+            a.coil.kind = CoilChoice::Kind::Air;
             a.coil.core = nullptr;
         } else if (value.rfind("toroid:", 0) == 0) {
             const std::string core = value.substr(7);
             a.coil.core = coils::toroid_named(core);
             if (!a.coil.core)
                 return "--coil toroid:" + core + ": no such core; the cores are " + coils::toroid_names();
-            a.coil.kind = CoilSpec::Kind::Toroid;
+            a.coil.kind = CoilChoice::Kind::Toroid;
         } else {
             return bad;
         }
@@ -232,12 +232,12 @@ std::string check_parts_options(CheckOptions& a, int wire)
         return "--single goes with --fit";
     if (a.fit && !a.values && !a.values_c && !a.values_l)
         return "--fit needs --values, --values-c or --values-l";
-    if (a.as_wound && a.coil.kind == CoilSpec::Kind::None)
+    if (a.as_wound && a.coil.kind == CoilChoice::Kind::None)
         return "--as-wound needs --coil";
     if (!a.fitted.empty() && !a.fit && !a.as_wound)
         return "--fitted needs --fit or --as-wound";
     if (wire > 0) {
-        if (a.coil.kind != CoilSpec::Kind::Toroid)
+        if (a.coil.kind != CoilChoice::Kind::Toroid)
             return "--wire goes with --coil toroid:CORE (an air coil names its own gauge)";
         a.coil.gauge = wire;
     }

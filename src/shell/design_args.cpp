@@ -511,7 +511,7 @@ DesignArgs parse_design_args(const std::vector<std::string>& args)
     // The options of the parts go with an output that shows the parts.
     const CheckOptions& parts = p.a.parts;
     const bool for_parts = parts.values || parts.values_c || parts.values_l || parts.fit || parts.q_l ||
-                           parts.q_c || parts.coil.kind != CoilSpec::Kind::None || !parts.at_mhz.empty();
+                           parts.q_c || parts.coil.kind != CoilChoice::Kind::None || !parts.at_mhz.empty();
     if (for_parts && !p.a.bom.wanted && !p.a.schematic.wanted && !p.a.sheet.wanted)
         return refused("--values, --fit, --q-l, --q-c, --coil and --at are options of the parts: give --bom, "
                        "--schematic or --sheet");

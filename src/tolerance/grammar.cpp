@@ -89,9 +89,9 @@ bool read_tolerance_value(Reader& r, double& fraction, std::string& why)
 
 } // namespace
 
-bool parse_tolerance(std::string_view text, ToleranceSpec& spec, std::string& why)
+bool parse_tolerance(std::string_view text, ToleranceAsked& asked, std::string& why)
 {
-    spec = {};
+    asked = {};
     Reader r{text};
     if (r.done()) {
         why = "--tolerance needs a value: 5% for every part, or C=5%,L=10%,L2=2%";
@@ -107,7 +107,7 @@ bool parse_tolerance(std::string_view text, ToleranceSpec& spec, std::string& wh
             why = stop_text(r, "expected nothing after the tolerance of every part");
             return false;
         }
-        spec.all = f;
+        asked.all = f;
         return true;
     }
     for (;;) {
@@ -146,11 +146,11 @@ bool parse_tolerance(std::string_view text, ToleranceSpec& spec, std::string& wh
         if (!read_tolerance_value(r, f, why))
             return false;
         if (name == "C")
-            spec.c = f;
+            asked.c = f;
         else if (name == "L")
-            spec.l = f;
+            asked.l = f;
         else {
-            for (const ToleranceSpec::Named& n : spec.parts) {
+            for (const ToleranceAsked::Named& n : asked.parts) {
                 if (n.name == name) {
                     Reader at_name = r;
                     at_name.at = name_at;
@@ -158,7 +158,7 @@ bool parse_tolerance(std::string_view text, ToleranceSpec& spec, std::string& wh
                     return false;
                 }
             }
-            spec.parts.push_back({name, f});
+            asked.parts.push_back({name, f});
         }
         if (r.done())
             return true;

@@ -13,7 +13,7 @@ namespace tvx {
 // --tolerance: "5%" for every part, or a comma-separated list of
 // "C=5%", "L=10%" (each kind) and "L2=2%" (one part, over its kind), the %
 // optional.  Fractions: 0.05 for 5 %.
-struct ToleranceSpec {
+struct ToleranceAsked {
     std::optional<double> all;
     std::optional<double> c;
     std::optional<double> l;
@@ -26,7 +26,7 @@ struct ToleranceSpec {
 
 // False with why set when text cannot be read or a figure is not above 0
 // and below 100 %.
-bool parse_tolerance(std::string_view text, ToleranceSpec& spec, std::string& why);
+bool parse_tolerance(std::string_view text, ToleranceAsked& asked, std::string& why);
 
 enum class Figure {
     ReturnLoss, // rl: -|S11| dB

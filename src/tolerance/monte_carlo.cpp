@@ -12,34 +12,34 @@
 
 namespace tvx {
 
-bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<TolerancePart>& parts,
+bool tolerance_parts(const Network& net, const ToleranceAsked& asked, std::vector<TolerancePart>& parts,
                      std::string& why, const std::vector<PartShare>& split)
 {
     parts.clear();
     const std::vector<ElementRefs> refs = designators(net);
-    std::vector<bool> used(spec.parts.size(), false);
-    auto named = [&](const std::string& name) -> const ToleranceSpec::Named* {
-        for (std::size_t i = 0; i < spec.parts.size(); ++i) {
-            if (spec.parts[i].name == name) {
+    std::vector<bool> used(asked.parts.size(), false);
+    auto named = [&](const std::string& name) -> const ToleranceAsked::Named* {
+        for (std::size_t i = 0; i < asked.parts.size(); ++i) {
+            if (asked.parts[i].name == name) {
                 used[i] = true;
-                return &spec.parts[i];
+                return &asked.parts[i];
             }
         }
         return nullptr;
     };
     // A part's tolerance: its own, its element's, its kind's, the one for all.
     auto tolerance_of = [&](const std::string& name, const std::string& element, bool inductor) {
-        const ToleranceSpec::Named* own = named(name);
-        const ToleranceSpec::Named* whole = element != name ? named(element) : nullptr;
+        const ToleranceAsked::Named* own = named(name);
+        const ToleranceAsked::Named* whole = element != name ? named(element) : nullptr;
         if (own)
             return own->tolerance;
         if (whole)
             return whole->tolerance;
-        if (inductor && spec.l)
-            return *spec.l;
-        if (!inductor && spec.c)
-            return *spec.c;
-        return spec.all ? *spec.all : 0.0;
+        if (inductor && asked.l)
+            return *asked.l;
+        if (!inductor && asked.c)
+            return *asked.c;
+        return asked.all ? *asked.all : 0.0;
     };
     for (int e : ladder_order(net)) {
         const ElementRefs& r = refs[static_cast<std::size_t>(e)];
@@ -84,7 +84,7 @@ bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<
         std::string pairs;
         for (const PartShare& s : split)
             pairs += (pairs.empty() ? "" : " ") + s.name;
-        why = "--tolerance names " + spec.parts[i].name + ", which the network has not (it has " +
+        why = "--tolerance names " + asked.parts[i].name + ", which the network has not (it has " +
               span("C", nc) + " and " + span("L", nl) + (pairs.empty() ? "" : ", pairs " + pairs) + ")";
         return false;
     }

@@ -35,13 +35,13 @@ struct PartShare {
     double share = 1;
 };
 
-// The parts of net that spec gives a tolerance (a part's own over its
+// The parts of net that asked gives a tolerance (a part's own over its
 // element's, "C3" for both of "C3a" and "C3b", over its kind's over the one
 // for all), in the order runs draw them: ladder order, an element's
 // capacitor before its inductor, the parts of a pair (split) in their
-// order, each drawn on its own.  False with why when spec names a part net
+// order, each drawn on its own.  False with why when asked names a part net
 // has not.
-bool tolerance_parts(const Network& net, const ToleranceSpec& spec, std::vector<TolerancePart>& parts,
+bool tolerance_parts(const Network& net, const ToleranceAsked& asked, std::vector<TolerancePart>& parts,
                      std::string& why, const std::vector<PartShare>& split = {});
 
 // net with each part moved by its relative deviation (dev[i] for parts[i]);

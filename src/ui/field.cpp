@@ -125,7 +125,7 @@ bool within(const Limits& lim, double v)
 namespace {
 
 template <typename T, typename Read>
-T ask_field(Ui& ui, const FieldSpec& f, Read read)
+T ask_field(Ui& ui, const FieldPlace& f, Read read)
 {
     const int blank_w = f.blank_w > 0 ? f.blank_w : f.w;
     for (;;) {
@@ -156,11 +156,11 @@ T ask_below(Ui& ui, std::string_view prompt, int w, std::string_view topic, cons
 
 } // namespace
 
-double ask_real(Ui& ui, const FieldSpec& f)
+double ask_real(Ui& ui, const FieldPlace& f)
 {
     return ask_field<double>(ui, f, read_real_field);
 }
-std::int16_t ask_int(Ui& ui, const FieldSpec& f)
+std::int16_t ask_int(Ui& ui, const FieldPlace& f)
 {
     return ask_field<std::int16_t>(ui, f, read_int_field);
 }
@@ -179,7 +179,7 @@ double ask_real_under_prompt(Ui& ui, std::string_view prompt, int w, std::string
                              const Limits& lim)
 {
     platform::write_line(ui.con, prompt);
-    const FieldSpec f{1, platform::where_y(ui.con), w, topic, lim, Refuse::beep_blank, w + 1};
+    const FieldPlace f{1, platform::where_y(ui.con), w, topic, lim, Refuse::beep_blank, w + 1};
     const double v = ask_real(ui, f);
     platform::write_line(ui.con);
     return v;

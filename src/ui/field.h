@@ -51,7 +51,7 @@ inline constexpr Limits ripple_limits{0, 3};
 // A numeric field at column x, row y of the current window, w columns wide.
 // blank_w columns are blanked before each new entry (w when 0).  after_read,
 // when given, sees every converted value before the limits are checked.
-struct FieldSpec {
+struct FieldPlace {
     int x = 1, y = 1, w = 6;
     std::string_view topic;
     Limits limits{};
@@ -62,8 +62,8 @@ struct FieldSpec {
 
 // Reads until the value converts and lies within the limits; beep_blank and
 // again_silent keep the field where it is.
-double ask_real(Ui& ui, const FieldSpec& f);
-std::int16_t ask_int(Ui& ui, const FieldSpec& f);
+double ask_real(Ui& ui, const FieldPlace& f);
+std::int16_t ask_int(Ui& ui, const FieldPlace& f);
 
 // The prompt with a line end, the field at column 1 of the next line, and a
 // line end after it; a refused value repeats both one line lower.

@@ -31,21 +31,21 @@ void open_requirements(Ui& ui, std::uint8_t text_attr, double& freq, std::int16_
     open_box(ui, 6, 3, 70, 20, "Filter Requirements", 5, text_attr);
 }
 
-FieldSpec mhz_field(std::string_view topic, int x, int y, int w)
+FieldPlace mhz_field(std::string_view topic, int x, int y, int w)
 {
-    return FieldSpec{x, y, w, topic, mhz_limits, Refuse::beep_blank};
+    return FieldPlace{x, y, w, topic, mhz_limits, Refuse::beep_blank};
 }
 
 double ask_ohms(Ui& ui, std::string_view topic, int x, int y)
 {
-    return ask_real(ui, FieldSpec{x, y, 6, topic, ohm_limits, Refuse::again_silent});
+    return ask_real(ui, FieldPlace{x, y, 6, topic, ohm_limits, Refuse::again_silent});
 }
 
 std::int16_t ask_poles(Ui& ui, std::string_view topic, int lo, int hi,
                        void (*after_read)(Ui& ui, double value))
 {
-    return ask_int(ui, FieldSpec{36, 7, 3, topic, Limits{static_cast<double>(lo), static_cast<double>(hi)},
-                                 Refuse::beep_blank, 3, after_read});
+    return ask_int(ui, FieldPlace{36, 7, 3, topic, Limits{static_cast<double>(lo), static_cast<double>(hi)},
+                                  Refuse::beep_blank, 3, after_read});
 }
 
 bool confirmed(Ui& ui)

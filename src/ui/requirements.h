@@ -30,7 +30,7 @@ void write_entry_labels(Ui& ui, bool centre, int freq_blanks, bool ripple, bool 
 
 // A frequency or bandwidth in MHz that a design can use, refused with a
 // beep, the field blanked and typed again.
-FieldSpec mhz_field(std::string_view topic, int x, int y, int w);
+FieldPlace mhz_field(std::string_view topic, int x, int y, int w);
 
 // An impedance of at least 1 ohm, w 6, read again silently until it is.
 double ask_ohms(Ui& ui, std::string_view topic, int x, int y);

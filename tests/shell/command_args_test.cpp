@@ -85,7 +85,7 @@ TEST(CommandArgs, PartsOptions)
     EXPECT_EQ(a.q_l->at_hz, 14e6);
     EXPECT_EQ(a.q_c->q, 1000);
     EXPECT_EQ(a.q_c->at_hz, 0);
-    EXPECT_EQ(a.coil.kind, tvx::CoilSpec::Kind::Toroid);
+    EXPECT_EQ(a.coil.kind, tvx::CoilChoice::Kind::Toroid);
     EXPECT_EQ(a.coil.core->name, "T50-6");
     EXPECT_EQ(a.coil.gauge, 22);
     EXPECT_TRUE(a.bom);
@@ -100,7 +100,7 @@ TEST(CommandArgs, PartsOptions)
     for (const auto& c : air) {
         const tvx::CommandArgs b = args_of({"check", "--coil", c.coil, "x.ckt"});
         ASSERT_EQ(b.command, tvx::Command::Check) << b.error;
-        EXPECT_EQ(b.coil.kind, tvx::CoilSpec::Kind::Air);
+        EXPECT_EQ(b.coil.kind, tvx::CoilChoice::Kind::Air);
         EXPECT_EQ(b.coil.gauge, c.coil[5] == '8' ? 18 : 40);
         EXPECT_NEAR(b.coil.diameter_mils, c.mils, 1e-9) << c.coil;
     }

@@ -15,7 +15,7 @@ using tvx::RequirementPlace;
 
 TEST(ToleranceGrammar, ReadsOneFigureKindsAndParts)
 {
-    tvx::ToleranceSpec s;
+    tvx::ToleranceAsked s;
     std::string why;
     ASSERT_TRUE(tvx::parse_tolerance("5%", s, why)) << why;
     EXPECT_DOUBLE_EQ(*s.all, 0.05);
@@ -50,7 +50,7 @@ TEST(ToleranceGrammar, NamesTheCharacterWhereReadingStops)
         {"", "needs a value"},
     };
     for (const Case& c : cases) {
-        tvx::ToleranceSpec s;
+        tvx::ToleranceAsked s;
         std::string why;
         EXPECT_FALSE(tvx::parse_tolerance(c.text, s, why)) << c.text;
         EXPECT_NE(why.find(c.where), std::string::npos) << c.text << ": " << why;

@@ -92,11 +92,11 @@ TEST(MonteCarlo, SlotsHoldEachRunWhateverTheSplit)
     // network, drawn again here from its key and analysed alone.
     const tvx::Network net = network_of(ladder_file(tvx::LowPass, 5, 100, 0.5));
     const tvx::FigurePlan plan = plan_of(net, "swr<=2@band", 100e6);
-    tvx::ToleranceSpec spec;
-    spec.all = 0.05;
+    tvx::ToleranceAsked asked;
+    asked.all = 0.05;
     tvx::MonteCarloSetup setup;
     std::string why;
-    ASSERT_TRUE(tvx::tolerance_parts(net, spec, setup.parts, why)) << why;
+    ASSERT_TRUE(tvx::tolerance_parts(net, asked, setup.parts, why)) << why;
     setup.runs = 200;
     setup.threads = 4;
     const tvx::MonteCarloResult r = tvx::monte_carlo(net, plan, setup);
@@ -165,12 +165,12 @@ TEST(Sensitivity, AgreesWithCentralDifferencesOrIsMarkedOneSided)
     for (const Case& c : cases) {
         const tvx::Network net = network_of(c.file);
         const tvx::FigurePlan plan = plan_of(net, c.require, c.band_hz);
-        tvx::ToleranceSpec spec;
-        spec.c = 0.05;
-        spec.l = 0.02;
+        tvx::ToleranceAsked asked;
+        asked.c = 0.05;
+        asked.l = 0.02;
         std::vector<tvx::TolerancePart> parts;
         std::string why;
-        ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why));
+        ASSERT_TRUE(tvx::tolerance_parts(net, asked, parts, why));
         const std::vector<tvx::RequirementSensitivity> s = tvx::sensitivities(net, plan, parts);
         ASSERT_EQ(s.size(), plan.reqs.size());
         for (std::size_t k = 0; k < s.size(); ++k) {
@@ -207,12 +207,12 @@ TEST(Sensitivity, ARunWorseThanTheCornerIsSaid)
     const double corner = std::stod(out.out.substr(colon + 2));
     const tvx::Network net = network_of(file);
     const tvx::FigurePlan plan = plan_of(net, "swr<=1.5@band", 150e6);
-    tvx::ToleranceSpec spec;
-    spec.c = 0.05;
-    spec.l = 0.02;
+    tvx::ToleranceAsked asked;
+    asked.c = 0.05;
+    asked.l = 0.02;
     std::vector<tvx::TolerancePart> parts;
     std::string why;
-    ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why));
+    ASSERT_TRUE(tvx::tolerance_parts(net, asked, parts, why));
     tvx::Network drawn = net;
     tvx::apply_deviations(net, parts, tvx::run_deviations(parts, tvx::Distribution::Uniform, 1, run), drawn);
     EXPECT_GT(tvx::network_figures(drawn, plan)[0].value, corner + 0.0005);
@@ -221,17 +221,17 @@ TEST(Sensitivity, ARunWorseThanTheCornerIsSaid)
 TEST(ToleranceParts, KindsPartsAndUnknownNames)
 {
     const tvx::Network net = network_of(ladder_file(tvx::LowPass, 5, 100, 0.5)); // C1 L1 C2 L2 C3
-    tvx::ToleranceSpec spec;
+    tvx::ToleranceAsked asked;
     std::string why;
-    ASSERT_TRUE(tvx::parse_tolerance("C=5%,L=10%,L2=2%", spec, why));
+    ASSERT_TRUE(tvx::parse_tolerance("C=5%,L=10%,L2=2%", asked, why));
     std::vector<tvx::TolerancePart> parts;
-    ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why)) << why;
+    ASSERT_TRUE(tvx::tolerance_parts(net, asked, parts, why)) << why;
     std::string names;
     for (const tvx::TolerancePart& p : parts)
         names += p.name + "=" + std::to_string(static_cast<int>(std::lround(p.tolerance * 100))) + " ";
     EXPECT_EQ(names, "C1=5 L1=10 C2=5 L2=2 C3=5 ");
-    ASSERT_TRUE(tvx::parse_tolerance("L3=2%", spec, why));
-    EXPECT_FALSE(tvx::tolerance_parts(net, spec, parts, why));
+    ASSERT_TRUE(tvx::parse_tolerance("L3=2%", asked, why));
+    EXPECT_FALSE(tvx::tolerance_parts(net, asked, parts, why));
     EXPECT_EQ(why, "--tolerance names L3, which the network has not (it has C1 to C3 and L1 to L2)");
 }
 
@@ -247,11 +247,11 @@ TEST(ToleranceParts, EachPartOfAPairDrawsOnItsOwn)
     ASSERT_GE(c2, 0);
     // C2 built of two capacitors in parallel, 70 % and 30 % of its value.
     const std::vector<tvx::PartShare> split = {{"C2a", c2, false, 0.7}, {"C2b", c2, false, 0.3}};
-    tvx::ToleranceSpec spec;
+    tvx::ToleranceAsked asked;
     std::string why;
-    ASSERT_TRUE(tvx::parse_tolerance("C=5%,C2b=1%", spec, why));
+    ASSERT_TRUE(tvx::parse_tolerance("C=5%,C2b=1%", asked, why));
     std::vector<tvx::TolerancePart> parts;
-    ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why, split)) << why;
+    ASSERT_TRUE(tvx::tolerance_parts(net, asked, parts, why, split)) << why;
     std::string names;
     for (const tvx::TolerancePart& p : parts)
         names += p.name + "=" + std::to_string(static_cast<int>(std::lround(p.tolerance * 100))) + " ";
@@ -266,8 +266,8 @@ TEST(ToleranceParts, EachPartOfAPairDrawsOnItsOwn)
     const std::vector<double> dev = tvx::run_deviations(parts, tvx::Distribution::Uniform, 1, 0);
     EXPECT_NE(dev[1] / 0.05, dev[2] / 0.01);
     // The element's own name gives both parts its tolerance.
-    ASSERT_TRUE(tvx::parse_tolerance("C2=2%", spec, why));
-    ASSERT_TRUE(tvx::tolerance_parts(net, spec, parts, why, split)) << why;
+    ASSERT_TRUE(tvx::parse_tolerance("C2=2%", asked, why));
+    ASSERT_TRUE(tvx::tolerance_parts(net, asked, parts, why, split)) << why;
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].name, "C2a");
     EXPECT_DOUBLE_EQ(parts[1].tolerance, 0.02);
