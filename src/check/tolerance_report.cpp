@@ -1,4 +1,5 @@
 #include "check/tolerance_report.h"
+#include "analysis/json_text.h"
 #include "analysis/printed.h"
 
 #include <algorithm>
@@ -333,37 +334,9 @@ std::string spread_cells(const ToleranceRun& run, std::size_t i)
 
 namespace {
 
-std::string json_number(double v)
-{
-    if (!std::isfinite(v))
-        return "null";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "null";
-}
-
-std::string json_string(const std::string& s)
-{
-    std::string out = "\"";
-    for (char ch : s) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 std::string json_interval(const Interval& i)
 {
-    return "[" + json_number(i.low) + ", " + json_number(i.high) + "]";
+    return "[" + json_number(i.low, false) + ", " + json_number(i.high, false) + "]";
 }
 
 } // namespace
@@ -381,7 +354,7 @@ std::string tolerance_json(const CheckOptions& args, const ToleranceRun& run)
              ", \"spread_runs\": " + std::to_string(run.mc.spread) + ",\n    \"parts\": [";
         for (std::size_t i = 0; i < run.parts.size(); ++i)
             o += std::string(i ? ", " : "") + "{\"designator\": " + json_string(run.parts[i].name) +
-                 ", \"tolerance\": " + json_number(run.parts[i].tolerance) + "}";
+                 ", \"tolerance\": " + json_number(run.parts[i].tolerance, false) + "}";
         o += "]";
     }
     o += ",\n    \"requirements\": [";
@@ -390,11 +363,11 @@ std::string tolerance_json(const CheckOptions& args, const ToleranceRun& run)
         o += std::string(k ? "," : "") + "\n      {\"text\": " + json_string(q.text) +
              ", \"figure\": " + json_string(figure_name(q.figure)) +
              ", \"op\": " + json_string(q.at_most ? "<=" : ">=") +
-             ", \"limit\": " + (q.has_limit ? json_number(q.limit) : std::string("null")) +
-             ", \"place_hz\": [" + json_number(q.f1_hz) + ", " +
-             json_number(q.place == RequirementPlace::Range ? q.f2_hz : q.f1_hz) + "]" +
-             ", \"nominal\": " + json_number(run.exact[k].value) +
-             ", \"nominal_hz\": " + json_number(run.exact[k].hz);
+             ", \"limit\": " + (q.has_limit ? json_number(q.limit, false) : std::string("null")) +
+             ", \"place_hz\": [" + json_number(q.f1_hz, false) + ", " +
+             json_number(q.place == RequirementPlace::Range ? q.f2_hz : q.f1_hz, false) + "]" +
+             ", \"nominal\": " + json_number(run.exact[k].value, false) +
+             ", \"nominal_hz\": " + json_number(run.exact[k].hz, false);
         if (q.has_limit)
             o += std::string(", \"nominal_met\": ") + (met(q, run.exact[k].value) ? "true" : "false");
         if (run.monte_carlo) {
@@ -402,23 +375,24 @@ std::string tolerance_json(const CheckOptions& args, const ToleranceRun& run)
             const RequirementSensitivity& s = run.sens[k];
             if (q.has_limit)
                 o += ", \"met\": " + std::to_string(y.met) +
-                     ", \"yield\": " + json_number(static_cast<double>(y.met) / n) +
+                     ", \"yield\": " + json_number(static_cast<double>(y.met) / n, false) +
                      ", \"interval\": " + json_interval(y.interval);
-            o += ", \"median\": " + json_number(y.median) + ", \"p5\": " + json_number(y.p5) +
-                 ", \"p95\": " + json_number(y.p95) + ", \"worst\": " + json_number(y.worst) +
+            o += ", \"median\": " + json_number(y.median, false) + ", \"p5\": " + json_number(y.p5, false) +
+                 ", \"p95\": " + json_number(y.p95, false) + ", \"worst\": " + json_number(y.worst, false) +
                  ", \"worst_run\": " + std::to_string(y.worst_run) +
-                 ",\n       \"sensitivity\": {\"worst_hz\": " + json_number(s.exact_hz) +
+                 ",\n       \"sensitivity\": {\"worst_hz\": " + json_number(s.exact_hz, false) +
                  ", \"one_sided\": " + (s.unique ? "false" : "true") + ", \"ranking\": [";
             for (std::size_t i = 0; i < s.ranking.size(); ++i) {
                 const std::size_t u = static_cast<std::size_t>(s.ranking[i]);
                 o += std::string(i ? ", " : "") + "{\"designator\": " + json_string(run.parts[u].name) +
-                     ", \"change\": " + json_number(s.change[u]) + "}";
+                     ", \"change\": " + json_number(s.change[u], false) + "}";
             }
             o += "]},\n       \"corner\": {\"signs\": {";
             for (std::size_t i = 0; i < run.parts.size(); ++i)
                 o += std::string(i ? ", " : "") + json_string(run.parts[i].name) + ": " +
                      std::to_string(s.corner_sign[i]);
-            o += "}, \"figure\": " + json_number(s.corner) + ", \"hz\": " + json_number(s.corner_hz);
+            o += "}, \"figure\": " + json_number(s.corner, false) +
+                 ", \"hz\": " + json_number(s.corner_hz, false);
             if (q.has_limit)
                 o += std::string(", \"met\": ") + (met(q, s.corner) ? "true" : "false");
             const bool worse = worse_than_corner(q, y, s);
@@ -429,7 +403,7 @@ std::string tolerance_json(const CheckOptions& args, const ToleranceRun& run)
     o += run.plan.reqs.empty() ? "]" : "\n    ]";
     if (run.monte_carlo)
         o += ",\n    \"all\": {\"met\": " + std::to_string(run.mc.all_met) +
-             ", \"yield\": " + json_number(static_cast<double>(run.mc.all_met) / n) +
+             ", \"yield\": " + json_number(static_cast<double>(run.mc.all_met) / n, false) +
              ", \"interval\": " + json_interval(run.mc.all_interval) + "}";
     return o + "}";
 }

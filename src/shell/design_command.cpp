@@ -1,6 +1,7 @@
 #include "shell/design_command.h"
 #include "shell/design_sheet.h"
 
+#include "analysis/json_text.h"
 #include "platform/command_io.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -17,31 +18,9 @@ namespace tvx {
 
 namespace {
 
-// The shortest text that reads back as v.
-std::string number(double v)
-{
-    // Whole numbers as scripts and people write them: 10000000, not 1e+07.
-    if (std::abs(v) < 1e15 && v == std::trunc(v))
-        return std::to_string(static_cast<long long>(v));
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "null";
-}
-
-std::string quoted(const std::string& s)
-{
-    std::string out = "\"";
-    for (char ch : s) {
-        if (ch == '"' || ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + "\"";
-}
-
 JsonField num(const std::string& name, double v)
 {
-    return {name, number(v)};
+    return {name, json_number(v)};
 }
 
 JsonField flag(const std::string& name, bool v)
@@ -123,28 +102,29 @@ std::string object(const std::vector<JsonField>& fields, const std::string& inde
         return "{}";
     std::string s = "{\n";
     for (std::size_t i = 0; i < fields.size(); ++i)
-        s += indent + "  " + quoted(fields[i].name) + ": " + fields[i].value +
+        s += indent + "  " + json_string(fields[i].name) + ": " + fields[i].value +
              (i + 1 < fields.size() ? ",\n" : "\n");
     return s + indent + "}";
 }
 
 std::string element_json(const LadderElement& e)
 {
-    std::string s = "{\"kind\": " + quoted(kind_name(e.kind)) + ", \"role\": " + quoted(role_name(e.role)) +
+    std::string s = "{\"kind\": " + json_string(kind_name(e.kind)) +
+                    ", \"role\": " + json_string(role_name(e.role)) +
                     ", \"index\": " + std::to_string(e.index) + ", \"nodes\": [" + std::to_string(e.node1) +
                     ", " + std::to_string(e.node2) + "]";
     if (e.kind != ElementKind::Inductor)
-        s += ", \"C\": " + number(e.c);
+        s += ", \"C\": " + json_number(e.c);
     if (e.kind != ElementKind::Capacitor)
-        s += ", \"L\": " + number(e.l);
+        s += ", \"L\": " + json_number(e.l);
     if (e.q_l != 0)
-        s += ", \"Q_L\": " + number(e.q_l);
+        s += ", \"Q_L\": " + json_number(e.q_l);
     if (e.q_c != 0)
-        s += ", \"Q_C\": " + number(e.q_c);
+        s += ", \"Q_C\": " + json_number(e.q_c);
     if (e.q_l != 0 || e.q_c != 0)
-        s += ", \"Q_freq\": " + number(e.q_freq);
+        s += ", \"Q_freq\": " + json_number(e.q_freq);
     if (e.role == Role::Trap)
-        s += ", \"zero_freq\": " + number(e.zero_hz);
+        s += ", \"zero_freq\": " + json_number(e.zero_hz);
     return s + "}";
 }
 
@@ -222,14 +202,15 @@ std::string design_check_summary(const DesignArgs& a, const DesignOutcome& o)
 
 std::string number_text(double v)
 {
-    return number(v);
+    return json_number(v);
 }
 
 std::string design_json(const std::string& class_name, const std::string& type_name,
                         const std::vector<JsonField>& requirements, const std::vector<JsonField>& results,
                         const Ladder& d)
 {
-    std::string s = "{\n  \"class\": " + quoted(class_name) + ",\n  \"type\": " + quoted(type_name) +
+    std::string s = "{\n  \"class\": " + json_string(class_name) +
+                    ",\n  \"type\": " + json_string(type_name) +
                     ",\n  \"requirements\": " + object(requirements, "  ") +
                     ",\n  \"results\": " + object(results, "  ") + ",\n  \"ports\": [1, " +
                     std::to_string(d.last_node) + "],\n  \"elements\": [";
